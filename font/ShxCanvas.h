@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The drawing surface the font core needs, and nothing more: pen moves,
+// lines, single pixels, the pen's colour/width/style, the device's
+// resolution and a GDI-style isotropic window-to-viewport mapping.
+// The Qt canvas, the recording canvas of the tests and the measuring
+// pass each implement it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// 0x00BBGGRR, red in the low byte.
+using TColor = std::uint32_t;
+
+constexpr TColor RGBColor(std::uint8_t R, std::uint8_t G, std::uint8_t B)
+{
+  return TColor(R) | (TColor(G) << 8) | (TColor(B) << 16);
+}
+constexpr std::uint8_t ColorRed(TColor C) { return std::uint8_t(C & 0xFF); }
+constexpr std::uint8_t ColorGreen(TColor C) { return std::uint8_t((C >> 8) & 0xFF); }
+constexpr std::uint8_t ColorBlue(TColor C) { return std::uint8_t((C >> 16) & 0xFF); }
+
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+
+enum class TPenStyle { psSolid, psDot };
+
+// Mapping modes, numbered as GDI numbers them.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ISOTROPIC = 7;
+
+// Six signed 32-bit integers describing an isotropic window-to-viewport
+// mapping; the viewer passes the negated height as VptExtY so y grows up.
+struct TMapInfo {
+  std::int32_t WinExtX = 0;
+  std::int32_t WinExtY = 0;
+  std::int32_t VptExtX = 0;
+  std::int32_t VptExtY = 0;
+  std::int32_t VptOrgX = 0;
+  std::int32_t VptOrgY = 0;
+};
+
+class TCanvas {
+public:
+  virtual ~TCanvas() = default;
+
+  // Positions are logical coordinates, mapped by the current mapping.
+  virtual void MoveTo(int X, int Y) = 0;
+  virtual void LineTo(int X, int Y) = 0;
+  virtual void SetPixel(int X, int Y, TColor AColor) = 0;
+
+  virtual TColor PenColor() const = 0;
+  virtual void SetPenColor(TColor AColor) = 0;
+  virtual int PenWidth() const = 0;
+  virtual void SetPenWidth(int AWidth) = 0;
+  virtual TPenStyle PenStyle() const = 0;
+  virtual void SetPenStyle(TPenStyle AStyle) = 0;
+
+  // Logical pixels per inch of the device along x.
+  virtual int PixelsPerInchX() const = 0;
+
+  // Mapping: each returns nothing but SetMapMode, which returns the
+  // previous mode so callers can restore it.
+  virtual int SetMapMode(int AMode) = 0;
+  virtual void SetWindowExt(int X, int Y) = 0;
+  virtual void SetViewportExt(int X, int Y) = 0;
+  virtual void SetViewportOrg(int X, int Y) = 0;
+};
+
+// Sets the isotropic mapping of AMapInfo on the canvas, in GDI's order
+// (mode, window extents, viewport extents, viewport origin); returns the
+// mapping mode that was in force before.
+int ApplyMapInfo(TCanvas &ACanvas, const TMapInfo &AMapInfo);
+
+// A canvas that draws nothing: keeps the pen and mapping state only.
+// The measuring pass (CalcBounds) uses it when no other scratch surface
+// has been provided; with the screen's resolution its results equal those
+// of drawing on a real bitmap, since drawing never feeds back into extents.
+class TNullCanvas : public TCanvas {
+public:
+  explicit TNullCanvas(int APixelsPerInch = 96) : FPixelsPerInch(APixelsPerInch) {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void SetPixel(int, int, TColor) override {}
+  TColor PenColor() const override { return FPenColor; }
+  void SetPenColor(TColor AColor) override { FPenColor = AColor; }
+  int PenWidth() const override { return FPenWidth; }
+  void SetPenWidth(int AWidth) override { FPenWidth = AWidth; }
+  TPenStyle PenStyle() const override { return FPenStyle; }
+  void SetPenStyle(TPenStyle AStyle) override { FPenStyle = AStyle; }
+  int PixelsPerInchX() const override { return FPixelsPerInch; }
+  int SetMapMode(int AMode) override
+  {
+    int Old = FMapMode;
+    FMapMode = AMode;
+    return Old;
+  }
+  void SetWindowExt(int, int) override {}
+  void SetViewportExt(int, int) override {}
+  void SetViewportOrg(int, int) override {}
+
+private:
+  int FPixelsPerInch;
+  TColor FPenColor = clBlack;
+  int FPenWidth = 1;
+  TPenStyle FPenStyle = TPenStyle::psSolid;
+  int FMapMode = MM_TEXT;
+};
+
+// Where CalcBounds gets its scratch surface of AWidth x AHeight pixels at
+// the screen's resolution. The default gives a TNullCanvas at 96 pixels per
+// inch; a program with a display installs a factory that knows the screen.
+using TScratchCanvasFactory = std::function<std::unique_ptr<TCanvas>(int AWidth, int AHeight)>;
+void SetScratchCanvasFactory(TScratchCanvasFactory AFactory);
+std::unique_ptr<TCanvas> CreateScratchCanvas(int AWidth, int AHeight);

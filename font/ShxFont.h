@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+// The in-memory shape font: an owning list of shapes with the font's header
+// values and drawing settings, the SHX reader, the shape-code interpreter,
+// font-level drawing and the SHP text output. Standard C++ only; everything
+// platform-bound goes through TCanvas.
+#pragma once
+
+#include "ShxCanvas.h"
+#include "ShxError.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Byte = std::uint8_t;
+using Word = std::uint16_t;
+
+enum TShxFontKind { fkShpFont = 0, fkUniFont = 1, fkBigFont = 2, fkUnknown = 3 };
+
+// Entries 0..14: special codes of those numbers; entry 15: vector bytes.
+using TCodeArray = std::array<bool, 16>;
+using PCodeArray = TCodeArray *;
+
+// Limits shared by the font's setters, the settings and the SHP text.
+constexpr int MaxStrLenMin = 8;
+constexpr int MaxStrLenMax = 128;
+constexpr double ObliqueAngleMin = -85.0;
+constexpr double ObliqueAngleMax = 85.0;
+constexpr double LineWeightMin = 0.0;
+constexpr double LineWeightMax = 5.0;
+constexpr double WidthFactorMin = 0.01;
+constexpr double WidthFactorMax = 100.0;
+constexpr int ArcSmoothnessMin = 8;
+constexpr int ArcSmoothnessMax = 20000;
+
+// Deepest chain of sub-shape calls (code 7) one drawing may make; a shape
+// that calls itself, directly or through others, stops here with an error.
+constexpr int MaxSubShapeDepth = 64;
+
+// Largest finite double: the value of empty extents.
+constexpr double MaxDouble = 1.7976931348623157e308;
+
+class TShxFont;
+
+// One saved pen position of special codes 5 and 6.
+class TPosition {
+public:
+  TPosition(double AX, double AY) : FX(AX), FY(AY) {}
+  double X() const { return FX; }
+  double Y() const { return FY; }
+
+private:
+  double FX;
+  double FY;
+};
+
+// Last in, first out; shared by all shapes and all drawings.
+class TPositionStack {
+public:
+  TPosition &Push(const TPosition &APosition);
+  TPosition Pop();
+  const TPosition &Peek() const;
+  int Count() const { return int(FItems.size()); }
+  void Clear() { FItems.clear(); }
+
+private:
+  std::vector<TPosition> FItems;
+};
+
+class TShxShape {
+public:
+  TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount);
+
+  Word Number() const { return FNumber; }
+  void SetNumber(Word AValue) { FNumber = AValue; }
+  Word BytesCount() const { return FBytesCount; }
+  void SetBytesCount(Word AValue) { FBytesCount = AValue; }
+  // The name decoded from the font's single-byte code page, as UTF-8.
+  const std::string &Name() const { return FName; }
+  void SetName(const std::string &AValue) { FName = AValue; }
+  Word GlyphLength() const { return Word(FGlyph.size()); }
+  void SetGlyphLength(Word AValue) { FGlyph.resize(AValue, 0); }
+  // Not range-checked: AIndex must lie in 0..GlyphLength-1.
+  Byte Glyph(int AIndex) const { return FGlyph[std::size_t(AIndex)]; }
+  void SetGlyph(int AIndex, Byte AValue) { FGlyph[std::size_t(AIndex)] = AValue; }
+  const std::vector<Byte> &GlyphBytes() const { return FGlyph; }
+  void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph = std::move(ABytes); }
+  TShxFont *Font() const { return FFont; }
+
+  // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
+  // end point. ACanvas may be null: then only the extents are computed.
+  void DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AScale);
+  void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
+
+  // SHP source text of the definition (CR LF line ends).
+  std::string GetGlyphDefinition(Byte AMaxStrLen) const;
+  // Which special codes (0..14) and whether vector bytes (15) occur.
+  void GetIncludedCodes(PCodeArray ACodes) const;
+
+private:
+  friend class TShxFont;
+
+  void ExecuteCodes(TCanvas *ACanvas, int &P);
+  void PlotPoint(TCanvas *ACanvas);
+  void ExtendBounds(double AX, double AY);
+  void DrawVector(TCanvas *ACanvas, Byte ALength, Byte ADirection);
+  void DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, double ACenterY,
+               double ARadius, double AStartAngle, double ASweep);
+  void DrawOctantArc(TCanvas *ACanvas, Byte ARadius, Byte AOctant);
+  void DrawFractionalArc(TCanvas *ACanvas, Byte AStartOffset, Byte AEndOffset,
+                         Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant);
+  void DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
+  void PlotPenUp(TCanvas *ACanvas);
+  [[noreturn]] void RaiseSpecialCode(int APosition) const;
+
+  TShxFont *FFont;
+  Word FNumber;
+  Word FBytesCount;
+  std::string FName;
+  bool FPenDown = false;
+  double FGlyphScale = 0.0;
+  double FX = 0.0;
+  double FY = 0.0;
+  double FXmin = 0.0;
+  double FXmax = 0.0;
+  double FYmin = 0.0;
+  double FYmax = 0.0;
+  bool FVert = false;
+  // Index of the last definition byte; -1 for a shape without bytes.
+  int FGlyphHighIndex = 0;
+  std::vector<Byte> FGlyph;
+};
+
+class TShxFont {
+public:
+  TShxFont();
+  TShxFont(const TShxFont &) = delete;
+  TShxFont &operator=(const TShxFont &) = delete;
+
+  // The owning list of shapes.
+  int Add(std::unique_ptr<TShxShape> AShape);
+  void Insert(int AIndex, std::unique_ptr<TShxShape> AShape);
+  int Count() const { return int(FShapes.size()); }
+  void Clear() { FShapes.clear(); }
+  void Delete(int AIndex);
+  // Out-of-range positions raise "List index out of bounds (%d)".
+  TShxShape &Shapes(int AIndex) const;
+  void SetShapes(int AIndex, std::unique_ptr<TShxShape> AShape);
+  TShxShape &GetShape(int AIndex) const { return Shapes(AIndex); }
+  // Bisection over the list, which is taken to be in ascending order.
+  int GetShapeIndex(Word AShapeNumber) const;
+
+  // Reading (fails with EShxError, never returns false).
+  bool LoadFromFile(const std::string &AFileName);
+  // The same over bytes already in memory; AFileName names the source.
+  bool LoadFromBytes(const Byte *AData, std::size_t ASize, const std::string &AFileName);
+  void ResetFontInfo();
+
+  // SHP output: the whole font as source text, and the file written from it.
+  std::string GetShpText() const;
+  void ExportToShpFile(const std::string &AFileName) const;
+
+  // Drawing.
+  void UpdateScale();
+  void UpdatePenWidth();
+  void DrawChar(TCanvas *ACanvas, Word ACharNum, int AX, int AY, const TMapInfo &AMapInfo);
+  void DrawChar(TCanvas *ACanvas, Word ACharNum, double &AX, double &AY, double AScale,
+                const TMapInfo &AMapInfo);
+  void DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, int AY,
+                const TMapInfo &AMapInfo);
+  void DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX, int dY,
+                     const TMapInfo &AMapInfo);
+  void CalcBounds(bool SkipLineFeed);
+  void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
+  void ExtendFontBounds(double X, double Y);
+  void ResetBounds();
+
+  // Properties.
+  const std::string &FontFileName() const { return FFontFileName; }
+  const std::string &FontName() const { return FFontName; }
+  TShxFontKind FontKind() const { return FFontKind; }
+  bool IsFont() const { return FIsFont; }
+  Byte Above() const { return FAbove; }
+  Byte Below() const { return FBelow; }
+  Byte Modes() const { return FModes; }
+  Byte UniEncoding() const { return FUniEncoding; }
+  Byte UniType() const { return FUniType; }
+  Byte MaxStrLen() const { return FMaxStrLen; }
+  void SetMaxStrLen(int AValue);
+  double Scale() const { return FScale; }
+  double Slope() const { return FSlope; }
+  int PenWidth() const { return FPenWidth; }
+  double TextHeight() const { return FTextHeight; }
+  void SetTextHeight(double AValue) { FTextHeight = AValue; }
+  double ObliqueAngle() const { return FObliqueAngle; }
+  void SetObliqueAngle(double AValue);
+  double LineWeight() const { return FLineWeight; }
+  void SetLineWeight(double AValue);
+  double WidthFactor() const { return FWidthFactor; }
+  void SetWidthFactor(double AValue);
+  bool Backwards() const { return FBackwards; }
+  void SetBackwards(bool AValue) { FBackwards = AValue; }
+  bool UpsideDown() const { return FUpsideDown; }
+  void SetUpsideDown(bool AValue) { FUpsideDown = AValue; }
+  int ArcSmoothness() const { return FArcSmoothness; }
+  void SetArcSmoothness(int AValue);
+  TCanvas *Canvas() const { return FCanvas; }
+
+private:
+  friend class TShxShape;
+  class TCanvasGuard;
+
+  void ReadShapeData(class TByteReader &AReader, int AIndex);
+  void BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
+                    double &Y);
+
+  std::vector<std::unique_ptr<TShxShape>> FShapes;
+  std::string FFontFileName;
+  std::string FFontName;
+  TShxFontKind FFontKind = fkUnknown;
+  bool FIsFont = false;
+  Byte FAbove = 10;
+  Byte FBelow = 3;
+  Byte FModes = 0;
+  Byte FUniEncoding = 2;
+  Byte FUniType = 0;
+  Byte FMaxStrLen = 10;
+  TCanvas *FCanvas = nullptr;
+  double FTextHeight = 5.0;
+  double FObliqueAngle = 0.0;
+  double FLineWeight = 0.25;
+  double FScale = 1.0;
+  double FSlope = 0.0;
+  int FPenWidth = 1;
+  double FXmin = 0.0;
+  double FXmax = 0.0;
+  double FYmin = 0.0;
+  double FYmax = 0.0;
+  double FWidthFactor = 1.0;
+  bool FBackwards = false;
+  bool FUpsideDown = false;
+  int FArcSmoothness = 8;
+  // Depth of nested sub-shape runs of the drawing under way.
+  int FDepth = 0;
+};
+
+// Kind named by an 8-bit header text, and its display name.
+TShxFontKind DetectFontKind(std::string_view AHeader);
+std::string FontKindName(TShxFontKind AKind);
+
+// The octant operand of codes 10 and 11 as SHP text ("-032", "043").
+std::string FormatOctantByte(Byte AValue);
+
+// Octant byte of codes 10 and 11: bit 7 clockwise, bits 6..4 start octant,
+// bits 2..0 octant count.
+void DecodeOctantByte(Byte AValue, Byte &AStartOctant, Byte &AOctantCount, bool &AClockwise);
+void CalcOctantArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte AOctantCount,
+                   bool AClockwise, double &ACenterX, double &ACenterY, int &AStartAngle,
+                   int &ASweep);
+void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant,
+                       Byte AOctantCount, Byte AStartOffset, Byte AEndOffset, bool AClockwise,
+                       double &ACenterX, double &ACenterY, double &AStartAngle, double &ASweep);
+void CalcBulgeArc(double AX, double AY, double ADX, double ADY, double ABulge, double ADivisor,
+                  double &ACenterX, double &ACenterY, double &ARadius, double &AStartAngle,
+                  double &ASweep, bool &AClockwise);
+
+// Process-wide objects, alive for the whole run.
+TPositionStack &PositionStack();
+TShxFont &CurrentFont();
