@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// Arc geometry of codes 10 to 13: octant arcs, fractional arcs and bulge
+// segments, all drawn as runs of chords through PlotPoint.
+#include "ShxFont.h"
+
+#include <cmath>
+
+namespace {
+constexpr double Pi = M_PI;
+double Radians(double ADegrees) { return ADegrees * Pi / 180.0; }
+} // namespace
+
+void DecodeOctantByte(Byte AValue, Byte &AStartOctant, Byte &AOctantCount, bool &AClockwise)
+{
+  AClockwise = (AValue & 0x80) != 0;
+  AStartOctant = Byte((AValue & 0x70) >> 4);
+  AOctantCount = Byte(AValue & 7);
+}
+
+void CalcOctantArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte AOctantCount,
+                   bool AClockwise, double &ACenterX, double &ACenterY, int &AStartAngle,
+                   int &ASweep)
+{
+  AStartAngle = AStartOctant * 45;
+  // The angle is held in single precision, as the fonts' arcs were made.
+  const float Theta = float(Radians(AStartOctant * 45.0));
+  ACenterX = AX - ARadius * std::cos(double(Theta));
+  ACenterY = AY - ARadius * std::sin(double(Theta));
+  ASweep = AOctantCount == 0 ? 360 : AOctantCount * 45;
+  if (AClockwise)
+    AStartAngle = 360 - AStartAngle;
+}
+
+void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant,
+                       Byte AOctantCount, Byte AStartOffset, Byte AEndOffset, bool AClockwise,
+                       double &ACenterX, double &ACenterY, double &AStartAngle, double &ASweep)
+{
+  const double So = AStartOffset * 45.0 / 256.0;
+  const double Eo = AEndOffset * 45.0 / 256.0;
+  const int A = AStartOctant;
+  const int B = AOctantCount;
+  double Start;
+  double Sweep;
+  if (!AClockwise) {
+    Start = A * 45 + So;
+    if (B != 0) {
+      double End = AEndOffset == 0 ? (A + B) * 45 + Eo : (A + B - 1) * 45 + Eo;
+      Sweep = End - Start;
+    } else {
+      Sweep = 315 + Eo - So;
+    }
+  } else {
+    const int H = (8 - A) % 8;
+    Start = H * 45 + So;
+    double End;
+    if (B == 0)
+      End = (H - 1) * 45 + Eo;
+    else if (AEndOffset == 0)
+      End = (H + B) * 45 + Eo;
+    else
+      End = (H + B - 1) * 45 + Eo;
+    if (End > 360)
+      End -= 360;
+    Sweep = End >= Start ? End - Start : 360 + End - Start;
+  }
+  if (Sweep > 360)
+    Sweep = 360;
+  const double Theta = Radians(AClockwise ? 360 - Start : Start);
+  ACenterX = AX - ARadius * std::cos(Theta);
+  ACenterY = AY - ARadius * std::sin(Theta);
+  AStartAngle = Start;
+  ASweep = Sweep;
+}
+
+void CalcBulgeArc(double AX, double AY, double ADX, double ADY, double ABulge, double ADivisor,
+                  double &ACenterX, double &ACenterY, double &ARadius, double &AStartAngle,
+                  double &ASweep, bool &AClockwise)
+{
+  AClockwise = ABulge < 0;
+  const double X1 = AX, Y1 = AY;
+  const double X2 = AX + ADX, Y2 = AY + ADY;
+  const double C = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
+  const double H = C / 2;
+  const double S = std::fabs(ABulge) * C / 2 / ADivisor;
+  // A zero displacement gives 0/0 here and stops the run.
+  const double R = CheckedDivide(H * H + S * S, S) / 2;
+  const double Mx = (X1 + X2) / 2, My = (Y1 + Y2) / 2;
+  const double Sweep = 4 * std::atan(std::fabs(ABulge / ADivisor));
+  double Sigma;
+  if (!AClockwise)
+    Sigma = Sweep < Pi ? 1 : -1;
+  else
+    Sigma = Sweep < Pi ? -1 : 1;
+  // For a half circle R² - h² is 0 but can round to a tiny negative value.
+  const double D = std::sqrt(std::fmax(0.0, R * R - H * H));
+  ACenterX = Sigma * D * (Y1 - Y2) / C + Mx;
+  ACenterY = Sigma * D * (X2 - X1) / C + My;
+  const double Phi = std::atan2(Y1 - ACenterY, X1 - ACenterX);
+  double Start;
+  if (!AClockwise)
+    Start = Phi < 0 ? Phi + 2 * Pi : Phi;
+  else
+    Start = Phi < 0 ? -Phi : 2 * Pi - Phi;
+  ARadius = R;
+  AStartAngle = Start * 180 / Pi;
+  ASweep = Sweep * 180 / Pi;
+}
+
+void TShxShape::DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, double ACenterY,
+                        double ARadius, double AStartAngle, double ASweep)
+{
+  double St = AStartAngle * Pi / 180;
+  const double Sw = ASweep * Pi / 180;
+  const double L = ARadius * Sw;
+  double EndX = 0, EndY = 0;
+  if (AClockwise) {
+    St = 2 * Pi - St - Sw;
+    EndX = ACenterX + ARadius * std::cos(St);
+    EndY = ACenterY + ARadius * std::sin(St);
+    FX = EndX;
+    FY = EndY;
+    PlotPenUp(ACanvas);
+  }
+  const double K = FFont->FArcSmoothness * ASweep / 360;
+  const double M = K > 3 ? K : 3;
+  // The chord count is formed from the arc's length: an arc of length 0
+  // leaves it undefined (0/0).
+  if (L == 0 || L != L)
+    throw EShxError(ShxMessages::InvalidOp);
+  const int N = int(std::ceil(M));
+  for (int I = 1; I <= N; ++I) {
+    const double Angle = St + I * Sw / N;
+    FX = ACenterX + ARadius * std::cos(Angle);
+    FY = ACenterY + ARadius * std::sin(Angle);
+    PlotPoint(ACanvas);
+  }
+  if (AClockwise) {
+    FX = EndX;
+    FY = EndY;
+    PlotPenUp(ACanvas);
+  }
+}
+
+void TShxShape::DrawOctantArc(TCanvas *ACanvas, Byte ARadius, Byte AOctant)
+{
+  Byte A, B;
+  bool Clockwise;
+  DecodeOctantByte(AOctant, A, B, Clockwise);
+  const double R = ARadius * FGlyphScale;
+  double Cx, Cy;
+  int Start, Sweep;
+  CalcOctantArc(FX, FY, R, A, B, Clockwise, Cx, Cy, Start, Sweep);
+  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+}
+
+void TShxShape::DrawFractionalArc(TCanvas *ACanvas, Byte AStartOffset, Byte AEndOffset,
+                                  Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant)
+{
+  Byte A, B;
+  bool Clockwise;
+  DecodeOctantByte(AOctant, A, B, Clockwise);
+  const double R = (ARadiusHigh * 256 + ARadiusLow) * FGlyphScale;
+  double Cx, Cy, Start, Sweep;
+  CalcFractionalArc(FX, FY, R, A, B, AStartOffset, AEndOffset, Clockwise, Cx, Cy, Start, Sweep);
+  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+}
+
+void TShxShape::DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY,
+                                 std::int8_t ABulge)
+{
+  const double DX = ADX * FGlyphScale;
+  const double DY = ADY * FGlyphScale;
+  if (ABulge == 0) {
+    FX += DX;
+    FY += DY;
+    PlotPoint(ACanvas);
+    return;
+  }
+  double Cx, Cy, R, Start, Sweep;
+  bool Clockwise;
+  CalcBulgeArc(FX, FY, DX, DY, ABulge, 127, Cx, Cy, R, Start, Sweep, Clockwise);
+  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+}

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// Font-level drawing: one character, a text, a grid of all characters,
+// and the measuring pass that stores every shape's own extents.
+#include "ShxFont.h"
+
+// Clears the font's canvas reference on every way out of an operation.
+class TShxFont::TCanvasGuard {
+public:
+  explicit TCanvasGuard(TShxFont &AFont) : FFont(AFont) {}
+  ~TCanvasGuard() { FFont.FCanvas = nullptr; }
+
+private:
+  TShxFont &FFont;
+};
+
+void TShxFont::ResetBounds()
+{
+  FXmin = MaxDouble;
+  FXmax = -MaxDouble;
+  FYmin = MaxDouble;
+  FYmax = -MaxDouble;
+}
+
+void TShxFont::ExtendFontBounds(double X, double Y)
+{
+  if (X < FXmin)
+    FXmin = X;
+  if (X > FXmax)
+    FXmax = X;
+  if (Y < FYmin)
+    FYmin = Y;
+  if (Y > FYmax)
+    FYmax = Y;
+}
+
+void TShxFont::GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
+{
+  AXmin = FXmin;
+  AXmax = FXmax;
+  AYmin = FYmin;
+  AYmax = FYmax;
+}
+
+// The set-up shared by the complete drawing operations.
+void TShxFont::BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
+                            double &Y)
+{
+  FCanvas = ACanvas;
+  if (FCanvas)
+    ApplyMapInfo(*FCanvas, AMapInfo);
+  UpdateScale();
+  UpdatePenWidth();
+  ResetBounds();
+  X = AX;
+  Y = AY;
+  if (FCanvas)
+    FCanvas->SetPenWidth(FPenWidth);
+}
+
+void TShxFont::DrawChar(TCanvas *ACanvas, Word ACharNum, int AX, int AY, const TMapInfo &AMapInfo)
+{
+  TCanvasGuard Guard(*this);
+  double X, Y;
+  BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
+  DrawChar(ACanvas, ACharNum, X, Y, FScale, AMapInfo);
+}
+
+void TShxFont::DrawChar(TCanvas * /*ACanvas*/, Word ACharNum, double &AX, double &AY,
+                        double AScale, const TMapInfo &AMapInfo)
+{
+  int Index = GetShapeIndex(ACharNum);
+  if (Index < 0)
+    return;
+  if (FCanvas)
+    ApplyMapInfo(*FCanvas, AMapInfo);
+  FShapes[std::size_t(Index)]->DrawToCanvas(FCanvas, AX, AY, AScale);
+}
+
+void TShxFont::DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, int AY,
+                        const TMapInfo &AMapInfo)
+{
+  TCanvasGuard Guard(*this);
+  double X, Y;
+  BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
+  for (char16_t Unit : AText)
+    DrawChar(ACanvas, Word(Unit), X, Y, FScale, AMapInfo);
+}
+
+void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX, int dY,
+                             const TMapInfo &AMapInfo)
+{
+  TCanvasGuard Guard(*this);
+  double X, Y;
+  BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
+  const double StepX = dX != 0 ? dX * FScale : FAbove * FScale;
+  const double StepY = dY != 0 ? dY * FScale : (FAbove + FBelow) * FScale;
+  for (int I = 0; I < Count(); ++I) {
+    if (FCanvas)
+      ApplyMapInfo(*FCanvas, AMapInfo);
+    FShapes[std::size_t(I)]->DrawToCanvas(FCanvas, X, Y, FScale);
+    if (ACols <= 0 || (I + 1) % ACols != 0) {
+      X += StepX;
+    } else {
+      X = AX;
+      Y -= StepY;
+    }
+  }
+}
+
+void TShxFont::CalcBounds(bool SkipLineFeed)
+{
+  TCanvasGuard Guard(*this);
+  std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
+  const TMapInfo Map{100, 100, 100, -100, 50, 50};
+  ApplyMapInfo(*Scratch, Map);
+  FCanvas = Scratch.get();
+  UpdateScale();
+  for (auto &Shape : FShapes) {
+    if (SkipLineFeed && Shape->FNumber == 10)
+      continue;
+    ResetBounds();
+    double X = 0, Y = 0;
+    ApplyMapInfo(*Scratch, Map);
+    Shape->DrawToCanvas(FCanvas, X, Y, FScale);
+  }
+}

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+// The font model: the owning shape list, lookup by number, the clamping
+// setters, scale and pen width, and the process-wide objects.
+#include "ShxFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename T> T Clamp(T AValue, T AMin, T AMax)
+{
+  return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue;
+}
+
+} // namespace
+
+TPosition &TPositionStack::Push(const TPosition &APosition)
+{
+  FItems.push_back(APosition);
+  return FItems.back();
+}
+
+TPosition TPositionStack::Pop()
+{
+  TPosition Top = FItems.back();
+  FItems.pop_back();
+  return Top;
+}
+
+const TPosition &TPositionStack::Peek() const { return FItems.back(); }
+
+TShxShape::TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
+    : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount)
+{
+}
+
+TShxFont::TShxFont()
+{
+  ResetFontInfo();
+  UpdateScale();
+  UpdatePenWidth();
+}
+
+int TShxFont::Add(std::unique_ptr<TShxShape> AShape)
+{
+  FShapes.push_back(std::move(AShape));
+  return Count() - 1;
+}
+
+void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> AShape)
+{
+  if (AIndex < 0 || AIndex > Count())
+    throw EShxError(Format(ShxMessages::ListIndex, AIndex));
+  FShapes.insert(FShapes.begin() + AIndex, std::move(AShape));
+}
+
+void TShxFont::Delete(int AIndex)
+{
+  if (AIndex < 0 || AIndex >= Count())
+    throw EShxError(Format(ShxMessages::ListIndex, AIndex));
+  FShapes.erase(FShapes.begin() + AIndex);
+}
+
+TShxShape &TShxFont::Shapes(int AIndex) const
+{
+  if (AIndex < 0 || AIndex >= Count())
+    throw EShxError(Format(ShxMessages::ListIndex, AIndex));
+  return *FShapes[std::size_t(AIndex)];
+}
+
+void TShxFont::SetShapes(int AIndex, std::unique_ptr<TShxShape> AShape)
+{
+  if (AIndex < 0 || AIndex >= Count())
+    throw EShxError(Format(ShxMessages::ListIndex, AIndex));
+  FShapes[std::size_t(AIndex)] = std::move(AShape);
+}
+
+int TShxFont::GetShapeIndex(Word AShapeNumber) const
+{
+  if (FShapes.empty())
+    return -1;
+  int Low = 0;
+  int High = Count() - 1;
+  while (Low < High) {
+    int Mid = Low + (High - Low) / 2;
+    if (FShapes[std::size_t(Mid)]->FNumber < AShapeNumber)
+      Low = Mid + 1;
+    else
+      High = Mid;
+  }
+  return FShapes[std::size_t(High)]->FNumber == AShapeNumber ? High : -1;
+}
+
+void TShxFont::ResetFontInfo()
+{
+  FIsFont = false;
+  FAbove = 10;
+  FBelow = 3;
+  FModes = 0;
+  FUniEncoding = 2;
+  FUniType = 0;
+  FFontName.clear();
+  FFontFileName.clear();
+}
+
+void TShxFont::SetMaxStrLen(int AValue)
+{
+  FMaxStrLen = Byte(Clamp(AValue, MaxStrLenMin, MaxStrLenMax));
+}
+
+void TShxFont::SetObliqueAngle(double AValue)
+{
+  FObliqueAngle = Clamp(AValue, ObliqueAngleMin, ObliqueAngleMax);
+  FSlope = std::tan(FObliqueAngle * M_PI / 180.0);
+}
+
+void TShxFont::SetLineWeight(double AValue)
+{
+  FLineWeight = Clamp(AValue, LineWeightMin, LineWeightMax);
+}
+
+void TShxFont::SetWidthFactor(double AValue)
+{
+  FWidthFactor = Clamp(AValue, WidthFactorMin, WidthFactorMax);
+}
+
+void TShxFont::SetArcSmoothness(int AValue)
+{
+  FArcSmoothness = Clamp(AValue, ArcSmoothnessMin, ArcSmoothnessMax);
+}
+
+void TShxFont::UpdateScale()
+{
+  if (!FCanvas) {
+    FScale = 1.0;
+    return;
+  }
+  double D = FCanvas->PixelsPerInchX();
+  FScale = D * CheckedDivide(FTextHeight, FAbove) / 25.4;
+}
+
+void TShxFont::UpdatePenWidth()
+{
+  if (!FCanvas) {
+    FPenWidth = 1;
+    return;
+  }
+  double X = FCanvas->PixelsPerInchX() * FLineWeight / 25.4;
+  // Round to nearest, halves to even (the default floating-point mode).
+  FPenWidth = X < 1.0 ? 1 : int(std::nearbyint(X));
+}
+
+TPositionStack &PositionStack()
+{
+  static TPositionStack Stack;
+  return Stack;
+}
+
+TShxFont &CurrentFont()
+{
+  // The position stack exists before the font, as at start-up.
+  PositionStack();
+  static TShxFont Font;
+  return Font;
+}

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1") and Unicode
+// fonts ("AutoCAD-86 unifont 1.0") into a TShxFont.
+#include "ShxCodePage.h"
+#include "ShxFont.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Reads forward over the file's bytes as a file would be read: a read of
+// more bytes than remain returns what remains; positioning past the end is
+// allowed and leaves nothing to read.
+class TByteReader {
+public:
+  TByteReader(const Byte *AData, std::size_t ASize) : FData(AData), FSize(ASize) {}
+
+  void Seek(std::size_t APosition) { FPosition = APosition; }
+
+  // Copies up to ACount bytes into ABuffer; returns how many were copied.
+  int Read(Byte *ABuffer, std::size_t ACount)
+  {
+    std::size_t Left = FPosition < FSize ? FSize - FPosition : 0;
+    std::size_t N = ACount < Left ? ACount : Left;
+    if (N)
+      std::memcpy(ABuffer, FData + FPosition, N);
+    FPosition += N;
+    return int(N);
+  }
+
+  // A view of up to ACount bytes at the current position, then skips them.
+  std::size_t Take(std::size_t ACount, const Byte *&AView)
+  {
+    std::size_t Left = FPosition < FSize ? FSize - FPosition : 0;
+    std::size_t N = ACount < Left ? ACount : Left;
+    AView = FData + (FPosition < FSize ? FPosition : FSize);
+    FPosition += N;
+    return N;
+  }
+
+private:
+  const Byte *FData;
+  std::size_t FSize;
+  std::size_t FPosition = 0;
+};
+
+TShxFontKind DetectFontKind(std::string_view AHeader)
+{
+  if (AHeader.find("AutoCAD-86 shapes 1.0") != std::string_view::npos ||
+      AHeader.find("AutoCAD-86 shapes 1.1") != std::string_view::npos)
+    return fkShpFont;
+  if (AHeader.find("AutoCAD-86 unifont 1.0") != std::string_view::npos)
+    return fkUniFont;
+  if (AHeader.find("AutoCAD-86 bigfont 1.0") != std::string_view::npos)
+    return fkBigFont;
+  return fkUnknown;
+}
+
+std::string FontKindName(TShxFontKind AKind)
+{
+  switch (AKind) {
+  case fkShpFont:
+    return "Формы";
+  case fkUniFont:
+    return "Юникод";
+  case fkBigFont:
+    return "Большой";
+  default:
+    return "Неизвестный";
+  }
+}
+
+namespace {
+
+Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
+
+// AFileName without its last extension; the folder part stays.
+std::string RemoveExtension(const std::string &AFileName)
+{
+  std::size_t Dot = AFileName.rfind('.');
+  std::size_t Slash = AFileName.find_last_of("/\\");
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash))
+    return AFileName;
+  return AFileName.substr(0, Dot);
+}
+
+} // namespace
+
+bool TShxFont::LoadFromFile(const std::string &AFileName)
+{
+  Clear();
+  int Fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0)
+    throw EShxError(Format(ShxMessages::FileOpen, unsigned(errno)));
+  std::vector<Byte> Data;
+  struct stat St {};
+  bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
+  if (!Failed) {
+    // Bytes past what any font can address are never looked at: cap the
+    // read so a huge file does not cost its whole size in memory.
+    constexpr std::size_t MaxUseful = 32 + 4 + 65535u * (4u + 65535u);
+    std::size_t Want = std::size_t(St.st_size) < MaxUseful ? std::size_t(St.st_size) : MaxUseful;
+    Data.resize(Want);
+    std::size_t Got = 0;
+    while (Got < Want) {
+      ssize_t N = ::read(Fd, Data.data() + Got, Want - Got);
+      if (N < 0 && errno == EINTR)
+        continue;
+      if (N <= 0) {
+        Failed = N < 0;
+        break;
+      }
+      Got += std::size_t(N);
+    }
+    Data.resize(Got);
+  }
+  ::close(Fd);
+  if (Failed)
+    throw EShxError(Format(ShxMessages::FileRead, -1, 32));
+  return LoadFromBytes(Data.data(), Data.size(), AFileName);
+}
+
+bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::string &AFileName)
+{
+  Clear();
+  TByteReader Reader(AData, ASize);
+
+  Byte Probe[32];
+  int Got = Reader.Read(Probe, sizeof Probe);
+  if (Got < 32)
+    throw EShxError(Format(ShxMessages::FileRead, Got, 32));
+  std::size_t HeaderLength = 0;
+  while (HeaderLength < sizeof Probe && Probe[HeaderLength] != 0)
+    ++HeaderLength;
+  FFontKind = DetectFontKind(std::string_view(reinterpret_cast<const char *>(Probe), HeaderLength));
+  if (FFontKind == fkUnknown)
+    throw EShxError(Format(ShxMessages::FileType, int(fkUnknown)));
+  if (FFontKind == fkBigFont)
+    throw EShxError(ShxMessages::BigFont);
+
+  const bool Uni = FFontKind == fkUniFont;
+  Reader.Seek(Uni ? 25 : 28);
+  Byte CountBytes[2];
+  Got = Reader.Read(CountBytes, 2);
+  if (Got < 2)
+    throw EShxError(Format(ShxMessages::ShapeCountRead, Got, 2));
+  const int N = ReadWord(CountBytes);
+  FShapes.reserve(std::size_t(N));
+
+  Byte Head[4];
+  if (Uni) {
+    for (int I = 0; I < N; ++I) {
+      Got = Reader.Read(Head, 4);
+      if (Got < 4)
+        throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
+      Add(std::make_unique<TShxShape>(this, ReadWord(Head), ReadWord(Head + 2)));
+      ReadShapeData(Reader, I);
+    }
+  } else {
+    for (int I = 0; I < N; ++I) {
+      Got = Reader.Read(Head, 4);
+      if (Got < 4)
+        throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
+      Add(std::make_unique<TShxShape>(this, ReadWord(Head), ReadWord(Head + 2)));
+    }
+    for (int I = 0; I < N; ++I)
+      ReadShapeData(Reader, I);
+  }
+
+  if (FShapes.empty())
+    throw EShxError(Format(ShxMessages::ShapeCount, 0));
+
+  TShxShape &First = *FShapes.front();
+  if (First.FNumber == 0) {
+    FIsFont = true;
+    const int Minimum = Uni ? 5 : 3;
+    if (int(First.FGlyph.size()) < Minimum)
+      throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyph.size()), Minimum));
+    FAbove = First.FGlyph[0];
+    FBelow = First.FGlyph[1];
+    FModes = First.FGlyph[2];
+    if (Uni) {
+      FUniEncoding = First.FGlyph[3];
+      FUniType = First.FGlyph[4];
+    }
+    FFontName = First.FName.empty() ? RemoveExtension(AFileName) : First.FName;
+    FShapes.erase(FShapes.begin());
+  } else {
+    ResetFontInfo();
+  }
+  FFontFileName = AFileName;
+  return true;
+}
+
+void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
+{
+  TShxShape &Shape = *FShapes[std::size_t(AIndex)];
+  const Byte *Record = nullptr;
+  std::size_t Got = AReader.Take(Shape.FBytesCount, Record);
+  if (Got < Shape.FBytesCount)
+    throw EShxError(Format(ShxMessages::ShapeRead, AIndex, int(Got), int(Shape.FBytesCount)));
+  // The name runs to the first zero byte. A record without one is all name
+  // and has no definition bytes.
+  const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
+  std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
+  Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
+  if (Zero)
+    Shape.FGlyph.assign(Zero + 1, Record + Got);
+  else
+    Shape.FGlyph.clear();
+}

@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+// Placeholder until the SHP text output lands.
+#include "ShxFont.h"
