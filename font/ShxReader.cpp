@@ -98,10 +98,7 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
   struct stat St {};
   bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
   if (!Failed) {
-    // Bytes past what any font can address are never looked at: cap the
-    // read so a huge file does not cost its whole size in memory.
-    constexpr std::size_t MaxUseful = 32 + 4 + 65535u * (4u + 65535u);
-    std::size_t Want = std::size_t(St.st_size) < MaxUseful ? std::size_t(St.st_size) : MaxUseful;
+    const std::size_t Want = std::size_t(St.st_size);
     Data.resize(Want);
     std::size_t Got = 0;
     while (Got < Want) {
