@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "ShxIniFile.h"
+
+#include "ShxError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+// Keys and values are UTF-8 bytes, which QString converts, so SimpleIni's
+// wide-character converters are not needed; Debian's SimpleIni.h keeps its
+// template bodies behind SI_IMPLEMENTATION.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+int DigitValue(QChar AChar, int ABase)
+{
+  const char16_t C = AChar.unicode();
+  int Digit = 16;
+  if (C >= u'0' && C <= u'9')
+    Digit = C - u'0';
+  else if (C >= u'a' && C <= u'f')
+    Digit = C - u'a' + 10;
+  else if (C >= u'A' && C <= u'F')
+    Digit = C - u'A' + 10;
+  return Digit < ABase ? Digit : -1;
+}
+
+} // namespace
+
+bool ParseIniInteger(const QString &AText, qint64 &AValue)
+{
+  const QString Text = AText.trimmed();
+  qsizetype Pos = 0;
+  bool Negative = false;
+  if (Pos < Text.size() && (Text[Pos] == u'-' || Text[Pos] == u'+'))
+    Negative = Text[Pos++] == u'-';
+  int Base = 10;
+  if (QStringView(Text).sliced(Pos).startsWith(u'$')) {
+    Base = 16;
+    Pos += 1;
+  } else if (QStringView(Text).sliced(Pos).startsWith(u"0x", Qt::CaseInsensitive)) {
+    Base = 16;
+    Pos += 2;
+  }
+  if (Pos == Text.size())
+    return false;
+
+  // Accumulate the magnitude unsigned so that the most negative value fits.
+  const quint64 Limit = quint64(std::numeric_limits<qint64>::max()) + (Negative ? 1 : 0);
+  quint64 Magnitude = 0;
+  for (; Pos < Text.size(); ++Pos) {
+    const int Digit = DigitValue(Text[Pos], Base);
+    if (Digit < 0 || Magnitude > (Limit - quint64(Digit)) / quint64(Base))
+      return false;
+    Magnitude = Magnitude * quint64(Base) + quint64(Digit);
+  }
+  AValue = Negative ? qint64(0 - Magnitude) : qint64(Magnitude);
+  return true;
+}
+
+bool ParseIniFloat(const QString &AText, double &AValue)
+{
+  // Only the locale's decimal separator is accepted: on a system with a
+  // comma, "0.25" is not a number (and on one with a point, "0,25" is not).
+  QString Text = AText.trimmed();
+  const QString Separator = QLocale().decimalPoint();
+  if (Separator != QLatin1String(".")) {
+    if (Text.contains(u'.'))
+      return false;
+    Text.replace(Separator, QStringLiteral("."));
+  }
+  // std::from_chars reads the C form whatever the process's locale, and
+  // refuses a leading '+', which we allow before a digit or a point.
+  const QByteArray Bytes = Text.toUtf8();
+  const char *Begin = Bytes.constData();
+  const char *End = Begin + Bytes.size();
+  if (End - Begin >= 2 && *Begin == '+' && (Begin[1] == '.' || (Begin[1] >= '0' && Begin[1] <= '9')))
+    ++Begin;
+  double Value = 0;
+  const auto [Ptr, Error] = std::from_chars(Begin, End, Value);
+  if (Begin == End || Error != std::errc() || Ptr != End || !std::isfinite(Value))
+    return false;
+  AValue = Value;
+  return true;
+}
+
+QString FormatIniFloat(double AValue)
+{
+  // QString::number uses the C form: ASCII digits and minus, no group
+  // separators; only the decimal separator is the user's.
+  QString Text = QString::number(AValue, 'g', 15);
+  const QString Separator = QLocale().decimalPoint();
+  if (Separator != QLatin1String("."))
+    Text.replace(u'.', Separator);
+  return Text;
+}
+
+struct TShxIniFile::TData {
+  CSimpleIniA FIni;
+};
+
+TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData(std::make_unique<TData>())
+{
+  CSimpleIniA &FIni = FData->FIni;
+  FIni.SetUnicode(true);
+  FIni.SetSpaces(false);
+  QFile File(FFileName);
+  if (File.open(QIODevice::ReadOnly)) {
+    const QByteArray Data = File.readAll();
+    FIni.LoadData(Data.constData(), size_t(Data.size()));
+  }
+}
+
+TShxIniFile::~TShxIniFile() = default;
+
+QString TShxIniFile::ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const
+{
+  const char *Value = FData->FIni.GetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(), nullptr);
+  return Value ? QString::fromUtf8(Value) : ADefault;
+}
+
+qint64 TShxIniFile::ReadInteger(const QString &ASection, const QString &AKey, qint64 ADefault) const
+{
+  qint64 Value = 0;
+  return ParseIniInteger(ReadString(ASection, AKey, QString()), Value) ? Value : ADefault;
+}
+
+double TShxIniFile::ReadFloat(const QString &ASection, const QString &AKey, double ADefault) const
+{
+  double Value = 0;
+  return ParseIniFloat(ReadString(ASection, AKey, QString()), Value) ? Value : ADefault;
+}
+
+void TShxIniFile::WriteString(const QString &ASection, const QString &AKey, const QString &AValue)
+{
+  // A line break would end the value and start a stray line of its own.
+  QString Value = AValue;
+  Value.replace(u'\r', u' ').replace(u'\n', u' ');
+  FData->FIni.SetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(), Value.toUtf8().constData());
+}
+
+void TShxIniFile::WriteInteger(const QString &ASection, const QString &AKey, qint64 AValue)
+{
+  WriteString(ASection, AKey, QString::number(AValue));
+}
+
+void TShxIniFile::WriteFloat(const QString &ASection, const QString &AKey, double AValue)
+{
+  WriteString(ASection, AKey, FormatIniFloat(AValue));
+}
+
+void TShxIniFile::UpdateFile()
+{
+  std::string Data;
+  if (FData->FIni.Save(Data) < 0)
+    RaiseWriteError(QStringLiteral("out of memory"));
+  // Unbuffered, so that a short write (disk full, file size limit) shows in
+  // write()'s result: through the buffer Qt 6.4 loses it and commits a cut
+  // file. Without commit() the temporary file is removed.
+  QSaveFile File(FFileName);
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    RaiseWriteError(File.errorString());
+  const qint64 Written = File.write(Data.data(), qint64(Data.size()));
+  if (Written != qint64(Data.size()))
+    RaiseWriteError(Written < 0 ? File.errorString() : qt_error_string(errno));
+  if (!File.commit())
+    RaiseWriteError(File.errorString());
+}
+
+void TShxIniFile::RaiseWriteError(const QString &AReason) const
+{
+  throw EShxError(QString::asprintf(ShxMessages::FileWrite, qUtf8Printable(QDir::toNativeSeparators(FFileName)),
+                                    qUtf8Printable(AReason))
+                      .toStdString());
+}

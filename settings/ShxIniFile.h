@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// An INI file held in memory: read once when created, changed by the Write
+// calls, written back whole by UpdateFile. Sections, keys and everything
+// not touched (other keys and sections, comments) keep their order; new
+// keys go to the end of their section. Section and key names compare
+// without regard to case; values are UTF-8 with blanks around them trimmed;
+// of a repeated key the last value counts.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class TShxIniFile {
+public:
+  // A file that is missing or cannot be read gives an empty INI.
+  explicit TShxIniFile(const QString &AFileName);
+  ~TShxIniFile();
+
+  const QString &FileName() const { return FFileName; }
+
+  QString ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const;
+  // The whole value must be one integer: decimal, or hexadecimal after "$"
+  // or "0x", with an optional sign in front; anything else gives ADefault.
+  qint64 ReadInteger(const QString &ASection, const QString &AKey, qint64 ADefault) const;
+  // The whole value must be one finite number written with the decimal
+  // separator of QLocale() (the user's, unless a default was set); anything
+  // else, the empty value included, gives ADefault.
+  double ReadFloat(const QString &ASection, const QString &AKey, double ADefault) const;
+
+  void WriteString(const QString &ASection, const QString &AKey, const QString &AValue);
+  void WriteInteger(const QString &ASection, const QString &AKey, qint64 AValue);
+  // General format, at most 15 significant digits, QLocale()'s decimal
+  // separator, no group separators: 0.25 is "0,25" where the separator is a
+  // comma.
+  void WriteFloat(const QString &ASection, const QString &AKey, double AValue);
+
+  // Writes the whole file to a temporary file beside it and renames that
+  // over the old one, so a failure never leaves half a file. Throws
+  // EShxError naming the file on failure.
+  void UpdateFile();
+
+private:
+  [[noreturn]] void RaiseWriteError(const QString &AReason) const;
+
+  struct TData;  // the parsed file, kept out of this header
+  QString FFileName;
+  std::unique_ptr<TData> FData;
+};
+
+// The text forms used above, on their own.
+bool ParseIniInteger(const QString &AText, qint64 &AValue);
+bool ParseIniFloat(const QString &AText, double &AValue);
+QString FormatIniFloat(double AValue);
