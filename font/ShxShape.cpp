@@ -177,6 +177,8 @@ void TShxShape::ExecuteCodes(TCanvas *ACanvas, int &P)
     if (!Skip) {
       double N = At(P + 1);
       FGlyphScale = Code == 3 ? CheckedDivide(FGlyphScale, N) : FGlyphScale * N;
+      if (!std::isfinite(FGlyphScale))
+        throw EShxError(ShxMessages::Overflow);
     }
     P += 2;
     break;
