@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "QtCanvas.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPen>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QColor ToQColor(TColor AColor)
+{
+  return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
+}
+
+} // namespace
+
+int ScreenPixelsPerInch()
+{
+  if (qGuiApp)
+    if (const QScreen *Screen = QGuiApplication::primaryScreen())
+      return qRound(Screen->logicalDotsPerInchX());
+  return 96;
+}
+
+TQtCanvas::TQtCanvas(QPainter *APainter, int APixelsPerInch)
+  : FPainter(APainter),
+    FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
+{
+}
+
+TQtCanvas::TQtCanvas(QPaintDevice *ADevice, int APixelsPerInch)
+  : FOwnedPainter(std::make_unique<QPainter>(ADevice)),
+    FPainter(FOwnedPainter.get()),
+    FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
+{
+}
+
+TQtCanvas::~TQtCanvas() = default;
+
+int TQtCanvas::SetMapMode(int AMode)
+{
+  return std::exchange(FMapMode, AMode);
+}
+
+// A zero extent would make the scale infinite; GDI refuses it too and keeps
+// the previous extents.
+void TQtCanvas::SetWindowExt(int X, int Y)
+{
+  if (X != 0 && Y != 0) {
+    FWinExtX = X;
+    FWinExtY = Y;
+  }
+}
+
+void TQtCanvas::SetViewportExt(int X, int Y)
+{
+  if (X != 0 && Y != 0) {
+    FVptExtX = X;
+    FVptExtY = Y;
+  }
+}
+
+void TQtCanvas::SetViewportOrg(int X, int Y)
+{
+  FVptOrgX = X;
+  FVptOrgY = Y;
+}
+
+// Device units per logical unit along x and y. Isotropic: both axes take the
+// smaller magnitude and each keeps its sign. Any other mode is MM_TEXT's
+// identity (the viewport origin still applies, as in GDI).
+void TQtCanvas::MappingScales(double &SX, double &SY) const
+{
+  SX = 1.0;
+  SY = 1.0;
+  if (FMapMode == MM_ISOTROPIC) {
+    SX = double(FVptExtX) / FWinExtX;
+    SY = double(FVptExtY) / FWinExtY;
+    double M = std::min(std::abs(SX), std::abs(SY));
+    SX = std::copysign(M, SX);
+    SY = std::copysign(M, SY);
+  }
+}
+
+QPoint TQtCanvas::LogicalToDevice(int X, int Y) const
+{
+  double SX, SY;
+  MappingScales(SX, SY);
+  return QPoint(FVptOrgX + int(std::lround(X * SX)), FVptOrgY + int(std::lround(Y * SY)));
+}
+
+void TQtCanvas::MoveTo(int X, int Y)
+{
+  FX = X;
+  FY = Y;
+}
+
+void TQtCanvas::ApplyPen()
+{
+  QPen Pen(ToQColor(FPenColor));
+  if (FPenStyle == TPenStyle::psDot) {
+    // One pixel on, one off, one pixel wide at any pen width, so that a
+    // dotted line stays dotted (GDI would turn a wide dotted pen solid).
+    Pen.setWidth(1);
+    Pen.setCosmetic(true);
+    Pen.setDashPattern({1.0, 1.0});
+    Pen.setCapStyle(Qt::FlatCap);
+  } else {
+    // Pen widths are logical units, scaled by the mapping like GDI's;
+    // width 0 is one pixel.
+    double SX, SY;
+    MappingScales(SX, SY);
+    int Width = std::max(1, int(std::lround(FPenWidth * std::abs(SX))));
+    Pen.setWidth(Width);
+    Pen.setCosmetic(Width == 1);
+    // A flat-capped thin line leaves out its end pixel, as GDI's LineTo
+    // does (the font core sets that pixel itself); GDI's wide pens have
+    // round ends and joins.
+    Pen.setCapStyle(Width == 1 ? Qt::FlatCap : Qt::RoundCap);
+    Pen.setJoinStyle(Qt::RoundJoin);
+  }
+  FPainter->setRenderHint(QPainter::Antialiasing, false);
+  FPainter->setPen(Pen);
+}
+
+void TQtCanvas::LineTo(int X, int Y)
+{
+  ApplyPen();
+  FPainter->drawLine(LogicalToDevice(FX, FY), LogicalToDevice(X, Y));
+  FX = X;
+  FY = Y;
+}
+
+void TQtCanvas::SetPixel(int X, int Y, TColor AColor)
+{
+  FPainter->fillRect(QRect(LogicalToDevice(X, Y), QSize(1, 1)), ToQColor(AColor));
+}
+
+void InstallQtScratchCanvasFactory(int APixelsPerInch)
+{
+  SetScratchCanvasFactory([APixelsPerInch](int, int) -> std::unique_ptr<TCanvas> {
+    return std::make_unique<TNullCanvas>(APixelsPerInch > 0 ? APixelsPerInch
+                                                            : ScreenPixelsPerInch());
+  });
+}

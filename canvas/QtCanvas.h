@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// The font core's drawing surface over a QPainter, so glyphs can be drawn on
+// any paint device: a QImage for the viewer, a QSvgGenerator for vector
+// output. Lines are drawn as real lines (no pixel poking), aliased, in the
+// pen's colour and width; the GDI-style isotropic mapping is applied here,
+// not through the painter's transform, so the points land on whole device
+// pixels exactly as the font core rounded them.
+#pragma once
+
+#include "ShxCanvas.h"
+
+#include <QPoint>
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+// Logical pixels per inch of the primary screen along x, or 96 when there
+// is no QGuiApplication or no screen (a command-line run).
+int ScreenPixelsPerInch();
+
+class TQtCanvas : public TCanvas {
+public:
+  // Draws through APainter, which must be active and outlive the canvas.
+  // APixelsPerInch > 0 fixes the resolution the font core scales by;
+  // 0 takes it from the screen.
+  explicit TQtCanvas(QPainter *APainter, int APixelsPerInch = 0);
+  // Opens its own painter on ADevice for the canvas's lifetime.
+  explicit TQtCanvas(QPaintDevice *ADevice, int APixelsPerInch = 0);
+  ~TQtCanvas() override;
+  TQtCanvas(const TQtCanvas &) = delete;
+  TQtCanvas &operator=(const TQtCanvas &) = delete;
+
+  QPainter *Painter() const { return FPainter; }
+
+  void MoveTo(int X, int Y) override;
+  void LineTo(int X, int Y) override;
+  void SetPixel(int X, int Y, TColor AColor) override;
+
+  TColor PenColor() const override { return FPenColor; }
+  void SetPenColor(TColor AColor) override { FPenColor = AColor; }
+  int PenWidth() const override { return FPenWidth; }
+  void SetPenWidth(int AWidth) override { FPenWidth = AWidth; }
+  TPenStyle PenStyle() const override { return FPenStyle; }
+  void SetPenStyle(TPenStyle AStyle) override { FPenStyle = AStyle; }
+
+  int PixelsPerInchX() const override { return FPixelsPerInch; }
+
+  int SetMapMode(int AMode) override;
+  int MapMode() const { return FMapMode; }
+  void SetWindowExt(int X, int Y) override;
+  void SetViewportExt(int X, int Y) override;
+  void SetViewportOrg(int X, int Y) override;
+
+  // Device position of a logical point under the current mapping.
+  QPoint LogicalToDevice(int X, int Y) const;
+
+private:
+  void MappingScales(double &SX, double &SY) const;
+  void ApplyPen();
+
+  std::unique_ptr<QPainter> FOwnedPainter;
+  QPainter *FPainter;
+  int FPixelsPerInch;
+  TColor FPenColor = clBlack;
+  int FPenWidth = 1;
+  TPenStyle FPenStyle = TPenStyle::psSolid;
+  int FMapMode = MM_TEXT;
+  int FWinExtX = 1;
+  int FWinExtY = 1;
+  int FVptExtX = 1;
+  int FVptExtY = 1;
+  int FVptOrgX = 0;
+  int FVptOrgY = 0;
+  // Current position in logical units, mapped when a line is drawn.
+  int FX = 0;
+  int FY = 0;
+};
+
+// Makes CalcBounds measure at the screen's resolution (or at APixelsPerInch
+// when > 0). The factory hands out a TNullCanvas: what CalcBounds draws is
+// thrown away and the extents depend only on the resolution, never on the
+// pixels, so a real bitmap would cost time for nothing.
+void InstallQtScratchCanvasFactory(int APixelsPerInch = 0);

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// Pixels drawn by TQtCanvas on small images, compared as text pictures:
+// '.' white, '#' black, 'r' red, '?' anything else.
+#include "QtCanvas.h"
+
+#include "ShxFont.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+QImage WhiteImage(int AWidth, int AHeight)
+{
+  QImage Image(AWidth, AHeight, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  return Image;
+}
+
+QString Picture(const QImage &AImage)
+{
+  QString Result;
+  for (int Y = 0; Y < AImage.height(); ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      QRgb C = AImage.pixel(X, Y) & 0xFFFFFF;
+      Result += C == 0xFFFFFF ? '.' : C == 0 ? '#' : C == 0xFF0000 ? 'r' : '?';
+    }
+    Result += '\n';
+  }
+  return Result;
+}
+
+QString Picture(const QStringList &ARows)
+{
+  return ARows.join('\n') + '\n';
+}
+
+QList<QPoint> SetPixels(const QImage &AImage)
+{
+  QList<QPoint> Result;
+  for (int Y = 0; Y < AImage.height(); ++Y)
+    for (int X = 0; X < AImage.width(); ++X)
+      if ((AImage.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF)
+        Result.append(QPoint(X, Y));
+  return Result;
+}
+
+} // namespace
+
+class TQtCanvasTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void LinesLeaveOutTheirEndPixel();
+  void WidePenAndColour();
+  void DottedLinesAreDotted();
+  void Mapping_data();
+  void Mapping();
+  void SetMapModeReturnsPreviousMode();
+  void ResolutionOverride();
+  void GlyphLandsOnExpectedPixels();
+};
+
+// Like GDI's LineTo: the start pixel is drawn, the end pixel is not; the
+// font core follows every LineTo with a SetPixel at the end.
+void TQtCanvasTest::LinesLeaveOutTheirEndPixel()
+{
+  QImage Image = WhiteImage(8, 8);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    Canvas.MoveTo(1, 1);
+    Canvas.LineTo(6, 1);
+    Canvas.LineTo(6, 5);
+    Canvas.MoveTo(0, 3);
+    Canvas.LineTo(3, 6);
+    Canvas.SetPixel(3, 6, clBlack);
+  }
+  QCOMPARE(Picture(Image), Picture({
+                               "........",
+                               ".######.",
+                               "......#.",
+                               "#.....#.",
+                               ".#....#.",
+                               "..#.....",
+                               "...#....",
+                               "........",
+                           }));
+}
+
+void TQtCanvasTest::WidePenAndColour()
+{
+  QImage Image = WhiteImage(10, 7);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    Canvas.SetPenColor(RGBColor(255, 0, 0));
+    Canvas.SetPenWidth(3);
+    Canvas.MoveTo(3, 3);
+    Canvas.LineTo(6, 3);
+  }
+  // Three rows thick, all of it in the pen's colour.
+  QString P = Picture(Image);
+  QCOMPARE(P.count('?') + P.count('#'), 0);
+  for (int X = 4; X <= 5; ++X) {
+    QCOMPARE(Picture(Image.copy(X, 0, 1, 7)), Picture({".", ".", "r", "r", "r", ".", "."}));
+  }
+}
+
+void TQtCanvasTest::DottedLinesAreDotted()
+{
+  QImage Image = WhiteImage(12, 5);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    Canvas.SetPenStyle(TPenStyle::psDot);
+    Canvas.MoveTo(0, 1);
+    Canvas.LineTo(10, 1);
+    // A wide dotted pen still draws one-pixel dots.
+    Canvas.SetPenWidth(4);
+    Canvas.MoveTo(1, 3);
+    Canvas.LineTo(11, 3);
+  }
+  QCOMPARE(Picture(Image), Picture({
+                               "............",
+                               "#.#.#.#.#...",
+                               "............",
+                               ".#.#.#.#.#..",
+                               "............",
+                           }));
+}
+
+void TQtCanvasTest::Mapping_data()
+{
+  QTest::addColumn<bool>("Isotropic");
+  QTest::addColumn<QList<int>>("Map"); // WinExt x, y, VptExt x, y, VptOrg x, y
+  QTest::addColumn<QPoint>("Logical");
+  QTest::addColumn<QPoint>("Device");
+
+  QTest::newRow("y up, 1:1") << true << QList<int>{20, 20, 20, -20, 5, 15} << QPoint(0, 10)
+                             << QPoint(5, 5);
+  QTest::newRow("x scale reduced to y's") << true << QList<int>{10, 10, 40, -20, 4, 10}
+                                          << QPoint(2, 3) << QPoint(8, 4);
+  QTest::newRow("y scale reduced, sign kept") << true << QList<int>{10, 10, 20, -40, 4, 10}
+                                              << QPoint(2, 3) << QPoint(8, 4);
+  QTest::newRow("negative window extent mirrors") << true << QList<int>{-10, 10, 10, 10, 12, 2}
+                                                  << QPoint(3, 4) << QPoint(9, 6);
+  QTest::newRow("shrinking") << true << QList<int>{20, 20, 10, 10, 1, 1} << QPoint(6, 8)
+                             << QPoint(4, 5);
+  // MM_TEXT: identity, yet the viewport origin applies; extents are ignored.
+  QTest::newRow("MM_TEXT") << false << QList<int>{10, 10, 40, -20, 3, 4} << QPoint(2, 1)
+                           << QPoint(5, 5);
+}
+
+// SetPixel under the mapping sets exactly one pixel, where the mapping says.
+void TQtCanvasTest::Mapping()
+{
+  QFETCH(bool, Isotropic);
+  QFETCH(QList<int>, Map);
+  QFETCH(QPoint, Logical);
+  QFETCH(QPoint, Device);
+
+  QImage Image = WhiteImage(20, 20);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    if (Isotropic) {
+      ApplyMapInfo(Canvas, TMapInfo{Map[0], Map[1], Map[2], Map[3], Map[4], Map[5]});
+    } else {
+      Canvas.SetWindowExt(Map[0], Map[1]);
+      Canvas.SetViewportExt(Map[2], Map[3]);
+      Canvas.SetViewportOrg(Map[4], Map[5]);
+    }
+    Canvas.SetPixel(Logical.x(), Logical.y(), clBlack);
+  }
+  QCOMPARE(SetPixels(Image), QList<QPoint>{Device});
+}
+
+void TQtCanvasTest::SetMapModeReturnsPreviousMode()
+{
+  QImage Image = WhiteImage(4, 4);
+  TQtCanvas Canvas(&Image, 96);
+  const TMapInfo Map{4, 4, 4, -4, 2, 2};
+  QCOMPARE(ApplyMapInfo(Canvas, Map), MM_TEXT);
+  QCOMPARE(ApplyMapInfo(Canvas, Map), MM_ISOTROPIC);
+  QCOMPARE(Canvas.SetMapMode(MM_TEXT), MM_ISOTROPIC);
+  QCOMPARE(Canvas.SetMapMode(MM_TEXT), MM_TEXT);
+}
+
+void TQtCanvasTest::ResolutionOverride()
+{
+  QImage Image = WhiteImage(4, 4);
+  QPainter Painter(&Image);
+  QCOMPARE(TQtCanvas(&Painter, 300).PixelsPerInchX(), 300);
+
+  InstallQtScratchCanvasFactory(144);
+  QCOMPARE(CreateScratchCanvas(100, 100)->PixelsPerInchX(), 144);
+  SetScratchCanvasFactory(nullptr);
+}
+
+// A shape drawn through the font core: pen up 2 units, then down 2 and
+// right 2 units, at 2 pixels per unit (200 pixels per inch, text height
+// 2.54 mm over Above 10), y up from the origin (2, 7), in the pen's colour.
+void TQtCanvasTest::GlyphLandsOnExpectedPixels()
+{
+  TShxFont Font;
+  auto Shape = std::make_unique<TShxShape>(&Font, 65, 0);
+  Shape->SetGlyphBytes({0x02, 0x24, 0x01, 0x2C, 0x20, 0x00});
+  Font.Add(std::move(Shape));
+  Font.SetTextHeight(2.54);
+  Font.SetLineWeight(0);
+
+  QImage Image = WhiteImage(10, 10);
+  {
+    TQtCanvas Canvas(&Image, 200);
+    Canvas.SetPenColor(RGBColor(255, 0, 0));
+    Font.DrawChar(&Canvas, 65, 0, 0, TMapInfo{10, 10, 10, -10, 2, 7});
+  }
+  QCOMPARE(Picture(Image), Picture({
+                               "..........",
+                               "..........",
+                               "..........",
+                               "..r.......",
+                               "..r.......",
+                               "..r.......",
+                               "..r.......",
+                               "..rrrrr...",
+                               "..........",
+                               "..........",
+                           }));
+}
+
+QTEST_MAIN(TQtCanvasTest)
+#include "QtCanvas_test.moc"
