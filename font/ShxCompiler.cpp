@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: MIT
+// The SHP compiler. The source is read in two passes: the first splits it
+// into records of items with their positions, the second turns items into
+// bytes once the kind of font is known (a "*UNIFONT" line may come after
+// glyphs, and it widens the operand of code 7).
+#include "ShxCompiler.h"
+#include "ShxShpTextSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace ShxCompilerMessages;
+
+struct TSourcePos {
+  int Line = 0;
+  int Column = 0;
+};
+
+// One item as written: sign, magnitude (saturated far beyond 16 bits) and
+// the text for messages.
+struct TItem {
+  bool Negative = false;
+  std::uint64_t Magnitude = 0;
+  std::string Text;
+  TSourcePos Pos;
+};
+
+struct TSourceRecord {
+  Word Number = 0;
+  std::string NumberText;
+  TSourcePos Pos;      // the '*'
+  TSourcePos CountPos; // the byte count
+  int Count = 0;
+  std::string Name;
+  std::vector<TItem> Items;
+  std::vector<Byte> Bytes;
+};
+
+constexpr std::uint64_t Saturated = std::uint64_t(1) << 40;
+
+bool IsBlank(char ACh)
+{
+  // 0x1A: the end-of-file mark some editors leave at the end of the text.
+  return ACh == ' ' || ACh == '\t' || ACh == '\v' || ACh == '\f' || ACh == '\x1a';
+}
+
+std::string_view Trim(std::string_view AText, std::size_t &AOffset)
+{
+  std::size_t Begin = 0;
+  while (Begin < AText.size() && IsBlank(AText[Begin]))
+    ++Begin;
+  std::size_t End = AText.size();
+  while (End > Begin && IsBlank(AText[End - 1]))
+    --End;
+  AOffset += Begin;
+  return AText.substr(Begin, End - Begin);
+}
+
+int DigitValue(char ACh)
+{
+  if (ACh >= '0' && ACh <= '9')
+    return ACh - '0';
+  if (ACh >= 'A' && ACh <= 'F')
+    return ACh - 'A' + 10;
+  if (ACh >= 'a' && ACh <= 'f')
+    return ACh - 'a' + 10;
+  return -1;
+}
+
+// Decimal, or hexadecimal when written with a leading 0 and more digits.
+bool ParseNumber(std::string_view AText, bool AAllowSign, bool &ANegative, std::uint64_t &AValue)
+{
+  ANegative = false;
+  AValue = 0;
+  if (AAllowSign && !AText.empty() && (AText[0] == '-' || AText[0] == '+')) {
+    ANegative = AText[0] == '-';
+    AText.remove_prefix(1);
+  }
+  if (AText.empty())
+    return false;
+  const int Base = AText.size() > 1 && AText[0] == '0' ? 16 : 10;
+  for (char Ch : AText) {
+    int Digit = DigitValue(Ch);
+    if (Digit < 0 || Digit >= Base)
+      return false;
+    AValue = std::min(AValue * Base + std::uint64_t(Digit), Saturated);
+  }
+  return true;
+}
+
+bool SameWord(std::string_view A, std::string_view B)
+{
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return std::toupper(static_cast<unsigned char>(X)) == std::toupper(static_cast<unsigned char>(Y));
+         });
+}
+
+class TShpCompiler {
+public:
+  TShpCompiler(std::string_view ASource, const std::string &ASourceName)
+      : FSource(ASource), FName(ASourceName)
+  {
+  }
+
+  std::vector<Byte> Compile()
+  {
+    ReadRecords();
+    if (FRecords.empty())
+      Raise({1, 1}, NoShapes);
+    for (TSourceRecord &R : FRecords)
+      Encode(R);
+    std::stable_sort(FRecords.begin(), FRecords.end(),
+                     [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });
+    return FUniFont ? LayOutUniFont() : LayOutShapes();
+  }
+
+private:
+  enum TState { sStart, sOpen, sComma, sValue };
+
+  [[noreturn]] void Raise(TSourcePos APos, const std::string &AMessage) const
+  {
+    throw EShxError(Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()));
+  }
+
+  // First pass: lines into records and items.
+  void ReadRecords()
+  {
+    std::size_t Start = 0;
+    int Line = 0;
+    while (Start < FSource.size()) {
+      std::size_t End = FSource.find('\n', Start);
+      if (End == std::string_view::npos)
+        End = FSource.size();
+      std::string_view Text = FSource.substr(Start, End - Start);
+      if (!Text.empty() && Text.back() == '\r')
+        Text.remove_suffix(1);
+      Text = Text.substr(0, Text.find(';'));
+      ReadLine(++Line, Text);
+      Start = End + 1;
+    }
+    FinishRecord();
+  }
+
+  void ReadLine(int ALine, std::string_view AText)
+  {
+    std::size_t I = 0;
+    while (I < AText.size() && IsBlank(AText[I]))
+      ++I;
+    if (I == AText.size()) {
+      EndLine();
+      return;
+    }
+    if (AText[I] == '*') {
+      FinishRecord();
+      ReadHeader(ALine, AText, I);
+      return;
+    }
+    if (!FInRecord)
+      Raise({ALine, int(I) + 1}, ItemOutsideShape);
+    ReadItems(ALine, AText, I);
+  }
+
+  void ReadHeader(int ALine, std::string_view AText, std::size_t AStar)
+  {
+    TSourceRecord R;
+    R.Pos = {ALine, int(AStar) + 1};
+    std::size_t Offset = AStar + 1;
+    std::string_view Rest = AText.substr(Offset);
+
+    std::size_t Comma = Rest.find(',');
+    std::size_t NumberOffset = Offset;
+    std::string_view NumberText = Trim(Rest.substr(0, Comma), NumberOffset);
+    const TSourcePos NumberPos{ALine, int(NumberOffset) + 1};
+    R.NumberText = std::string(NumberText);
+    bool Negative = false;
+    std::uint64_t Value = 0;
+    if (SameWord(NumberText, "UNIFONT")) {
+      FUniFont = true;
+    } else if (SameWord(NumberText, "BIGFONT")) {
+      Raise(NumberPos, BigFont);
+    } else if (!ParseNumber(NumberText, false, Negative, Value) || Value > 0xFFFF) {
+      Raise(NumberPos, Format(BadShapeNumber, R.NumberText.c_str()));
+    }
+    R.Number = Word(Value);
+
+    if (Comma == std::string_view::npos)
+      Raise({ALine, int(AText.size()) + 1}, Format(MissingByteCount, R.NumberText.c_str()));
+    Offset += Comma + 1;
+    Rest = AText.substr(Offset);
+    Comma = Rest.find(',');
+    std::size_t CountOffset = Offset;
+    std::string_view CountText = Trim(Rest.substr(0, Comma), CountOffset);
+    R.CountPos = {ALine, int(CountOffset) + 1};
+    // The byte count is decimal only, leading zeros and all.
+    bool Digits = !CountText.empty() &&
+                  std::all_of(CountText.begin(), CountText.end(), [](char C) { return C >= '0' && C <= '9'; });
+    if (!Digits || CountText.size() > 5 || std::stoul(std::string(CountText)) > 0xFFFF)
+      Raise(R.CountPos, Format(BadByteCount, std::string(CountText).c_str()));
+    R.Count = int(std::stoul(std::string(CountText)));
+
+    if (Comma != std::string_view::npos) {
+      std::size_t NameOffset = Offset + Comma + 1;
+      R.Name = std::string(Trim(AText.substr(NameOffset), NameOffset));
+    }
+
+    if (R.Number == 0) {
+      if (FHeaderLine > 0)
+        Raise(R.Pos, Format(SecondHeader, FHeaderLine));
+      FHeaderLine = ALine;
+    }
+    if (FRecords.size() == 0xFFFF)
+      Raise(R.Pos, Format(ManyShapes, int(FRecords.size()) + 1));
+    FRecords.push_back(std::move(R));
+    FInRecord = true;
+    FState = sStart;
+    FDepth = 0;
+  }
+
+  void ReadItems(int ALine, std::string_view AText, std::size_t I)
+  {
+    std::vector<TItem> &Items = FRecords.back().Items;
+    while (I < AText.size()) {
+      const char Ch = AText[I];
+      const TSourcePos Pos{ALine, int(I) + 1};
+      if (IsBlank(Ch)) {
+        ++I;
+        continue;
+      }
+      if (Ch == ',') {
+        if (FState != sValue)
+          Raise(Pos, EmptyItem);
+        FState = sComma;
+      } else if (Ch == '(') {
+        if (FState == sValue)
+          Raise(Pos, MissingComma);
+        if (FDepth++ == 0)
+          FOpenPos = Pos;
+        FState = sOpen;
+      } else if (Ch == ')') {
+        if (FDepth == 0)
+          Raise(Pos, UnopenedParenthesis);
+        if (FState == sOpen || FState == sComma)
+          Raise(Pos, EmptyItem);
+        --FDepth;
+        FState = sValue;
+      } else {
+        if (FState == sValue)
+          Raise(Pos, MissingComma);
+        std::size_t End = I;
+        while (End < AText.size() && !IsBlank(AText[End]) && AText[End] != ',' && AText[End] != '(' &&
+               AText[End] != ')')
+          ++End;
+        TItem Item;
+        Item.Text = std::string(AText.substr(I, End - I));
+        Item.Pos = Pos;
+        if (!ParseNumber(Item.Text, true, Item.Negative, Item.Magnitude))
+          Raise(Pos, Format(BadNumber, Item.Text.c_str()));
+        Items.push_back(std::move(Item));
+        FState = sValue;
+        I = End;
+        continue;
+      }
+      ++I;
+    }
+    EndLine();
+  }
+
+  // A line end separates items like a comma.
+  void EndLine()
+  {
+    if (FState == sValue)
+      FState = sStart;
+  }
+
+  void FinishRecord()
+  {
+    if (FInRecord && FDepth > 0)
+      Raise(FOpenPos, UnclosedParenthesis);
+    FInRecord = false;
+  }
+
+  // Second pass: the items of one record into bytes, walking the codes so
+  // that each operand is known by its role.
+  void Encode(TSourceRecord &R) const
+  {
+    const std::vector<TItem> &Items = R.Items;
+    std::vector<Byte> &Out = R.Bytes;
+    std::size_t K = 0;
+    auto Plain = [&]() -> int {
+      const TItem &T = Items[K++];
+      if (T.Magnitude > (T.Negative ? 128u : 255u))
+        Raise(T.Pos, Format(ByteRange, T.Text.c_str()));
+      const Byte B = T.Negative ? Byte(256 - T.Magnitude) : Byte(T.Magnitude);
+      Out.push_back(B);
+      return B;
+    };
+    auto Octant = [&] {
+      const TItem &T = Items[K++];
+      if (T.Magnitude > (T.Negative ? 0x7Fu : 0xFFu))
+        Raise(T.Pos, Format(OctantRange, T.Text.c_str()));
+      Out.push_back(T.Negative ? Byte(0x80 | T.Magnitude) : Byte(T.Magnitude));
+    };
+    auto Wide = [&] {
+      const TItem &T = Items[K++];
+      if (T.Negative || T.Magnitude > 0xFFFF)
+        Raise(T.Pos, Format(WordRange, T.Text.c_str()));
+      Out.push_back(Byte(T.Magnitude >> 8));
+      Out.push_back(Byte(T.Magnitude & 0xFF));
+    };
+    auto More = [&] { return K < Items.size(); };
+
+    while (More()) {
+      const Byte Code = Byte(Plain());
+      // The header record holds values, not codes.
+      if (R.Number == 0)
+        continue;
+      const int Operands = FixedOperandCount(Code, FUniFont);
+      if (Code == 7 && FUniFont) {
+        if (More())
+          Wide();
+      } else if (Operands > 0) {
+        for (int J = 0; J < Operands && More(); ++J)
+          if ((Code == 10 && J == 1) || (Code == 11 && J == 4))
+            Octant();
+          else
+            Plain();
+      } else if (Operands < 0) {
+        // Pairs (code 9) or triples (code 13), ended by the pair 0,0.
+        while (More()) {
+          const int X = Plain();
+          const int Y = More() ? Plain() : -1;
+          if (X == 0 && Y == 0)
+            break;
+          if (Code == 13 && More())
+            Plain();
+        }
+      }
+    }
+
+    if (int(Out.size()) != R.Count)
+      Raise(R.CountPos, Format(ByteCountMismatch, R.NumberText.c_str(), R.Count, int(Out.size())));
+    if (R.Number == 0) {
+      const int Minimum = FUniFont ? 5 : 3;
+      if (int(Out.size()) < Minimum)
+        Raise(R.Pos, Format(ShortHeader, Minimum, int(Out.size())));
+    } else if (R.Name == "noname") {
+      R.Name.clear();
+    }
+    if (R.Name.size() + 1 + Out.size() > 0xFFFF)
+      Raise(R.Pos, Format(LongShape, R.NumberText.c_str(), int(R.Name.size() + 1 + Out.size())));
+  }
+
+  static void PutWord(std::vector<Byte> &AOut, unsigned AValue)
+  {
+    AOut.push_back(Byte(AValue & 0xFF));
+    AOut.push_back(Byte(AValue >> 8));
+  }
+
+  static void PutData(std::vector<Byte> &AOut, const TSourceRecord &R)
+  {
+    AOut.insert(AOut.end(), R.Name.begin(), R.Name.end());
+    AOut.push_back(0);
+    AOut.insert(AOut.end(), R.Bytes.begin(), R.Bytes.end());
+  }
+
+  static unsigned DataSize(const TSourceRecord &R) { return unsigned(R.Name.size() + 1 + R.Bytes.size()); }
+
+  std::vector<Byte> LayOutUniFont() const
+  {
+    static constexpr std::string_view Probe = "AutoCAD-86 unifont 1.0\r\n\x1a";
+    std::vector<Byte> Out(Probe.begin(), Probe.end());
+    PutWord(Out, unsigned(FRecords.size()));
+    for (const TSourceRecord &R : FRecords) {
+      PutWord(Out, R.Number);
+      PutWord(Out, DataSize(R));
+      PutData(Out, R);
+    }
+    return Out;
+  }
+
+  std::vector<Byte> LayOutShapes() const
+  {
+    static constexpr std::string_view Probe = "AutoCAD-86 shapes 1.1\r\n\x1a";
+    static constexpr std::string_view Trailer = "EOF";
+    std::vector<Byte> Out(Probe.begin(), Probe.end());
+    PutWord(Out, FRecords.front().Number);
+    PutWord(Out, FRecords.back().Number);
+    PutWord(Out, unsigned(FRecords.size()));
+    for (const TSourceRecord &R : FRecords) {
+      PutWord(Out, R.Number);
+      PutWord(Out, DataSize(R));
+    }
+    for (const TSourceRecord &R : FRecords)
+      PutData(Out, R);
+    Out.insert(Out.end(), Trailer.begin(), Trailer.end());
+    return Out;
+  }
+
+  std::string_view FSource;
+  const std::string &FName;
+  std::vector<TSourceRecord> FRecords;
+  bool FUniFont = false;
+  int FHeaderLine = 0;
+  // Item syntax state of the record being read.
+  bool FInRecord = false;
+  TState FState = sStart;
+  int FDepth = 0;
+  TSourcePos FOpenPos;
+};
+
+} // namespace
+
+std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName)
+{
+  return TShpCompiler(ASource, ASourceName).Compile();
+}
+
+void CompileShpFile(const std::string &AInput, const std::string &AOutput)
+{
+  std::ifstream In(AInput, std::ios::binary);
+  if (!In)
+    throw EShxError(Format(FileRead, AInput.c_str(), std::strerror(errno)));
+  std::string Source((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  if (In.bad())
+    throw EShxError(Format(FileRead, AInput.c_str(), std::strerror(errno)));
+  std::vector<Byte> Bytes = CompileShp(Source, AInput);
+  WriteFileReplacing(AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()));
+}

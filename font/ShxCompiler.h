@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The SHP compiler: shape source text in, the bytes of a compiled SHX file
+// out, in the layouts the reader reads and laid out as the fonts' makers'
+// compiler lays them out, so that compiling a maker's source reproduces the
+// maker's compiled file.
+//
+// Source notation:
+// - A shape begins with a header line "*number,bytes,name". The number is
+//   decimal, or hexadecimal when written with a leading 0 ("00041"); the
+//   byte count is decimal; the name is the rest of the line (it may be
+//   missing, with or without its comma) without surrounding blanks, taken
+//   byte for byte in the names' single-byte code page. "*UNIFONT,6,name"
+//   heads a Unicode font and stands for the header record 0; a source with
+//   no record 0 compiles to a plain shapes file.
+// - The items follow on any number of lines, separated by commas or line
+//   ends. An item is a decimal number with an optional sign, or hexadecimal
+//   when written with a leading 0 (014, 02C, 0A8). Parentheses only group.
+//   ";" starts a comment that runs to the end of the line.
+// - Each item is one byte (-128..255; negative values are two's complement)
+//   except: the octant operands of codes 10 and 11, where a minus sign sets
+//   the clockwise bit ("-032" is 0xB2), and the operand of code 7 in a
+//   Unicode font, one item of 0..0FFFF written as two bytes, high first.
+// - The byte count in the header must equal the bytes of the items.
+//
+// Output:
+// - Records in ascending order of number, stably (equal numbers keep their
+//   source order); the header record 0 comes first.
+// - A glyph (any record but 0) named "noname" gets an empty name: the
+//   makers' sources use that word as a placeholder and their compiled files
+//   carry no name for those shapes.
+// - Shapes file: "AutoCAD-86 shapes 1.1\r\n\x1a", the lowest and highest
+//   record numbers, the record count, the index, the record data, "EOF".
+//   Unicode font: "AutoCAD-86 unifont 1.0\r\n\x1a", the record count, the
+//   records one after another, nothing after the last.
+#pragma once
+
+#include "ShxFont.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ShxCompilerMessages {
+inline constexpr const char *Position = "%s:%d:%d: %s";
+inline constexpr const char *NoShapes = "the source holds no shapes";
+inline constexpr const char *ItemOutsideShape =
+    "item outside a shape: a shape begins with a '*' header line";
+inline constexpr const char *BadNumber = "bad number \"%s\"";
+inline constexpr const char *BadShapeNumber = "bad shape number \"%s\"";
+inline constexpr const char *BadByteCount = "bad byte count \"%s\"";
+inline constexpr const char *MissingByteCount = "the header of shape %s has no byte count";
+inline constexpr const char *ByteCountMismatch =
+    "shape %s: the header gives %d bytes, the items make %d";
+inline constexpr const char *ByteRange = "value %s is out of a byte's range -128..255";
+inline constexpr const char *OctantRange = "octant %s is out of range -07F..0FF";
+inline constexpr const char *WordRange = "shape number %s is out of range 0..0FFFF";
+inline constexpr const char *MissingComma = "',' expected before this";
+inline constexpr const char *EmptyItem = "empty item";
+inline constexpr const char *UnclosedParenthesis = "unclosed parenthesis";
+inline constexpr const char *UnopenedParenthesis = "')' without '('";
+inline constexpr const char *SecondHeader = "second font header record (the first is at line %d)";
+inline constexpr const char *ShortHeader = "the font header needs at least %d bytes, it has %d";
+inline constexpr const char *BigFont = "big fonts are not supported";
+inline constexpr const char *LongShape = "shape %s is too long: %d bytes of record data, at most 65535";
+inline constexpr const char *ManyShapes = "too many shapes: %d, at most 65535";
+inline constexpr const char *FileRead = "cannot read \"%s\": %s";
+} // namespace ShxCompilerMessages
+
+// Compiles SHP source text into the bytes of an SHX file. ASourceName names
+// the source in errors, which are EShxError with the message
+// "name:line:column: what" (lines and columns count from 1, columns in bytes).
+std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName);
+
+// Compiles the file AInput and writes AOutput. On any error AOutput is left
+// as it was: the file is written whole beside it and renamed over it.
+void CompileShpFile(const std::string &AInput, const std::string &AOutput);
