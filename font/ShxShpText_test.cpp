@@ -239,7 +239,7 @@ TEST(ShpCensus, Codes)
 
 TEST(ShpExport, TextLayout)
 {
-  // The design's example file.
+  // A whole file: one shape in a shapes font.
   auto Demo = MakeFont(false, {{65, "A", Hex("02 14 01 2C 28 00")}}, "demo");
   Demo->SetMaxStrLen(8);
   EXPECT_EQ(Demo->GetShpText(), "*0,4,demo\r\n10,3,0,0\r\n*65,6,A\r\n2,014,1,02C,028,0\r\n\r\n");
