@@ -77,15 +77,15 @@ void TfrmAboutTest::ShowAboutBoxResult()
   QFETCH(bool, Result);
   QString Caption;
   QSize Size;
-  QWidget *StartFocus = nullptr;
+  QString StartFocus;
   QTimer::singleShot(0, [&] {
     QWidget *Dialog = QApplication::activeModalWidget();
     if (!Dialog)
       return;
     Caption = Dialog->windowTitle();
     Size = Dialog->size();
-    StartFocus = Dialog->focusWidget();
-    QWidget *Target = StartFocus ? StartFocus : Dialog;
+    QWidget *Target = Dialog->focusWidget() ? Dialog->focusWidget() : Dialog;
+    StartFocus = Target->objectName();
     if (Action == "Escape")
       QTest::keyClick(Target, Qt::Key_Escape);
     else if (Action == "Return")
@@ -106,8 +106,7 @@ void TfrmAboutTest::ShowAboutBoxResult()
   QCOMPARE(ShowAboutBox(), Result);
   QCOMPARE(Caption, QStringLiteral("О программе \"Glyphwell\""));
   QCOMPARE(Size, QSize(411, 190));
-  QVERIFY(StartFocus);
-  QCOMPARE(StartFocus->objectName(), QStringLiteral("btnOk"));
+  QCOMPARE(StartFocus, QStringLiteral("btnOk"));
 }
 
 void TfrmAboutTest::LinkHoverUnderlines()

@@ -124,7 +124,8 @@ void TQtCanvas::ApplyPen()
     Pen.setCapStyle(Width == 1 ? Qt::FlatCap : Qt::RoundCap);
     Pen.setJoinStyle(Qt::RoundJoin);
   }
-  FPainter->setRenderHint(QPainter::Antialiasing, false);
+  if (FPainter->testRenderHint(QPainter::Antialiasing))
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
   FPainter->setPen(Pen);
 }
 

@@ -23,6 +23,7 @@ int ScreenPixelsPerInch();
 class TQtCanvas : public TCanvas {
 public:
   // Draws through APainter, which must be active and outlive the canvas.
+  // Lines set the painter's pen and turn its antialiasing off.
   // APixelsPerInch > 0 fixes the resolution the font core scales by;
   // 0 takes it from the screen.
   explicit TQtCanvas(QPainter *APainter, int APixelsPerInch = 0);
