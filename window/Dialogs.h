@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The window's ways out to the user and the desktop: the folder and save
+// dialogs, the colour dialog, the error message box and the URL opener.
+// Each is a replaceable hook so that tests can answer them.
+#pragma once
+
+#include "ShxCanvas.h"
+
+#include <QString>
+
+#include <functional>
+
+class QUrl;
+class QWidget;
+
+struct TDialogs {
+  // The chosen folder, or an empty text when cancelled. ADir is pre-selected
+  // when not empty.
+  std::function<QString(QWidget *AParent, const QString &ACaption, const QString &ADir)>
+      GetExistingDirectory;
+  // The chosen file name, or an empty text when cancelled. No overwrite
+  // prompt; ADefaultSuffix is appended to a name typed without one.
+  std::function<QString(QWidget *AParent, const QString &ADir, const QString &AFileName,
+                        const QString &AFilter, const QString &ADefaultSuffix)>
+      GetSaveFileName;
+  // True and AColor set when the user confirms; false leaves AColor alone.
+  std::function<bool(QWidget *AParent, TColor &AColor)> ChooseColor;
+  // Shows an error message (the application's one error handler uses it).
+  std::function<void(QWidget *AParent, const QString &AMessage)> ShowError;
+  // Opens a document or link with the desktop's default action.
+  std::function<bool(const QUrl &AUrl)> OpenUrl;
+};
+
+// The process-wide hooks, set to the real dialogs at first use.
+TDialogs &Dialogs();

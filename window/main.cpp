@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Program entry: the application with its one error handler, the title,
+// the main window, the message loop. No arguments are read.
+#include "GlyphwellApplication.h"
+#include "QtCanvas.h"
+#include "UfrmMain.h"
+
+int main(int argc, char *argv[])
+{
+  TGlyphwellApplication Application(argc, argv);
+  // Named before the window exists: the INI file's place and every caption
+  // read it.
+  QApplication::setApplicationName(QStringLiteral("Glyphwell"));
+  InstallQtScratchCanvasFactory();
+  TfrmMain frmMain;
+  frmMain.show();
+  return Application.exec();
+}
