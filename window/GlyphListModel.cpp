@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphListModel.h"
 
+#include <QPixmap>
+
 #include <algorithm>
 
 QString GlyphCaption(std::uint16_t ANumber)
@@ -14,10 +16,8 @@ void TGlyphListModel::Assign(const std::vector<std::uint16_t> &ANumbers,
   beginResetModel();
   const std::size_t Count = std::min(ANumbers.size(), AThumbnails.size());
   FNumbers.assign(ANumbers.begin(), ANumbers.begin() + std::ptrdiff_t(Count));
-  FPixmaps.clear();
-  FPixmaps.reserve(Count);
-  for (std::size_t I = 0; I < Count; ++I)
-    FPixmaps.push_back(QPixmap::fromImage(std::move(AThumbnails[I])));
+  AThumbnails.resize(Count);
+  FThumbnails = std::move(AThumbnails);
   endResetModel();
 }
 
@@ -34,7 +34,7 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
   case Qt::DisplayRole:
     return GlyphCaption(FNumbers[std::size_t(AIndex.row())]);
   case Qt::DecorationRole:
-    return FPixmaps[std::size_t(AIndex.row())];
+    return QPixmap::fromImage(FThumbnails[std::size_t(AIndex.row())]);
   default:
     return QVariant();
   }

@@ -5,7 +5,6 @@
 
 #include <QAbstractListModel>
 #include <QImage>
-#include <QPixmap>
 
 #include <cstdint>
 #include <vector>
@@ -29,5 +28,7 @@ public:
 
 private:
   std::vector<std::uint16_t> FNumbers;
-  std::vector<QPixmap> FPixmaps;
+  // Kept as the compact images the thumbnail pass makes; a picture becomes
+  // a pixmap only when its item is painted.
+  std::vector<QImage> FThumbnails;
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 QColor ToQColor(TColor AColor)
@@ -26,6 +27,65 @@ namespace {
 int RoundToPixel(double AValue)
 {
   return int(std::nearbyint(std::clamp(AValue, -1e6, 1e6)));
+}
+
+// The finished picture of AWork with white made transparent, so that the
+// list's background shows through the background and the inside of the
+// frame. A thumbnail holds a handful of colours (background, frame, glyph),
+// so it is stored with 8-bit colour indexes: a quarter of the memory of
+// 32-bit pixels, which matters for fonts of thousands of glyphs. ATable is
+// the colour table of the previous thumbnail, shared when it is the same.
+QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
+{
+  const QRgb White = qRgb(255, 255, 255);
+  std::array<QRgb, 256> Colors;
+  Colors[0] = White;
+  int ColorCount = 1;
+  QRgb LastColor = White;
+  uchar LastIndex = 0;
+  QImage Result(ThumbnailSize, ThumbnailSize, QImage::Format_Indexed8);
+  const QRgb *Src = reinterpret_cast<const QRgb *>(AWork.constBits());
+  uchar *Dst = Result.bits();
+  const int SrcStride = int(AWork.bytesPerLine() / sizeof(QRgb));
+  const int DstStride = int(Result.bytesPerLine());
+  for (int Y = 0; Y < ThumbnailSize; ++Y, Src += SrcStride, Dst += DstStride) {
+    for (int X = 0; X < ThumbnailSize; ++X) {
+      if (Src[X] != LastColor) {
+        LastColor = Src[X];
+        int Index = 0;
+        while (Index < ColorCount && Colors[std::size_t(Index)] != LastColor)
+          ++Index;
+        if (Index == ColorCount) {
+          // More colours than indexes (never from aliased drawing): keep
+          // 32-bit pixels.
+          if (ColorCount == int(Colors.size())) {
+            QImage Full = AWork.copy();
+            for (int FY = 0; FY < Full.height(); ++FY) {
+              QRgb *Line = reinterpret_cast<QRgb *>(Full.scanLine(FY));
+              for (int FX = 0; FX < Full.width(); ++FX)
+                if (Line[FX] == White)
+                  Line[FX] = 0;
+            }
+            return Full;
+          }
+          Colors[std::size_t(ColorCount++)] = LastColor;
+        }
+        LastIndex = uchar(Index);
+      }
+      Dst[X] = LastIndex;
+    }
+  }
+  // Index 0, the white, is transparent.
+  const bool Same =
+      ATable.size() == ColorCount && ATable.at(0) == 0 &&
+      std::equal(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.begin() + 1);
+  if (!Same) {
+    ATable.resize(ColorCount);
+    ATable[0] = 0;
+    std::copy(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.begin() + 1);
+  }
+  Result.setColorTable(ATable);
+  return Result;
 }
 
 } // namespace
@@ -78,7 +138,7 @@ void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TCo
   const QRectF Frame(0, 0, ThumbnailSize - 1, ThumbnailSize - 1);
   const TMapInfo Map{ThumbnailSize, ThumbnailSize, ThumbnailSize, -ThumbnailSize,
                      AMapping.OX, AMapping.OY};
-  const QRgb White = qRgb(255, 255, 255);
+  QList<QRgb> Table;
 
   AThumbnails.reserve(AThumbnails.size() + std::size_t(AFont.Count()));
   for (int I = 0; I < AFont.Count(); ++I) {
@@ -95,16 +155,7 @@ void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TCo
     Canvas.SetViewportOrg(0, 0);
     Canvas.SetMapMode(OldMode);
 
-    // White becomes transparent so the list's background shows through the
-    // picture's background and the inside of the frame.
-    QImage Thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
-    for (int Y = 0; Y < ThumbnailSize; ++Y) {
-      const QRgb *Src = reinterpret_cast<const QRgb *>(Work.constScanLine(Y));
-      QRgb *Dst = reinterpret_cast<QRgb *>(Thumbnail.scanLine(Y));
-      for (int X = 0; X < ThumbnailSize; ++X)
-        Dst[X] = Src[X] == White ? 0 : Src[X];
-    }
-    AThumbnails.push_back(std::move(Thumbnail));
+    AThumbnails.push_back(ToThumbnail(Work, Table));
   }
 }
 

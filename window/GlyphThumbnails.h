@@ -37,10 +37,11 @@ struct TThumbnailMapping {
 TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont);
 
 // Draws every shape of AFont in list order and appends its picture to
-// AThumbnails (ARGB32 premultiplied, white pixels transparent): a rounded
-// frame in AFrameColor, the glyph in AGlyphColor, 1 pixel wide. One working
-// image and one painter serve the whole pass. On an error the pictures made
-// so far stay in AThumbnails.
+// AThumbnails: a rounded frame in AFrameColor, the glyph in AGlyphColor,
+// 1 pixel wide, white pixels transparent. The pictures are 8-bit indexed
+// (colour index 0 transparent), 32-bit only should one hold more than 256
+// colours. One working image and one painter serve the whole pass. On an
+// error the pictures made so far stay in AThumbnails.
 void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TColor AFrameColor,
                          TColor AGlyphColor, std::vector<QImage> &AThumbnails);
 

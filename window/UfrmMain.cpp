@@ -323,13 +323,12 @@ void TfrmMain::CreateComponents()
   lvGlyphs->setMovement(QListView::Static);
   lvGlyphs->setResizeMode(QListView::Adjust);
   lvGlyphs->setWrapping(true);
-  lvGlyphs->setWordWrap(false);
+  lvGlyphs->setWordWrap(true);
   lvGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
-  // One cell fits the widest caption, "65535 (0xFFFF)", under a thumbnail.
+  // A cell is a little wider than a thumbnail; a caption too long for it,
+  // such as "65535 (0xFFFF)", wraps to a second line at its space.
   const QFontMetrics Metrics(lvGlyphs->font());
-  lvGlyphs->setGridSize(
-      QSize(std::max(ThumbnailSize, Metrics.horizontalAdvance(GlyphCaption(65535))) + 12,
-            ThumbnailSize + Metrics.height() + 10));
+  lvGlyphs->setGridSize(QSize(ThumbnailSize + 16, ThumbnailSize + 2 * Metrics.height() + 8));
   GlyphsLayout->addWidget(lvGlyphs);
   pcInfo->addTab(tsGlyphs, QStringLiteral("&Символы"));
 
@@ -410,7 +409,6 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   const TColor WindowColor = ToTColor(palette().color(QPalette::Base));
   FFrameColor = DarkenColor(WindowColor, 20);
   FOddRowColor = DarkenColor(WindowColor, 4);
-  pvFontInfo->SetNameWidth(pvFontInfo->width() / 2);
   pvFontInfo->SetGlyph(InfoRowGlyph(FFrameColor));
 
   FOptions = std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2,
@@ -423,6 +421,17 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FLastDraw = ldNone;
   RedrawView();
+}
+
+// The pages of a tab widget get their sizes only when it is shown, so the
+// information list's divider is set to the middle then, once.
+void TfrmMain::showEvent(QShowEvent *AEvent)
+{
+  QMainWindow::showEvent(AEvent);
+  if (!FShown) {
+    FShown = true;
+    pvFontInfo->SetNameWidth(pvFontInfo->width() / 2);
+  }
 }
 
 void TfrmMain::closeEvent(QCloseEvent *AEvent)

@@ -90,6 +90,7 @@ public:
   TColor OddRowColor() const { return FOddRowColor; }
 
 protected:
+  void showEvent(QShowEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
 
 private:
@@ -170,4 +171,5 @@ private:
   // Whether the paint under way ran a drawing operation of the font, so
   // that the extents rectangle comes only from this paint's own drawing.
   bool FPaintDrew = false;
+  bool FShown = false;
 };
