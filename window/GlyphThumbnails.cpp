@@ -131,22 +131,22 @@ void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TCo
   TQtCanvas Canvas(&Work);
   QPainter &Painter = *Canvas.Painter();
   Painter.setRenderHint(QPainter::Antialiasing, false);
-  const QPen FramePen(ToQColor(AFrameColor), 0);
-  const QRect Whole = Work.rect();
-  // The outline runs over the outermost pixels, as a 64 x 64 GDI RoundRect
-  // with a 3 x 3 corner ellipse does.
-  const QRectF Frame(0, 0, ThumbnailSize - 1, ThumbnailSize - 1);
+  const QColor FrameColor = ToQColor(AFrameColor);
+  // The frame runs along the outermost pixels and leaves out the corner
+  // pixels: a 64 x 64 rectangle with 3 x 3 rounded corners.
+  const QRect FrameLines[4] = {QRect(1, 0, ThumbnailSize - 2, 1),
+                               QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
+                               QRect(0, 1, 1, ThumbnailSize - 2),
+                               QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
   const TMapInfo Map{ThumbnailSize, ThumbnailSize, ThumbnailSize, -ThumbnailSize,
                      AMapping.OX, AMapping.OY};
   QList<QRgb> Table;
 
   AThumbnails.reserve(AThumbnails.size() + std::size_t(AFont.Count()));
   for (int I = 0; I < AFont.Count(); ++I) {
-    Painter.fillRect(Whole, Qt::white);
-    Painter.setPen(FramePen);
-    Painter.setBrush(Qt::white);
-    Painter.drawRoundedRect(Frame, 1.5, 1.5);
-    Painter.setBrush(Qt::NoBrush);
+    Painter.fillRect(Work.rect(), Qt::white);
+    for (const QRect &Line : FrameLines)
+      Painter.fillRect(Line, FrameColor);
 
     Canvas.SetPenColor(AGlyphColor);
     Canvas.SetPenStyle(TPenStyle::psSolid);

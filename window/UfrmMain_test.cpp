@@ -1,1 +1,818 @@
-int main() { return 0; }
+// SPDX-License-Identifier: MIT
+// The main window driven as a user drives it: folder choice, font loading,
+// thumbnails, the glyph view and its origin, the parameter grid, export,
+// and errors reaching the application's handler. Dialogs are answered
+// through the hooks; the settings live in a temporary INI file.
+#include "Dialogs.h"
+#include "GlyphListModel.h"
+#include "GlyphThumbnails.h"
+#include "GlyphwellApplication.h"
+#include "ParamGrid.h"
+#include "QtCanvas.h"
+#include "UfrmMain.h"
+#include "zebPropView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString FontsDir = QStringLiteral(GLYPHWELL_FONTS_DIR);
+
+void Settle()
+{
+  for (int I = 0; I < 5; ++I)
+    QCoreApplication::processEvents();
+}
+
+QString FontPath(const QString &AName)
+{
+  return QDir(FontsDir).filePath(AName);
+}
+
+// Copies real fonts into ADir under the given names.
+void CopyFonts(const QString &ADir, const QList<QPair<QString, QString>> &AFromTo)
+{
+  for (const auto &[From, To] : AFromTo)
+    QVERIFY(QFile::copy(FontPath(From), QDir(ADir).filePath(To)));
+}
+
+void WriteFile(const QString &APath, const QByteArray &ABytes)
+{
+  QFile File(APath);
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(ABytes);
+}
+
+QColor Rgb(TColor AColor)
+{
+  return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
+}
+
+bool IsWhite(QRgb APixel)
+{
+  return (APixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+} // namespace
+
+class TfrmMainTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void FirstStart();
+  void DarkenColorValues_data();
+  void DarkenColorValues();
+  void NumberFormats_data();
+  void NumberFormats();
+  void FolderListsShxEntriesAndLoadsFirst();
+  void RememberedNameSelectedWithoutRegardToCase();
+  void LoadsUnicodeFontAndShapesFile();
+  void GlyphClickAndDeselect();
+  void CtrlAndShiftClickMoveOrigin();
+  void ExtentsRectangleOnlyFromThisPaint();
+  void SampleText();
+  void GridEditsCommitOnceWithFallbacksAndClamps_data();
+  void GridEditsCommitOnceWithFallbacksAndClamps();
+  void GridFlipRowsKeepCurrentCell();
+  void GridColourRowsAndViewWaitsForRedraw();
+  void ExportMatchesFontCoreExport();
+  void FailedLoadShowsMessageAndKeepsThumbnails_data();
+  void FailedLoadShowsMessageAndKeepsThumbnails();
+  void HelpOpensPdfBesideExecutable();
+  void SettingsSavedOnClose();
+
+private:
+  TfrmMain &Form() { return *FForm; }
+  template <typename T> T *Find(const char *AName)
+  {
+    T *Child = FForm->findChild<T *>(QString::fromLatin1(AName));
+    if (!Child)
+      qFatal("no child %s", AName);
+    return Child;
+  }
+  void NewForm();
+  void ChooseFolder(const QString &ADir);
+  void Trigger(const char *AAction);
+  QImage View() { return Find<TGlyphImage>("imGlyph")->Picture().toImage(); }
+  // Row of the thumbnail of shape ANumber, or -1.
+  int ThumbnailRow(Word ANumber);
+  void SelectThumbnail(int ARow, Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
+  // Pixels of the view that are neither white nor the axes' colour.
+  int DrawnPixels(const QImage &AView, TColor AColor) const;
+
+  std::unique_ptr<QTemporaryDir> FTemp;
+  std::unique_ptr<TfrmMain> FForm;
+  QString FFolderAnswer;
+  QString FSaveAnswer;
+  QStringList FSaveArgs;
+  bool FColorAnswer = false;
+  TColor FColorChosen = clBlack;
+  QStringList FErrors;
+  QList<QUrl> FOpenedUrls;
+};
+
+void TfrmMainTest::initTestCase()
+{
+  QVERIFY2(QFile::exists(FontPath(QStringLiteral("kst32b.shx"))), qPrintable(FontsDir));
+}
+
+void TfrmMainTest::init()
+{
+  FTemp = std::make_unique<QTemporaryDir>();
+  FErrors.clear();
+  FOpenedUrls.clear();
+  FSaveArgs.clear();
+  TDialogs &Hooks = Dialogs();
+  Hooks.GetExistingDirectory = [this](QWidget *, const QString &, const QString &) {
+    return FFolderAnswer;
+  };
+  Hooks.GetSaveFileName = [this](QWidget *, const QString &ADir, const QString &AFileName,
+                                 const QString &AFilter, const QString &ASuffix) {
+    FSaveArgs = {ADir, AFileName, AFilter, ASuffix};
+    return FSaveAnswer;
+  };
+  Hooks.ChooseColor = [this](QWidget *, TColor &AColor) {
+    if (FColorAnswer)
+      AColor = FColorChosen;
+    return FColorAnswer;
+  };
+  Hooks.ShowError = [this](QWidget *, const QString &AMessage) { FErrors << AMessage; };
+  Hooks.OpenUrl = [this](const QUrl &AUrl) {
+    FOpenedUrls << AUrl;
+    return true;
+  };
+  NewForm();
+}
+
+void TfrmMainTest::cleanup()
+{
+  FForm.reset();
+  QLocale::setDefault(QLocale::c());
+}
+
+void TfrmMainTest::NewForm()
+{
+  FForm = std::make_unique<TfrmMain>(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+  FForm->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+  Settle();
+}
+
+void TfrmMainTest::ChooseFolder(const QString &ADir)
+{
+  FFolderAnswer = ADir;
+  Trigger("acFileSelDir");
+}
+
+void TfrmMainTest::Trigger(const char *AAction)
+{
+  Find<QAction>(AAction)->trigger();
+  Settle();
+}
+
+int TfrmMainTest::ThumbnailRow(Word ANumber)
+{
+  const QAbstractItemModel *Model = Find<QListView>("lvGlyphs")->model();
+  const QModelIndexList Found = Model->match(Model->index(0, 0), Qt::DisplayRole,
+                                             GlyphCaption(ANumber), 1, Qt::MatchExactly);
+  return Found.isEmpty() ? -1 : Found.constFirst().row();
+}
+
+void TfrmMainTest::SelectThumbnail(int ARow, Qt::KeyboardModifiers AModifiers)
+{
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  auto *List = Find<QListView>("lvGlyphs");
+  const QModelIndex Index = List->model()->index(ARow, 0);
+  List->scrollTo(Index);
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, AModifiers,
+                    List->visualRect(Index).center());
+  Settle();
+}
+
+int TfrmMainTest::DrawnPixels(const QImage &AView, TColor AColor) const
+{
+  int Count = 0;
+  for (int Y = 0; Y < AView.height(); ++Y)
+    for (int X = 0; X < AView.width(); ++X)
+      if (QColor(AView.pixel(X, Y)) == Rgb(AColor))
+        ++Count;
+  return Count;
+}
+
+void TfrmMainTest::FirstStart()
+{
+  QCOMPARE(Form().windowTitle(), QStringLiteral("Glyphwell"));
+  QCOMPARE(Find<QComboBox>("cbFontNames")->count(), 0);
+  QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 0);
+  QCOMPARE(Find<QListView>("lvGlyphs")->model()->rowCount(), 0);
+  QCOMPARE(Find<QPlainTextEdit>("memText")->toPlainText(), QStringLiteral("[\n["));
+
+  // The origin is the centre of the view as laid out at creation, which is
+  // the view's size once shown.
+  auto *View = Find<TGlyphImage>("imGlyph");
+  QCOMPARE(Form().Options().OrgX(), View->width() / 2);
+  QCOMPARE(Form().Options().OrgY(), View->height() / 2);
+
+  // Only the two dotted axes, crossing there.
+  const QImage Picture = View->Picture().toImage();
+  QCOMPARE(Picture.size(), View->size());
+  const int OX = Form().Options().OrgX(), OY = Form().Options().OrgY();
+  const QColor Axes = Rgb(Form().Options().AxesColor());
+  int OnRow = 0, OnColumn = 0;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X) {
+      const QRgb Pixel = Picture.pixel(X, Y);
+      if (IsWhite(Pixel))
+        continue;
+      QVERIFY2(X == OX || Y == OY, qPrintable(QStringLiteral("stray pixel %1,%2").arg(X).arg(Y)));
+      QCOMPARE(QColor(Pixel), Axes);
+      OnRow += Y == OY;
+      OnColumn += X == OX;
+    }
+  // Dotted: about every other pixel of each line.
+  QVERIFY(qAbs(OnRow - Picture.width() / 2) <= 2);
+  QVERIFY(qAbs(OnColumn - Picture.height() / 2) <= 2);
+
+  // Export before any font was loaded does nothing, not even a dialog.
+  Trigger("acFileExportAsShp");
+  QVERIFY(FSaveArgs.isEmpty());
+  QVERIFY(FErrors.isEmpty());
+}
+
+void TfrmMainTest::DarkenColorValues_data()
+{
+  QTest::addColumn<uint>("Color");
+  QTest::addColumn<int>("Percent");
+  QTest::addColumn<uint>("Expected");
+  QTest::newRow("white 20") << uint(clWhite) << 20 << uint(RGBColor(204, 204, 204));
+  QTest::newRow("white 4") << uint(clWhite) << 4 << uint(RGBColor(245, 245, 245));
+  QTest::newRow("over 100 is black") << uint(RGBColor(10, 200, 255)) << 150 << uint(clBlack);
+  QTest::newRow("halves round up") << uint(RGBColor(10, 30, 0)) << 5 << uint(RGBColor(9, 28, 0));
+  QTest::newRow("channels apart") << uint(RGBColor(100, 0, 50)) << 50 << uint(RGBColor(50, 0, 25));
+}
+
+void TfrmMainTest::DarkenColorValues()
+{
+  QFETCH(uint, Color);
+  QFETCH(int, Percent);
+  QFETCH(uint, Expected);
+  QCOMPARE(uint(DarkenColor(Color, Byte(Percent))), Expected);
+}
+
+void TfrmMainTest::NumberFormats_data()
+{
+  QTest::addColumn<QString>("Locale");
+  QTest::addColumn<double>("Value");
+  QTest::addColumn<QString>("Shown");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QString>("Fixed");
+  QTest::newRow("ru 50") << "ru_RU" << 50.0 << "50,0" << "1.5,2" << "1,5,2";
+  QTest::newRow("ru 0.25") << "ru_RU" << 0.25 << "0,25" << "2.5" << "2,5";
+  QTest::newRow("ru rounds") << "ru_RU" << 1.006 << "1,01" << "abc" << "abc";
+  QTest::newRow("C 50") << "C" << 50.0 << "50.0" << "2,5" << "2.5";
+  QTest::newRow("C no grouping") << "C" << 12345.5 << "12345.5" << "1,000.5" << "1.000.5";
+  QTest::newRow("C negative") << "C" << -85.0 << "-85.0" << "-1" << "-1";
+}
+
+void TfrmMainTest::NumberFormats()
+{
+  QFETCH(QString, Locale);
+  QFETCH(double, Value);
+  QFETCH(QString, Shown);
+  QFETCH(QString, Typed);
+  QFETCH(QString, Fixed);
+  QLocale::setDefault(QLocale(Locale));
+  QCOMPARE(FormatNumber(Value), Shown);
+  QCOMPARE(FixDecimalSeparator(Typed), Fixed);
+  QCOMPARE(YesNoText(true), QStringLiteral("Да"));
+  QCOMPARE(YesNoText(false), QStringLiteral("Нет"));
+}
+
+void TfrmMainTest::FolderListsShxEntriesAndLoadsFirst()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir + QStringLiteral("/folder.shx")));
+  CopyFonts(Dir, {{"ltypeshp.shx", "b.shx"}, {"iso3098.shx", "A.SHX"}});
+  WriteFile(Dir + QStringLiteral("/notes.txt"), "x");
+  WriteFile(Dir + QStringLiteral("/.hidden.shx"), "x");
+
+  ChooseFolder(Dir);
+  QCOMPARE(Form().windowTitle(), QStringLiteral("Glyphwell - %1/").arg(Dir));
+  QCOMPARE(Form().FontsDirPath(), Dir + u'/');
+
+  auto *Names = Find<QComboBox>("cbFontNames");
+  QStringList Listed;
+  for (int I = 0; I < Names->count(); ++I)
+    Listed << Names->itemText(I);
+  // The directory's own order: compare as sets, and check the first is shown.
+  QStringList Sorted = Listed;
+  Sorted.sort();
+  QCOMPARE(Sorted, QStringList({".hidden.shx", "A.SHX", "b.shx", "folder.shx"}));
+  QCOMPARE(Names->currentIndex(), 0);
+  // The entry shown is the one loaded (here a folder or a one-byte file may
+  // come first: its error is shown and the program goes on).
+  QCOMPARE(Form().FontFileName(), Listed.first());
+  QVERIFY(FErrors.size() <= 1);
+
+  // Cancelling the dialog changes nothing.
+  const QString Title = Form().windowTitle();
+  ChooseFolder(QString());
+  QCOMPARE(Form().windowTitle(), Title);
+  QCOMPARE(Names->count(), 4);
+}
+
+void TfrmMainTest::RememberedNameSelectedWithoutRegardToCase()
+{
+  const QString First = FTemp->filePath(QStringLiteral("one"));
+  const QString Second = FTemp->filePath(QStringLiteral("two"));
+  QVERIFY(QDir().mkpath(First) && QDir().mkpath(Second));
+  CopyFonts(First, {{"ltypeshp.shx", "x.shx"}});
+  CopyFonts(Second, {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "X.SHX"}, {"ltypeshp.shx", "z.shx"}});
+
+  ChooseFolder(First);
+  QCOMPARE(CurrentFont().Count(), 5);
+  ChooseFolder(Second);
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("X.SHX"));
+  // Loaded from the new folder under the name the folder gives it.
+  QCOMPARE(QString::fromStdString(CurrentFont().FontFileName()), Second + QStringLiteral("/X.SHX"));
+  QCOMPARE(CurrentFont().Count(), 318);
+}
+
+void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"kst32b.shx", "kst32b.shx"}, {"ltypeshp.shx", "ltypeshp.shx"}});
+  FFolderAnswer = Dir;
+
+  auto Rows = [this] {
+    QStringList Result;
+    const TProps &Props = Find<TzebPropView>("pvFontInfo")->Props();
+    for (int I = 0; I < Props.Count(); ++I)
+      Result << Props[I].Name() + u'=' + Props[I].Value() + (Props[I].IsCaption() ? "*" : "");
+    return Result;
+  };
+  auto *Names = Find<QComboBox>("cbFontNames");
+  auto *List = Find<QListView>("lvGlyphs");
+
+  Trigger("acFileSelDir");
+  // Pick each font as a user does.
+  for (const QString &Name : {QStringLiteral("kst32b.shx"), QStringLiteral("ltypeshp.shx")}) {
+    if (Names->currentText() != Name) {
+      Names->setCurrentIndex(Names->findText(Name));
+      Settle();
+    }
+    QVERIFY(FErrors.isEmpty());
+    QCOMPARE(List->model()->rowCount(), CurrentFont().Count());
+    if (Name == QStringLiteral("kst32b.shx")) {
+      QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=kst32b.shx", "Имя шрифта=kst32b",
+                                    "Тип шрифта=" + QString::fromStdString(FontKindName(fkUniFont)),
+                                    "Количество символов=6721", "Above=32", "Below=0",
+                                    "Modes=2", "Encoding=0", "Type=0"}));
+      QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("10 (0xA)"));
+      const int A = ThumbnailRow(65);
+      QVERIFY(A >= 0);
+      QCOMPARE(CurrentFont().Shapes(A).Number(), Word(65));
+      QVERIFY(ThumbnailRow(0x30A2) >= 0); // a katakana: upper-case hexadecimal
+      QCOMPARE(GlyphCaption(255), QStringLiteral("255 (0xFF)"));
+    } else {
+      QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=ltypeshp.shx",
+                                    "Имя шрифта=[Файл форм]",
+                                    "Тип шрифта=" + QString::fromStdString(FontKindName(fkShpFont)),
+                                    "Количество символов=5", "Above=10", "Below=3", "Modes=0"}));
+    }
+    const QVariant Icon = List->model()->index(0, 0).data(Qt::DecorationRole);
+    QCOMPARE(Icon.value<QPixmap>().size(), QSize(64, 64));
+  }
+  // Loading does not repaint the view.
+  QCOMPARE(Form().LastDraw(), ldNone);
+}
+
+void TfrmMainTest::GlyphClickAndDeselect()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("kst32b.shx")));
+  Settle();
+  const int Row = ThumbnailRow(71); // "G"
+  SelectThumbnail(Row);
+
+  QCOMPARE(Form().LastDraw(), ldGlyph);
+  QString Expected = QString::fromStdString(
+      CurrentFont().Shapes(Row).GetGlyphDefinition(Form().Options().MaxStrLen()));
+  Expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Expected);
+  QVERIFY(Expected.startsWith(QStringLiteral("*71,")));
+  QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
+
+  // The glyph lies right of and above the origin.
+  const QImage Shown = View();
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  int Ink_ = 0;
+  for (int Y = 0; Y < Shown.height(); ++Y)
+    for (int X = 0; X < Shown.width(); ++X)
+      if (QColor(Shown.pixel(X, Y)) == Rgb(Ink)) {
+        ++Ink_;
+        QVERIFY(X >= Form().Options().OrgX() && Y <= Form().Options().OrgY());
+      }
+  QVERIFY(Ink_ > 50);
+
+  // Deselecting repaints without the glyph and keeps the rest.
+  SelectThumbnail(Row, Qt::ControlModifier);
+  QCOMPARE(Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes().size(), 0);
+  QCOMPARE(DrawnPixels(View(), Ink), 0);
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Expected);
+  QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
+  QCOMPARE(Form().LastDraw(), ldGlyph);
+}
+
+void TfrmMainTest::CtrlAndShiftClickMoveOrigin()
+{
+  auto *View = Find<TGlyphImage>("imGlyph");
+  const QColor Axes = Rgb(Form().Options().AxesColor());
+  auto AxesCross = [&](int AX, int AY) {
+    const QImage Picture = View->Picture().toImage();
+    int OnRow = 0, OnColumn = 0;
+    for (int X = 0; X < Picture.width(); ++X)
+      OnRow += QColor(Picture.pixel(X, AY)) == Axes;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+      OnColumn += QColor(Picture.pixel(AX, Y)) == Axes;
+    return OnRow > Picture.width() / 3 && OnColumn > Picture.height() / 3;
+  };
+
+  QTest::mouseClick(View, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 50));
+  Settle();
+  QCOMPARE(QPoint(Form().Options().OrgX(), Form().Options().OrgY()), QPoint(100, 50));
+  QVERIFY(AxesCross(100, 50));
+
+  // A plain click does nothing; any button with Ctrl moves it.
+  QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseClick(View, Qt::RightButton, Qt::ControlModifier, QPoint(120, 70));
+  Settle();
+  QCOMPARE(QPoint(Form().Options().OrgX(), Form().Options().OrgY()), QPoint(120, 70));
+
+  // Shift, also with Ctrl, goes back to the centre of the view's current size.
+  Form().resize(900, 600);
+  Settle();
+  QTest::mouseClick(View, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(5, 5));
+  Settle();
+  const QPoint Centre(View->width() / 2, View->height() / 2);
+  QCOMPARE(QPoint(Form().Options().OrgX(), Form().Options().OrgY()), Centre);
+  QVERIFY(AxesCross(Centre.x(), Centre.y()));
+  QCOMPARE(View->Picture().size(), View->size());
+}
+
+void TfrmMainTest::ExtentsRectangleOnlyFromThisPaint()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  Form().Options().SetShowBounds(true);
+  const TColor Bounds = Form().Options().BoundsColor();
+
+  // Nothing drawn yet: the extents left by the thumbnails give no rectangle.
+  Trigger("acRedraw");
+  QCOMPARE(DrawnPixels(View(), Bounds), 0);
+
+  SelectThumbnail(ThumbnailRow(65));
+  QVERIFY(DrawnPixels(View(), Bounds) > 20);
+  // The dotted rectangle runs along the glyph's extents, mapped with y up.
+  double X0, X1, Y0, Y1;
+  CurrentFont().GetBounds(X0, X1, Y0, Y1);
+  const QRect Expected(QPoint(Form().Options().OrgX() + int(std::nearbyint(X0)),
+                              Form().Options().OrgY() - int(std::nearbyint(Y1))),
+                       QPoint(Form().Options().OrgX() + int(std::nearbyint(X1)),
+                              Form().Options().OrgY() - int(std::nearbyint(Y0))));
+  QRect Found;
+  const QImage Shown = View();
+  for (int Y = 0; Y < Shown.height(); ++Y)
+    for (int X = 0; X < Shown.width(); ++X)
+      if (QColor(Shown.pixel(X, Y)) == Rgb(Bounds))
+        Found |= QRect(X, Y, 1, 1);
+  QVERIFY2(qAbs(Found.left() - Expected.left()) <= 1 && qAbs(Found.top() - Expected.top()) <= 1 &&
+               qAbs(Found.right() - Expected.right()) <= 1 &&
+               qAbs(Found.bottom() - Expected.bottom()) <= 1,
+           qPrintable(QStringLiteral("%1,%2 %3x%4").arg(Found.x()).arg(Found.y()).arg(Found.width()).arg(Found.height())));
+  QVERIFY(Expected.width() > 10 && Expected.height() > 10);
+
+  // Deselected: the view has no glyph and no rectangle.
+  SelectThumbnail(ThumbnailRow(65), Qt::ControlModifier);
+  QCOMPARE(DrawnPixels(View(), Bounds), 0);
+}
+
+void TfrmMainTest::SampleText()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  auto *Text = Find<QPlainTextEdit>("memText");
+
+  // Only spaces and line breaks: nothing is drawn, the state stays.
+  Text->setPlainText(QStringLiteral("  \n \n"));
+  Trigger("acDrawText");
+  QCOMPARE(Form().LastDraw(), ldNone);
+  QCOMPARE(DrawnPixels(View(), Ink), 0);
+
+  // The two brackets, the second a line below the first.
+  Text->setPlainText(QStringLiteral("[\n["));
+  Trigger("acDrawText");
+  QCOMPARE(Form().LastDraw(), ldText);
+  const QImage Shown = View();
+  const int OY = Form().Options().OrgY();
+  int Above = 0, Below = 0;
+  for (int Y = 0; Y < Shown.height(); ++Y)
+    for (int X = 0; X < Shown.width(); ++X)
+      if (QColor(Shown.pixel(X, Y)) == Rgb(Ink))
+        (Y < OY ? Above : Below)++;
+  QVERIFY(Above > 20 && Below > 20);
+
+  // A redraw repeats the text.
+  Form().Options().SetOrgX(Form().Options().OrgX() + 30);
+  Trigger("acRedraw");
+  QCOMPARE(DrawnPixels(View(), Ink), DrawnPixels(Shown, Ink));
+}
+
+void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps_data()
+{
+  QTest::addColumn<int>("Row");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<double>("Stored");
+  QTest::newRow("1: abc") << 1 << "abc" << 8.0;
+  QTest::newRow("1: 5") << 1 << "5" << 8.0;
+  QTest::newRow("1: 300") << 1 << "300" << 44.0;
+  QTest::newRow("1: 1000") << 1 << "1000" << 128.0;
+  QTest::newRow("2: 2,5") << 2 << "2,5" << 2.5;
+  QTest::newRow("2: 2.5") << 2 << "2.5" << 2.5;
+  QTest::newRow("2: 1.5,2") << 2 << "1.5,2" << 0.1;
+  QTest::newRow("3: 100") << 3 << "100" << 85.0;
+  QTest::newRow("3: -100") << 3 << "-100" << -85.0;
+  QTest::newRow("3: x") << 3 << "x" << 0.0;
+  QTest::newRow("4: 7") << 4 << "7" << 5.0;
+  QTest::newRow("4: empty") << 4 << "" << 0.25;
+  QTest::newRow("5: 0") << 5 << "0" << 0.01;
+  QTest::newRow("5: ?") << 5 << "?" << 1.0;
+  QTest::newRow("8: 5") << 8 << "5" << 8.0;
+  QTest::newRow("8: abc") << 8 << "abc" << 20.0;
+  QTest::newRow("8: 2.5") << 8 << "2.5" << 20.0;
+}
+
+void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps()
+{
+  QFETCH(int, Row);
+  QFETCH(QString, Typed);
+  QFETCH(double, Stored);
+  QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
+  Settle();
+  auto *Grid = Find<TParamGrid>("dgParams");
+  auto *Model = qobject_cast<TParamsModel *>(Grid->model());
+  TShxOptions &Options = Form().Options();
+  auto Value = [&]() -> double {
+    switch (Row) {
+    case prMaxStrLen: return Options.MaxStrLen();
+    case prTextHeight: return Options.TextHeight();
+    case prObliqueAngle: return Options.ObliqueAngle();
+    case prLineWeight: return Options.LineWeight();
+    case prWidthFactor: return Options.WidthFactor();
+    default: return Options.ArcSmoothness();
+    }
+  };
+  // Start away from the defaults, so that a fallback is seen to be written.
+  Options.SetMaxStrLen(30);
+  Options.SetTextHeight(3);
+  Options.SetObliqueAngle(10);
+  Options.SetLineWeight(1);
+  Options.SetWidthFactor(2);
+  Options.SetArcSmoothness(50);
+  Model->RefreshRow(Row);
+  const double Before = Value();
+  const QImage ViewBefore = View();
+
+  const QModelIndex Cell = Model->ValueIndex(Row);
+  Grid->setCurrentIndex(Cell);
+  Grid->edit(Cell);
+  auto *Editor = Grid->viewport()->findChild<QLineEdit *>();
+  QVERIFY(Editor);
+  QCOMPARE(Editor->text(), Model->ValueText(Row));
+  Editor->selectAll();
+  QTest::keyClicks(Editor, Typed);
+  if (Typed.isEmpty())
+    QTest::keyClick(Editor, Qt::Key_Delete);
+  // Nothing is applied while typing.
+  QCOMPARE(Value(), Before);
+  QTest::keyClick(Editor, Qt::Key_Return);
+  Settle();
+  QCOMPARE(Value(), Stored);
+  QCOMPARE(Cell.data().toString(), Model->ValueText(Row));
+  QCOMPARE(Grid->currentIndex(), Cell);
+  // The grid does not repaint the view.
+  QCOMPARE(View(), ViewBefore);
+}
+
+void TfrmMainTest::GridFlipRowsKeepCurrentCell()
+{
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
+  Settle();
+  auto *Grid = Find<TParamGrid>("dgParams");
+  auto *Model = qobject_cast<TParamsModel *>(Grid->model());
+  TShxOptions &Options = Form().Options();
+  const QModelIndex Start = Model->ValueIndex(prWidthFactor);
+  Grid->setCurrentIndex(Start);
+  auto Click = [&](int ARow) {
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid->visualRect(Model->ValueIndex(ARow)).center());
+    Settle();
+  };
+
+  Click(prBackwards);
+  QCOMPARE(Options.Backwards(), true);
+  QCOMPARE(Model->ValueText(prBackwards), QStringLiteral("Да"));
+  Click(prBackwards);
+  QCOMPARE(Options.Backwards(), false);
+  Click(prUpsideDown);
+  Click(prShowBounds);
+  QCOMPARE(Options.UpsideDown(), true);
+  QCOMPARE(Options.ShowBounds(), true);
+  QCOMPARE(Grid->currentIndex(), Start);
+
+  // Clicking a title does nothing; a key move onto a flip row flips it and
+  // the current cell stays.
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    Grid->visualRect(Model->index(prArcSmoothness - 1, 0)).center());
+  QCOMPARE(Grid->currentIndex(), Start);
+  Grid->setFocus();
+  QTest::keyClick(Grid, Qt::Key_Down);
+  Settle();
+  QCOMPARE(Options.Backwards(), true);
+  QCOMPARE(Grid->currentIndex(), Start);
+}
+
+void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
+{
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
+  Settle();
+  auto *Grid = Find<TParamGrid>("dgParams");
+  auto *Model = qobject_cast<TParamsModel *>(Grid->model());
+  TShxOptions &Options = Form().Options();
+  const TColor Old = Options.AxesColor();
+  const QModelIndex Cell = Model->ValueIndex(prAxesColor);
+  const QModelIndex Current = Grid->currentIndex();
+  auto Click = [&] {
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid->visualRect(Cell).center());
+    Settle();
+  };
+
+  FColorAnswer = false;
+  FColorChosen = RGBColor(0, 128, 0);
+  Click();
+  QCOMPARE(Options.AxesColor(), Old);
+  QCOMPARE(Cell.data(Qt::BackgroundRole).value<QColor>(), Rgb(Old));
+
+  FColorAnswer = true;
+  Click();
+  QCOMPARE(Options.AxesColor(), RGBColor(0, 128, 0));
+  QCOMPARE(Cell.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));
+  QCOMPARE(Cell.data().toString(), QString());
+  QCOMPARE(Grid->currentIndex(), Current);
+
+  // The view keeps the old axes until it is redrawn.
+  QCOMPARE(DrawnPixels(View(), RGBColor(0, 128, 0)), 0);
+  Trigger("acRedraw");
+  QVERIFY(DrawnPixels(View(), RGBColor(0, 128, 0)) > View().width() / 3);
+  QCOMPARE(DrawnPixels(View(), Old), 0);
+}
+
+void TfrmMainTest::ExportMatchesFontCoreExport()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"iso3098.shx", "sample.font.shx"}});
+  ChooseFolder(Dir);
+  Form().Options().SetMaxStrLen(40);
+  FSaveAnswer = FTemp->filePath(QStringLiteral("out.shp"));
+  WriteFile(FSaveAnswer, "old content, replaced without a question");
+
+  Trigger("acFileExportAsShp");
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(FSaveArgs, QStringList({Dir + u'/', "sample.font.shp",
+                                   "Файлы описания форм AutoCAD (*.shp)", "shp"}));
+  QCOMPARE(int(CurrentFont().MaxStrLen()), 40);
+  const QString Reference = FTemp->filePath(QStringLiteral("reference.shp"));
+  CurrentFont().ExportToShpFile(Reference.toStdString());
+  QFile Ours(FSaveAnswer), Theirs(Reference);
+  QVERIFY(Ours.open(QIODevice::ReadOnly) && Theirs.open(QIODevice::ReadOnly));
+  const QByteArray Written = Ours.readAll();
+  QVERIFY(Written.size() > 1000);
+  QCOMPARE(Written, Theirs.readAll());
+
+  // Cancelling writes nothing.
+  FSaveAnswer.clear();
+  QVERIFY(QFile::remove(Reference));
+  Trigger("acFileExportAsShp");
+  QVERIFY(FErrors.isEmpty());
+}
+
+void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails_data()
+{
+  QTest::addColumn<QByteArray>("Bytes");
+  QFile Real(FontPath(QStringLiteral("iso3098.shx")));
+  QVERIFY(Real.open(QIODevice::ReadOnly));
+  const QByteArray Font = Real.readAll();
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("not a shape file") << QByteArray("GIF89a this is not a font at all....");
+  QTest::newRow("big font") << QByteArray("AutoCAD-86 bigfont 1.0\r\n\x1a\x00\x00\x00\x00", 30);
+  QTest::newRow("cut short") << Font.left(Font.size() / 2);
+  QTest::newRow("header only") << Font.left(40);
+}
+
+void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
+{
+  QFETCH(QByteArray, Bytes);
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"ltypeshp.shx", "a-good.shx"}});
+  WriteFile(Dir + QStringLiteral("/b-bad.shx"), Bytes);
+  ChooseFolder(Dir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("a-good.shx")));
+  Settle();
+  // The folder's first entry, loaded on the folder choice, may be the bad one.
+  FErrors.clear();
+  auto *List = Find<QListView>("lvGlyphs");
+  QCOMPARE(List->model()->rowCount(), 5);
+  const QString FirstCaption = List->model()->index(0, 0).data().toString();
+
+  Names->setCurrentIndex(Names->findText(QStringLiteral("b-bad.shx")));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QVERIFY(!FErrors.first().isEmpty());
+  QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 0);
+  QCOMPARE(List->model()->rowCount(), 5);
+  QCOMPARE(List->model()->index(0, 0).data().toString(), FirstCaption);
+
+  // The program goes on: a good font loads again.
+  Names->setCurrentIndex(Names->findText(QStringLiteral("a-good.shx")));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 8);
+}
+
+void TfrmMainTest::HelpOpensPdfBesideExecutable()
+{
+  Trigger("acHelpContents");
+  QCOMPARE(FOpenedUrls.size(), 1);
+  const QString Pdf = QDir(QCoreApplication::applicationDirPath()).filePath("help.pdf");
+  QCOMPARE(FOpenedUrls.first(), QUrl::fromLocalFile(Pdf));
+  QFile File(Pdf);
+  QVERIFY2(File.open(QIODevice::ReadOnly), "help.pdf is built beside the executables");
+  QVERIFY(File.read(5) == "%PDF-");
+  QCOMPARE(Find<QAction>("acHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
+  QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(), QStringLiteral("Указать папку шрифтов..."));
+}
+
+void TfrmMainTest::SettingsSavedOnClose()
+{
+  QTest::mouseClick(Find<TGlyphImage>("imGlyph"), Qt::LeftButton, Qt::ControlModifier,
+                    QPoint(100, 50));
+  Settle();
+  Form().Options().SetTextHeight(12.5);
+  QVERIFY(Form().close());
+  Settle();
+  QVERIFY(FErrors.isEmpty());
+  const TShxOptions Saved(FTemp->filePath(QStringLiteral("glyphwell.ini")), 0, 0);
+  QCOMPARE(Saved.OrgX(), 100);
+  QCOMPARE(Saved.OrgY(), 50);
+  QCOMPARE(Saved.TextHeight(), 12.5);
+}
+
+int main(int argc, char *argv[])
+{
+  TGlyphwellApplication Application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Glyphwell"));
+  InstallQtScratchCanvasFactory();
+  TfrmMainTest Test;
+  return QTest::qExec(&Test, argc, argv);
+}
+
+#include "UfrmMain_test.moc"
