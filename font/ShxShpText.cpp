@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,12 +48,61 @@ template <typename F> int WalkOperandList(const std::vector<Byte> &AGlyph, int A
 
 int Clamp(int AValue, int AMin, int AMax) { return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue; }
 
+// Appends AValue in decimal. The text of a big font is tens of thousands
+// of small numbers: formatting them by hand keeps the export fast.
+void AppendInt(std::string &AText, int AValue)
+{
+  char Buffer[12];
+  char *End = Buffer + sizeof Buffer;
+  char *P = End;
+  unsigned V = AValue < 0 ? 0u - unsigned(AValue) : unsigned(AValue);
+  do {
+    *--P = char('0' + V % 10);
+    V /= 10;
+  } while (V);
+  if (AValue < 0)
+    *--P = '-';
+  AText.append(P, std::size_t(End - P));
+}
+
+// Appends the ADigits low hexadecimal digits of AValue, upper-case.
+void AppendHex(std::string &AText, unsigned AValue, int ADigits)
+{
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  for (int K = ADigits - 1; K >= 0; --K)
+    AText += Digits[(AValue >> (4 * K)) & 0xF];
+}
+
+// Appends "(A,B" ... as a parenthesised, comma-separated list, then "),".
+void AppendGroup(std::string &AText, std::initializer_list<int> AValues)
+{
+  AText += '(';
+  bool First = true;
+  for (int V : AValues) {
+    if (!First)
+      AText += ',';
+    AppendInt(AText, V);
+    First = false;
+  }
+  AText += "),";
+}
+
+void AppendOctant(std::string &AText, Byte AValue)
+{
+  if (AValue & 0x80)
+    AText += '-';
+  AText += '0';
+  AppendHex(AText, unsigned((AValue >> 4) & 7), 1);
+  AppendHex(AText, unsigned(AValue & 7), 1);
+}
+
 } // namespace
 
 std::string FormatOctantByte(Byte AValue)
 {
-  return Format((AValue & 0x80) ? "-0%X%X" : "0%X%X", unsigned((AValue >> 4) & 7),
-                unsigned(AValue & 7));
+  std::string Text;
+  AppendOctant(Text, AValue);
+  return Text;
 }
 
 std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
@@ -63,7 +113,12 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
   auto U = [this](int I) { return int(FGlyph[std::size_t(I)]); };
   auto S = [this](int I) { return int(std::int8_t(FGlyph[std::size_t(I)])); };
 
-  std::string Text = Format("*%u,%u", unsigned(FNumber), unsigned(GlyphLength()));
+  std::string Text;
+  Text.reserve(16 + FName.size() + 5 * FGlyph.size());
+  Text += '*';
+  AppendInt(Text, FNumber);
+  Text += ',';
+  AppendInt(Text, GlyphLength());
   if (!FName.empty())
     Text += "," + FName;
   Text += "\r\n";
@@ -94,34 +149,55 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
     case 5:
     case 6:
     case 14:
-      Text += Format("%d,", U(I));
+      AppendInt(Text, U(I));
+      Text += ',';
       break;
     case 3:
     case 4:
-      Text += Format("%d,%d,", U(I), U(I + 1));
+      AppendInt(Text, U(I));
+      Text += ',';
+      AppendInt(Text, U(I + 1));
+      Text += ',';
       break;
     case 7:
-      Text += Uni ? Format("7,0%.4X,", unsigned((U(I + 1) << 8) | U(I + 2)))
-                  : Format("7,%d,", U(I + 1));
+      Text += "7,";
+      if (Uni) {
+        Text += '0';
+        AppendHex(Text, unsigned((U(I + 1) << 8) | U(I + 2)), 4);
+      } else {
+        AppendInt(Text, U(I + 1));
+      }
+      Text += ',';
       break;
     case 8:
-      Text += Format("8,(%d,%d),", S(I + 1), S(I + 2));
+      Text += "8,";
+      AppendGroup(Text, {S(I + 1), S(I + 2)});
       break;
     case 10:
-      Text += Format("10,(%d,%s),", U(I + 1), FormatOctantByte(FGlyph[std::size_t(I) + 2]).c_str());
+      Text += "10,(";
+      AppendInt(Text, U(I + 1));
+      Text += ',';
+      AppendOctant(Text, FGlyph[std::size_t(I) + 2]);
+      Text += "),";
       break;
     case 11:
-      Text += Format("11,(%d,%d,%d,%d,%s),", U(I + 1), U(I + 2), U(I + 3), U(I + 4),
-                     FormatOctantByte(FGlyph[std::size_t(I) + 5]).c_str());
+      Text += "11,(";
+      for (int K = 1; K <= 4; ++K) {
+        AppendInt(Text, U(I + K));
+        Text += ',';
+      }
+      AppendOctant(Text, FGlyph[std::size_t(I) + 5]);
+      Text += "),";
       break;
     case 12:
-      Text += Format("12,(%d,%d,%d),", S(I + 1), S(I + 2), S(I + 3));
+      Text += "12,";
+      AppendGroup(Text, {S(I + 1), S(I + 2), S(I + 3)});
       break;
     case 9:
       Text += "9,";
       C += 1;
       I = WalkOperandList(FGlyph, I, [&](int Q, bool AEnd) {
-        Text += Format("(%d,%d),", S(Q), S(Q + 1));
+        AppendGroup(Text, {S(Q), S(Q + 1)});
         Count(2);
         if (AEnd)
           Count(1);
@@ -135,14 +211,16 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
           Count(1);
         } else {
           // The check comes before the group's bytes are counted.
-          Text += Format("(%d,%d,%d),", S(Q), S(Q + 1), S(Q + 2));
+          AppendGroup(Text, {S(Q), S(Q + 1), S(Q + 2)});
           Count(0);
           C += 3;
         }
       });
       continue;
     default:
-      Text += Format("0%.2X,", unsigned(Code));
+      Text += '0';
+      AppendHex(Text, Code, 2);
+      Text += ',';
       break;
     }
     Count(1 + Operands);
@@ -184,8 +262,10 @@ std::string TShxFont::GetShpText() const
     Text = "*UNIFONT,6," + FFontName + "\r\n" +
            Format("%u,%u,%u,%u,%u,0\r\n", unsigned(FAbove), unsigned(FBelow), unsigned(FModes),
                   unsigned(FUniEncoding), unsigned(FUniType));
-  for (const auto &Shape : FShapes)
-    Text += Shape->GetGlyphDefinition(FMaxStrLen) + "\r\n";
+  for (const auto &Shape : FShapes) {
+    Text += Shape->GetGlyphDefinition(FMaxStrLen);
+    Text += "\r\n";
+  }
   Text += "\r\n";
   return Text;
 }
