@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: MIT
+// "check": the font checker, and its command.
+#include "CliCheck.h"
+
+#include "CliCommon.h"
+#include "CliJson.h"
+
+#include <cstdio>
+#include <numeric>
+#include <sstream>
+
+namespace {
+
+std::string ByteText(int APosition)
+{
+  return "byte " + std::to_string(APosition);
+}
+
+// The scale factor of codes 3 and 4 as a reduced fraction, so that 3,2 and
+// 4,2 cancel exactly; past 64 bits it falls back to a double.
+class TScaleFactor {
+public:
+  void Multiply(unsigned AValue) { Apply(AValue, 1); }
+  void Divide(unsigned AValue) { Apply(1, AValue); }
+  bool IsOne() const { return FExact ? FNum == FDen : FApprox > 1 - 1e-12 && FApprox < 1 + 1e-12; }
+  std::string Text() const
+  {
+    if (!FExact) {
+      char Buffer[32];
+      std::snprintf(Buffer, sizeof Buffer, "%g", double(FApprox));
+      return Buffer;
+    }
+    return FDen == 1 ? std::to_string(FNum) : std::to_string(FNum) + "/" + std::to_string(FDen);
+  }
+
+private:
+  void Apply(unsigned AMul, unsigned ADiv)
+  {
+    FApprox = FApprox * AMul / ADiv;
+    if (!FExact)
+      return;
+    unsigned long long Num, Den;
+    if (__builtin_mul_overflow(FNum, AMul, &Num) || __builtin_mul_overflow(FDen, ADiv, &Den)) {
+      FExact = false;
+      return;
+    }
+    const unsigned long long G = std::gcd(Num, Den);
+    FNum = Num / G;
+    FDen = Den / G;
+  }
+
+  unsigned long long FNum = 1;
+  unsigned long long FDen = 1;
+  long double FApprox = 1;
+  bool FExact = true;
+};
+
+// Operand bytes after a code of fixed width; -1 for the lists of 9 and 13.
+int OperandWidth(Byte ACode, bool AUniFont)
+{
+  switch (ACode) {
+  case 3:
+  case 4:
+    return 1;
+  case 7:
+    return AUniFont ? 2 : 1;
+  case 8:
+  case 10:
+    return 2;
+  case 11:
+    return 5;
+  case 12:
+    return 3;
+  case 9:
+  case 13:
+    return -1;
+  default:
+    return 0;
+  }
+}
+
+// Position just past the list of code 9 or 13 that starts at AStart (the
+// byte after the code), or -1 when the list runs off the definition.
+int ListEnd(const std::vector<Byte> &AGlyph, Byte ACode, int AStart)
+{
+  const int Size = int(AGlyph.size());
+  for (int Q = AStart; Q + 1 < Size; Q += ACode == 9 ? 2 : 3)
+    if (AGlyph[std::size_t(Q)] == 0 && AGlyph[std::size_t(Q) + 1] == 0)
+      return Q + 2;
+  return -1;
+}
+
+} // namespace
+
+std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
+{
+  const TShxShape &Shape = AFont.Shapes(APosition);
+  const std::vector<Byte> &G = Shape.GlyphBytes();
+  const bool Uni = AFont.FontKind() == fkUniFont;
+  const int Last = int(G.size()) - 1;
+  std::vector<TFinding> Findings;
+  auto Add = [&](const char *AKind, int AByte, const std::string &AMessage) {
+    Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage});
+  };
+  if (G.empty()) {
+    Add("empty", -1, "the definition is empty: it has not even its ending 0");
+    return Findings;
+  }
+
+  bool Skip = false;
+  int Depth = 0;
+  int MaxDepth = 0;
+  int MaxDepthAt = -1;
+  TScaleFactor Scale;
+  bool ScaleLost = false;
+  int P = 0;
+  // The interpreter executes every byte before the last, which must be 0.
+  while (P < Last) {
+    const Byte Code = G[std::size_t(P)];
+    if (Code <= 2) {
+      ++P; // 0, 1 and 2 run even after code 14 and leave its flag alone
+      continue;
+    }
+    if (Code == 14) {
+      Skip = true;
+      ++P;
+      continue;
+    }
+    const int Width = OperandWidth(Code, Uni);
+    const int Next = Width >= 0 ? P + 1 + Width : ListEnd(G, Code, P + 1);
+    if (Next < 0 || Next > Last) {
+      Add("no-end", P,
+          "code " + std::to_string(Code) + " at " + ByteText(P) +
+              (Next < 0 ? ": its list has no ending 0,0 pair"
+                        : ": its operands reach the last byte") +
+              ", so the definition has no ending 0");
+      return Findings;
+    }
+    if (Code == 7) {
+      const unsigned Number = Uni ? (unsigned(G[std::size_t(P) + 1]) << 8) | G[std::size_t(P) + 2]
+                                  : G[std::size_t(P) + 1];
+      bool Exists = false;
+      for (int I = 0; I < AFont.Count() && !Exists; ++I)
+        Exists = AFont.Shapes(I).Number() == Number;
+      if (!Exists)
+        Add("missing-glyph", P,
+            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
+                ", which the font lacks");
+      else if (AFont.GetShapeIndex(Word(Number)) < 0)
+        Add("lookup-miss", P,
+            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
+                ", which the lookup by number misses (numbers out of order)");
+    }
+    if (!Skip) {
+      switch (Code) {
+      case 3:
+      case 4: {
+        const unsigned N = G[std::size_t(P) + 1];
+        if (N == 0 && !ScaleLost) {
+          Add("scale", P,
+              "code " + std::to_string(Code) + " at " + ByteText(P) +
+                  (Code == 3 ? " divides the scale by 0" : " multiplies the scale by 0"));
+          ScaleLost = true;
+        } else if (N != 0) {
+          Code == 3 ? Scale.Divide(N) : Scale.Multiply(N);
+        }
+        break;
+      }
+      case 5:
+        if (++Depth > MaxDepth) {
+          MaxDepth = Depth;
+          MaxDepthAt = P;
+        }
+        break;
+      case 6:
+        if (Depth == 0)
+          Add("stack-empty-pop", P,
+              "code 6 at " + ByteText(P) + " pops a position this glyph never pushed");
+        else
+          --Depth;
+        break;
+      default:
+        break;
+      }
+    }
+    Skip = false;
+    P = Next;
+  }
+  if (G[std::size_t(Last)] != 0) {
+    char Hex[8];
+    std::snprintf(Hex, sizeof Hex, "0x%02X", unsigned(G[std::size_t(Last)]));
+    Add("no-end", Last,
+        std::string("the definition does not end with 0 (its last byte is ") + Hex + ")");
+  }
+  if (MaxDepth > MaxGlyphStackDepth)
+    Add("stack-depth", MaxDepthAt,
+        "code 5 at " + ByteText(MaxDepthAt) + " makes the position stack " +
+            std::to_string(MaxDepth) + " deep (at most " + std::to_string(MaxGlyphStackDepth) +
+            ")");
+  if (Depth > 0)
+    Add("stack-left", -1,
+        std::to_string(Depth) + (Depth == 1 ? " position" : " positions") +
+            " pushed by code 5 and never popped");
+  if (!ScaleLost && !Scale.IsOne())
+    Add("scale", -1,
+        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored)");
+  return Findings;
+}
+
+namespace {
+
+// The glyph's run, SHP text and census; the failures grouped by message.
+void CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFindings)
+{
+  TShxShape &Shape = AFont.Shapes(APosition);
+  std::vector<std::pair<std::string, std::string>> Failed; // step, message
+  try {
+    AFont.ResetBounds();
+    double X = 0.0, Y = 0.0;
+    Shape.DrawToCanvas(nullptr, X, Y, 1.0);
+  } catch (const std::exception &E) {
+    Failed.emplace_back("run", E.what());
+  }
+  try {
+    Shape.GetGlyphDefinition(MaxStrLenMax);
+  } catch (const std::exception &E) {
+    Failed.emplace_back("print", E.what());
+  }
+  try {
+    TCodeArray Codes;
+    Shape.GetIncludedCodes(&Codes);
+  } catch (const std::exception &E) {
+    Failed.emplace_back("count", E.what());
+  }
+  for (std::size_t I = 0; I < Failed.size(); ++I) {
+    if (Failed[I].first.empty())
+      continue;
+    std::vector<std::string> Steps{Failed[I].first};
+    for (std::size_t J = I + 1; J < Failed.size(); ++J)
+      if (Failed[J].second == Failed[I].second) {
+        Steps.push_back(Failed[J].first);
+        Failed[J].first.clear();
+      }
+    std::string Verbs = Steps[0];
+    for (std::size_t J = 1; J < Steps.size(); ++J)
+      Verbs += (J + 1 == Steps.size() ? " and " : ", ") + Steps[J];
+    AFindings.push_back({"fails", APosition, Shape.Number(), -1,
+                         "the definition fails to " + Verbs + ": " + Failed[I].second});
+  }
+}
+
+// Order, repeats and the lookup by number, which is a bisection that needs
+// ascending numbers.
+void CheckNumber(const TShxFont &AFont, int APosition, std::vector<int> &AFirstAt,
+                 std::vector<TFinding> &AFindings)
+{
+  const Word Number = AFont.Shapes(APosition).Number();
+  auto Add = [&](const char *AKind, const std::string &AMessage) {
+    AFindings.push_back({AKind, APosition, Number, -1, AMessage});
+  };
+  if (APosition > 0 && Number < AFont.Shapes(APosition - 1).Number())
+    Add("order", "out of ascending order: it follows glyph " +
+                     GlyphLabel(AFont.Shapes(APosition - 1).Number()));
+  const int Found = AFont.GetShapeIndex(Number);
+  const int First = AFirstAt[Number];
+  if (First >= 0) {
+    Add("repeated", "repeats the number of the glyph at list position " + std::to_string(First) +
+                        (Found >= 0 ? "; drawing by number shows the one at list position " +
+                                          std::to_string(Found)
+                                    : "; the lookup by number finds neither"));
+    return;
+  }
+  AFirstAt[Number] = APosition;
+  if (Found < 0)
+    Add("lookup-miss", "the lookup by number misses this glyph (numbers out of order), so it "
+                       "is never drawn");
+}
+
+} // namespace
+
+std::vector<TFinding> CheckFont(TShxFont &AFont)
+{
+  std::vector<TFinding> Findings;
+  std::vector<int> FirstAt(65536, -1);
+  PositionStack().Clear();
+  for (int I = 0; I < AFont.Count(); ++I) {
+    CheckRuns(AFont, I, Findings);
+    std::vector<TFinding> Static = CheckDefinition(AFont, I);
+    Findings.insert(Findings.end(), Static.begin(), Static.end());
+    CheckNumber(AFont, I, FirstAt, Findings);
+  }
+  if (AFont.IsFont() && FirstAt[10] < 0)
+    Findings.push_back(
+        {"no-line-feed", -1, 0, -1,
+         "the font has no line-feed glyph 10, so line breaks in a text are not drawn"});
+  return Findings;
+}
+
+namespace {
+
+std::string JsonFinding(const TFinding &F)
+{
+  std::string Text = "{\"kind\": " + JsonString(F.Kind);
+  if (F.Position >= 0)
+    Text += ", \"glyph\": " + std::to_string(F.Number) +
+            ", \"position\": " + std::to_string(F.Position);
+  if (F.BytePosition >= 0)
+    Text += ", \"byte\": " + std::to_string(F.BytePosition);
+  return Text + ", \"message\": " + JsonString(F.Message) + "}";
+}
+
+void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  if (AArgs.Files().empty())
+    throw EUsageError("no font file given");
+  const bool Json = AArgs.Has("json");
+  if (Json)
+    ACtx.Out << "[";
+  bool FirstFont = true;
+  for (const std::string &File : AArgs.Files()) {
+    TShxFont Font;
+    std::string Error;
+    const bool Loaded = LoadFontReporting(Font, File, ACtx, &Error);
+    if (Json) {
+      ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
+      FirstFont = false;
+    }
+    if (!Loaded) {
+      if (Json)
+        ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
+      continue;
+    }
+    const std::vector<TFinding> Findings = CheckFont(Font);
+    if (!Findings.empty())
+      ACtx.Fail();
+    if (Json)
+      ACtx.Out << ", \"findings\": [";
+    for (std::size_t I = 0; I < Findings.size(); ++I) {
+      const TFinding &F = Findings[I];
+      if (Json)
+        ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonFinding(F);
+      else
+        ACtx.Out << File << ": "
+                 << (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string())
+                 << F.Message << '\n';
+    }
+    if (Json)
+      ACtx.Out << (Findings.empty() ? "]}" : "\n]}");
+  }
+  if (Json)
+    ACtx.Out << "\n]\n";
+}
+
+} // namespace
+
+const TCommand &CheckCommand()
+{
+  static const TCommand Command{
+      "check",
+      "find what a font maker should fix",
+      "check FONT... [--json]",
+      "Checks each font and prints one line per finding, \"FILE: glyph 65 (0x41):\n"
+      "message\" for a glyph and \"FILE: message\" for the whole font. Per glyph: a\n"
+      "definition that fails to run, print as SHP text or count its codes; a code 7\n"
+      "call of a number the font lacks; code 5 pushes left on the stack and code 6\n"
+      "pops of an empty stack; a stack deeper than 4; a scale changed by codes 3/4\n"
+      "and not restored; a definition not ended by 0. Per font: numbers out of\n"
+      "ascending order or repeated (the lookup by number then misses glyphs) and a\n"
+      "missing line-feed glyph 10. Exits with status 1 when anything is found.\n"
+      "With --json: a JSON array with one object per font and its findings\n"
+      "(kind, glyph, position, byte, message).\n",
+      {{"json", 0, nullptr, "write JSON for tools"}},
+      RunCheck};
+  return Command;
+}

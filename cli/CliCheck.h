@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The font checker behind "check": what a font maker should fix, found by
+// running every glyph through the font core (run, SHP text, code census)
+// and by a small static walk over each definition.
+#pragma once
+
+#include "ShxFont.h"
+
+#include <string>
+#include <vector>
+
+struct TFinding {
+  std::string Kind;      // a stable identifier for tools, e.g. "stack-left"
+  int Position = -1;     // list position of the glyph; -1 for the whole font
+  Word Number = 0;       // the glyph's number (when Position >= 0)
+  int BytePosition = -1; // the definition byte the finding points at, or -1
+  std::string Message;   // English, with the font core's message where one failed
+};
+
+// Deepest position stack a glyph may build with code 5.
+constexpr int MaxGlyphStackDepth = 4;
+
+// The static findings for one definition, walked with the operand widths of
+// the font core: code 7 takes 2 operand bytes in a Unicode font and 1
+// otherwise; 3 and 4 take 1; 8 and 10 take 2; 11 takes 5; 12 takes 3; 9 takes
+// pairs up to the pair 0,0; 13 takes triples up to a triple that starts with
+// 0,0, of which only the pair is consumed. The command after a code 14 is
+// skipped by the interpreter and so does not count for the stack and scale
+// checks. Sub-shape references are checked against AFont.
+std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition);
+
+// Every finding for the font, glyph by glyph in list order, then those of
+// the whole font. Runs each glyph once (no canvas, scale 1, from (0, 0)) in
+// list order on the shared position stack, which it clears first.
+std::vector<TFinding> CheckFont(TShxFont &AFont);

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "CliCommon.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+void TCliContext::ReportError(const std::string &AFile, const std::string &AMessage)
+{
+  Err << FileMessage(AFile, AMessage) << '\n';
+  Fail();
+}
+
+std::string FileMessage(const std::string &AFile, const std::string &AMessage)
+{
+  if (AMessage.compare(0, AFile.size() + 1, AFile + ":") == 0)
+    return AMessage;
+  return AFile + ": " + AMessage;
+}
+
+bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
+                       std::string *AError)
+{
+  try {
+    AFont.LoadFromFile(AFile);
+    return true;
+  } catch (const std::exception &E) {
+    ACtx.ReportError(AFile, E.what());
+    if (AError)
+      *AError = E.what();
+    return false;
+  }
+}
+
+std::string FontKindIdentifier(TShxFontKind AKind)
+{
+  switch (AKind) {
+  case fkShpFont:
+    return "fkShpFont";
+  case fkUniFont:
+    return "fkUniFont";
+  case fkBigFont:
+    return "fkBigFont";
+  default:
+    return "fkUnknown";
+  }
+}
+
+std::string GlyphLabel(Word ANumber)
+{
+  char Buffer[32];
+  std::snprintf(Buffer, sizeof Buffer, "%u (0x%X)", unsigned(ANumber), unsigned(ANumber));
+  return Buffer;
+}
+
+std::string CodesText(const TCodeArray &ACodes)
+{
+  static const char Digits[] = "0123456789ABCDEF";
+  std::string Text;
+  for (int I = 0; I < 16; ++I)
+    if (ACodes[std::size_t(I)]) {
+      Text += Text.empty() ? "0x" : ", 0x";
+      Text += Digits[I];
+    }
+  return Text;
+}
+
+std::string OutputPathFor(const std::string &AInput, const std::string &AExtension,
+                          const std::string &AOutput, const std::string &AOutDir)
+{
+  if (!AOutput.empty())
+    return AOutput;
+  fs::path Input(AInput);
+  if (!AOutDir.empty())
+    return (fs::path(AOutDir) / Input.filename().replace_extension(AExtension)).string();
+  return Input.replace_extension(AExtension).string();
+}
+
+void CheckOutputOptions(const TCliArgs &AArgs)
+{
+  if (AArgs.Files().empty())
+    throw EUsageError("no input file given");
+  if (AArgs.Has("output") && AArgs.Has("out-dir"))
+    throw EUsageError("give either -o or --out-dir, not both");
+  if (AArgs.Has("output") && AArgs.Files().size() > 1)
+    throw EUsageError("-o names one output file; use --out-dir for several inputs");
+  if (AArgs.Has("output") && AArgs.Value("output").empty())
+    throw EUsageError("-o needs a file name");
+}
+
+bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  const std::string Dir = AArgs.Value("out-dir");
+  std::error_code Ec;
+  if (Dir.empty() || fs::is_directory(Dir, Ec))
+    return true;
+  ACtx.ReportError(Dir, "no such folder");
+  return false;
+}
+
+bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
+                    std::set<std::string> &AWritten, TCliContext &ACtx)
+{
+  std::error_code Ec;
+  if (fs::equivalent(AInput, AOutput, Ec)) {
+    ACtx.ReportError(
+        AInput, "the output would replace the input itself; name another with -o or --out-dir");
+    return false;
+  }
+  const std::string Key = fs::weakly_canonical(AOutput, Ec).string();
+  if (AWritten.count(Key.empty() ? AOutput : Key)) {
+    ACtx.ReportError(AOutput, "already written for an earlier file of this run; not overwritten");
+    return false;
+  }
+  if (!AForce && fs::exists(fs::symlink_status(AOutput, Ec))) {
+    ACtx.ReportError(AOutput, "already exists; not overwritten (use --force to replace it)");
+    return false;
+  }
+  AWritten.insert(Key.empty() ? AOutput : Key);
+  return true;
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// What the commands of glyphwell-cli share: the command table entry, the
+// run context with its streams and exit status, font loading with error
+// reporting, and the small text forms (glyph labels, the code census).
+#pragma once
+
+#include "CliOptions.h"
+
+#include "ShxFont.h"
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+enum TExitStatus { esSuccess = 0, esFailure = 1, esUsage = 2 };
+
+class TCliContext {
+public:
+  TCliContext(std::ostream &AOut, std::ostream &AErr) : Out(AOut), Err(AErr) {}
+
+  // "FILE: message" on the error stream; the run will exit with status 1.
+  void ReportError(const std::string &AFile, const std::string &AMessage);
+  void Fail() { FExitStatus = esFailure; }
+  int ExitStatus() const { return FExitStatus; }
+
+  std::ostream &Out;
+  std::ostream &Err;
+
+private:
+  int FExitStatus = esSuccess;
+};
+
+struct TCommand {
+  const char *Name;
+  const char *Summary;     // one line for the command list
+  const char *Usage;       // after "glyphwell-cli "
+  const char *Description; // paragraphs after the usage line
+  std::vector<TOptionSpec> Options;
+  void (*Run)(const TCliArgs &AArgs, TCliContext &ACtx);
+};
+
+const TCommand &InfoCommand();
+const TCommand &GlyphsCommand();
+const TCommand &ExportCommand();
+const TCommand &RenderCommand();
+const TCommand &CheckCommand();
+const TCommand &CompileCommand();
+
+// "FILE: message", or the message alone when it already starts with
+// "FILE:" (the compiler names its source itself).
+std::string FileMessage(const std::string &AFile, const std::string &AMessage);
+
+// Loads AFile into AFont; on failure reports "FILE: message" (the font
+// core's message unchanged), stores the message in AError when given, and
+// returns false.
+bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
+                       std::string *AError = nullptr);
+
+// "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
+std::string FontKindIdentifier(TShxFontKind AKind);
+
+// "65 (0x41)": a glyph number in decimal and upper-case hexadecimal.
+std::string GlyphLabel(Word ANumber);
+
+// The census as the viewer's status bar writes it: "0x0, 0x1, 0xF".
+std::string CodesText(const TCodeArray &ACodes);
+
+// Where a batch command writes the output for AInput: AOutput when given
+// (one input only), else DIR/<name>AExtension with --out-dir, else AInput
+// with its extension replaced by AExtension.
+std::string OutputPathFor(const std::string &AInput, const std::string &AExtension,
+                          const std::string &AOutput, const std::string &AOutDir);
+
+// The output options of the batch commands: -o (one input only) or
+// --out-dir, not both; a usage error otherwise.
+void CheckOutputOptions(const TCliArgs &AArgs);
+
+// The --out-dir folder, when given, must exist: a mistyped name should not
+// quietly make a new folder. Reports and returns false otherwise.
+bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx);
+
+// Checks that AOutput may be written for AInput: it is not the input itself,
+// not the output of an earlier input of this run, and, without AForce, not an
+// existing file. Reports the reason and returns false otherwise.
+bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
+                    std::set<std::string> &AWritten, TCliContext &ACtx);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// "compile": SHP source files to SHX files through the font core's compiler,
+// beside the sources by default, never replacing a file unless told to.
+#include "CliCommon.h"
+
+#include "ShxCompiler.h"
+
+#include <set>
+
+namespace {
+
+void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  CheckOutputOptions(AArgs);
+  if (!OutDirReady(AArgs, ACtx))
+    return;
+  std::set<std::string> Written;
+  for (const std::string &File : AArgs.Files()) {
+    const std::string Output =
+        OutputPathFor(File, ".shx", AArgs.Value("output"), AArgs.Value("out-dir"));
+    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
+      continue;
+    try {
+      CompileShpFile(File, Output);
+      ACtx.Out << File << " -> " << Output << '\n';
+    } catch (const std::exception &E) {
+      ACtx.ReportError(File, E.what());
+    }
+  }
+}
+
+} // namespace
+
+const TCommand &CompileCommand()
+{
+  static const TCommand Command{
+      "compile",
+      "compile SHP source files into SHX files",
+      "compile IN.shp... [-o OUT.shx | --out-dir DIR] [--force]",
+      "Compiles each SHP source file into a compiled shape file. The output goes\n"
+      "beside the source with the extension .shx, into DIR with --out-dir, or to\n"
+      "OUT.shx with -o (one source only). An existing file is not replaced unless\n"
+      "--force is given. Errors in the source are reported as FILE:LINE:COLUMN:\n"
+      "message. Prints \"IN -> OUT\" for each file written.\n",
+      {{"output", 'o', "OUT.shx", "the output file (one source only)"},
+       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the sources"},
+       {"force", 0, nullptr, "replace existing output files"}},
+      RunCompile};
+  return Command;
+}

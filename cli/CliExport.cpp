@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// "export": fonts to SHP source files through the font core's export,
+// beside the fonts by default, never replacing a file unless told to.
+#include "CliCommon.h"
+
+#include <set>
+
+namespace {
+
+void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  CheckOutputOptions(AArgs);
+  const int MaxStrLen = AArgs.IntValue("max-str-len", 20, MaxStrLenMin, MaxStrLenMax);
+  if (!OutDirReady(AArgs, ACtx))
+    return;
+  std::set<std::string> Written;
+  for (const std::string &File : AArgs.Files()) {
+    TShxFont Font;
+    if (!LoadFontReporting(Font, File, ACtx))
+      continue;
+    const std::string Output =
+        OutputPathFor(File, ".shp", AArgs.Value("output"), AArgs.Value("out-dir"));
+    if (Font.Count() == 0) {
+      // The font core's export writes nothing for a font without glyphs.
+      ACtx.ReportError(File, "the font holds no glyphs; nothing written");
+      continue;
+    }
+    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
+      continue;
+    try {
+      Font.SetMaxStrLen(MaxStrLen);
+      Font.ExportToShpFile(Output);
+      ACtx.Out << File << " -> " << Output << '\n';
+    } catch (const std::exception &E) {
+      ACtx.ReportError(File, E.what());
+    }
+  }
+}
+
+} // namespace
+
+const TCommand &ExportCommand()
+{
+  static const TCommand Command{
+      "export",
+      "write fonts out as SHP source files",
+      "export FONT... [-o OUT.shp | --out-dir DIR] [--max-str-len N] [--force]",
+      "Writes each font as an SHP source file, as the viewer's export does. The\n"
+      "output goes beside the font with the extension .shp, into DIR with\n"
+      "--out-dir, or to OUT.shp with -o (one font only). An existing file is not\n"
+      "replaced unless --force is given. Prints \"FONT -> OUT\" for each file written.\n",
+      {{"output", 'o', "OUT.shp", "the output file (one font only)"},
+       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
+       {"max-str-len", 0, "N", "definition bytes per line, 8..128 (default 20)"},
+       {"force", 0, nullptr, "replace existing output files"}},
+      RunExport};
+  return Command;
+}

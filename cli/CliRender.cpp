@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: MIT
+// "render": a glyph, a text, the font core's grid or a sheet of all glyphs,
+// drawn by the font core onto the Qt canvas and saved as PNG or SVG. The
+// drawing is measured first with a canvas that draws nothing, at the same
+// resolution, and the picture is sized to its extents plus the margin.
+#include "CliCommon.h"
+
+#include "QtCanvas.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+#ifdef GLYPHWELL_HAVE_SVG
+#include <QSvgGenerator>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The viewer's defaults for its glyph view.
+constexpr double DefaultTextHeight = 50.0;
+constexpr int DefaultArcSmoothness = 20;
+constexpr int DefaultDpi = 96;
+constexpr int DefaultMargin = 8;
+constexpr int DefaultCols = 16;
+constexpr int DefaultCell = 64;
+// Larger pictures are refused rather than left to fail in allocation.
+constexpr double MaxSide = 65535;
+constexpr double MaxArea = 150e6;
+
+const TColor BoundsColor = RGBColor(255, 0, 0);
+const QColor FrameColor(204, 204, 204);
+const QColor FailedFrameColor(255, 0, 0);
+const QColor LabelColor(80, 80, 80);
+
+enum class TOutputFormat { Png, Svg };
+
+struct TPicture {
+  int Width = 0;
+  int Height = 0;
+  TMapInfo Map;
+};
+
+// A drawing step: draws onto the canvas under the mapping.
+using TDrawFunc = std::function<void(TCanvas &, const TMapInfo &)>;
+
+int RoundEven(double AValue)
+{
+  return int(std::nearbyint(AValue));
+}
+
+// The dotted extents rectangle, as the viewer draws it.
+void DrawBoundsRect(TCanvas &ACanvas, const TMapInfo &AMap, double AXmin, double AXmax,
+                    double AYmin, double AYmax)
+{
+  ApplyMapInfo(ACanvas, AMap);
+  ACanvas.SetPenWidth(1);
+  ACanvas.SetPenColor(BoundsColor);
+  ACanvas.SetPenStyle(TPenStyle::psDot);
+  ACanvas.MoveTo(RoundEven(AXmin), RoundEven(AYmin));
+  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmax));
+  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmax));
+  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmin));
+  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmin));
+  ACanvas.SetPenStyle(TPenStyle::psSolid);
+  ACanvas.SetPenColor(clBlack);
+}
+
+bool HasExtents(double AXmin, double AXmax, double AYmin, double AYmax)
+{
+  return AXmin <= AXmax && AYmin <= AYmax;
+}
+
+void CheckPictureSize(double AWidth, double AHeight)
+{
+  if (AWidth > MaxSide || AHeight > MaxSide || AWidth * AHeight > MaxArea)
+    throw EShxError("the picture would be " + std::to_string(std::llround(AWidth)) + " x " +
+                    std::to_string(std::llround(AHeight)) +
+                    " pixels, too large; lower --height, --cell or --dpi, or raise --cols");
+}
+
+// The picture for extents (in logical units = pixels, y up) with AMargin
+// free pixels around them, plus room for half the pen width.
+TPicture FitPicture(double AXmin, double AXmax, double AYmin, double AYmax, int AMargin,
+                    int APenWidth)
+{
+  CheckPictureSize(AXmax - AXmin, AYmax - AYmin);
+  const int Pad = AMargin + APenWidth / 2;
+  const int Left = int(std::floor(AXmin));
+  const int Right = int(std::ceil(AXmax));
+  const int Bottom = int(std::floor(AYmin));
+  const int Top = int(std::ceil(AYmax));
+  TPicture P;
+  P.Width = Right - Left + 1 + 2 * Pad;
+  P.Height = Top - Bottom + 1 + 2 * Pad;
+  CheckPictureSize(P.Width, P.Height);
+  P.Map = {P.Width, P.Height, P.Width, -P.Height, Pad - Left, Pad + Top};
+  return P;
+}
+
+// Paints with APaint onto a white PNG image or an SVG document and saves it.
+void SavePicture(const std::string &AFileName, TOutputFormat AFormat, const TPicture &APicture,
+                 int ADpi, const std::string &ATitle, const std::function<void(QPainter &)> &APaint)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (AFormat == TOutputFormat::Png) {
+    QImage Image(APicture.Width, APicture.Height, QImage::Format_RGB32);
+    if (Image.isNull())
+      throw EShxError("cannot make a picture of " + std::to_string(APicture.Width) + " x " +
+                      std::to_string(APicture.Height) + " pixels");
+    Image.fill(Qt::white);
+    Image.setDotsPerMeterX(qRound(ADpi / 0.0254));
+    Image.setDotsPerMeterY(qRound(ADpi / 0.0254));
+    {
+      QPainter Painter(&Image);
+      APaint(Painter);
+    }
+    if (!Image.save(&Buffer, "PNG"))
+      throw EShxError("cannot encode the PNG image");
+  } else {
+#ifdef GLYPHWELL_HAVE_SVG
+    QSvgGenerator Generator;
+    Generator.setOutputDevice(&Buffer);
+    Generator.setSize(QSize(APicture.Width, APicture.Height));
+    Generator.setViewBox(QRect(0, 0, APicture.Width, APicture.Height));
+    Generator.setResolution(ADpi);
+    Generator.setTitle(QString::fromStdString(ATitle));
+    Generator.setDescription(QStringLiteral("Drawn by glyphwell-cli"));
+    QPainter Painter(&Generator);
+    APaint(Painter);
+    Painter.end();
+#endif
+  }
+  QSaveFile File(QString::fromStdString(AFileName));
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+    throw EShxError("cannot write " + AFileName + ": " + File.errorString().toStdString());
+}
+
+struct TRenderSettings {
+  int Dpi = DefaultDpi;
+  int Margin = DefaultMargin;
+  bool Bounds = false;
+  int Cols = DefaultCols;
+  int Cell = DefaultCell;
+};
+
+// Glyph, text and grid: one drawing operation of the font core, measured,
+// then drawn into a picture that fits it.
+void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw,
+               const std::string &AOutput, TOutputFormat AFormat, const std::string &ATitle,
+               const std::string &ANothingMessage)
+{
+  // Both passes start from an empty position stack, so they agree.
+  TNullCanvas Measure(S.Dpi);
+  PositionStack().Clear();
+  ADraw(Measure, TMapInfo{1, 1, 1, -1, 0, 0});
+  double Xmin, Xmax, Ymin, Ymax;
+  AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+  if (!HasExtents(Xmin, Xmax, Ymin, Ymax))
+    throw EShxError(ANothingMessage);
+  const TPicture Picture = FitPicture(Xmin, Xmax, Ymin, Ymax, S.Margin, AFont.PenWidth());
+
+  SavePicture(AOutput, AFormat, Picture, S.Dpi, ATitle, [&](QPainter &APainter) {
+    TQtCanvas Canvas(&APainter, S.Dpi);
+    Canvas.SetPenColor(clBlack);
+    PositionStack().Clear();
+    ADraw(Canvas, Picture.Map);
+    if (S.Bounds) {
+      AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+      if (HasExtents(Xmin, Xmax, Ymin, Ymax))
+        DrawBoundsRect(Canvas, Picture.Map, Xmin, Xmax, Ymin, Ymax);
+    }
+  });
+}
+
+// The sheet: every glyph in a cell of its own, all at one scale and on one
+// baseline as the viewer's thumbnails are, with its number under it. Each
+// glyph is drawn by its own DrawChar, so a glyph that fails spoils only its
+// cell (framed in red, reported) and the sheet is still written.
+void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSettings &S,
+                 const std::string &AOutput, TOutputFormat AFormat, TCliContext &ACtx)
+{
+  const int Count = AFont.Count();
+  if (Count == 0)
+    throw EShxError("the font holds no glyphs");
+  const TMapInfo NoMap{1, 1, 1, -1, 0, 0};
+
+  // Every glyph's own extents from (0, 0) at a text height of 10, as the
+  // viewer's measuring pass takes them; the line feed moves down a line and
+  // stays out of the union.
+  TNullCanvas Measure(S.Dpi);
+  AFont.SetTextHeight(10.0);
+  double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
+  PositionStack().Clear();
+  for (int I = 0; I < Count; ++I) {
+    const Word Number = AFont.Shapes(I).Number();
+    double Xmin, Xmax, Ymin, Ymax;
+    try {
+      AFont.DrawChar(&Measure, Number, 0, 0, NoMap);
+    } catch (const std::exception &) {
+      continue; // reported when the cell is drawn
+    }
+    AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+    if (Number == 10 || !HasExtents(Xmin, Xmax, Ymin, Ymax))
+      continue;
+    MinX = std::min(MinX, Xmin);
+    MaxX = std::max(MaxX, Xmax);
+    MinY = std::min(MinY, Ymin);
+    MaxY = std::max(MaxY, Ymax);
+  }
+  // One scale puts the union into the cell less 2 pixels on each side.
+  const double Size = HasExtents(MinX, MaxX, MinY, MaxY) ? std::max(MaxX - MinX, MaxY - MinY) : 0;
+  const double K = Size > 0 ? (S.Cell - 4) / Size : 1.0;
+  if (Size <= 0) {
+    MinX = MinY = 0;
+  }
+  AFont.SetTextHeight(10.0 * K);
+  const int OriginX = RoundEven(std::fabs(MinX * K)) + 2;
+  const int OriginY = S.Cell - RoundEven(std::fabs(MinY * K)) - 2;
+
+  QFont LabelFont;
+  LabelFont.setPixelSize(std::max(9, S.Cell / 7));
+  const QFontMetrics Metrics(LabelFont);
+  int LabelWidth = 0;
+  for (int I = 0; I < Count; ++I)
+    LabelWidth = std::max(LabelWidth, Metrics.horizontalAdvance(QString::fromStdString(
+                                          GlyphLabel(AFont.Shapes(I).Number()))));
+  const int Gap = 8;
+  const int CellWidth = std::max(S.Cell, LabelWidth) + Gap;
+  const int CellHeight = S.Cell + Metrics.height() + Gap;
+  const int Cols = std::min(S.Cols, Count);
+  const int Rows = (Count + Cols - 1) / Cols;
+  const double Width = 2.0 * S.Margin + double(Cols) * CellWidth - Gap;
+  const double Height = 2.0 * S.Margin + double(Rows) * CellHeight - Gap;
+  CheckPictureSize(Width, Height);
+  TPicture Picture;
+  Picture.Width = int(Width);
+  Picture.Height = int(Height);
+
+  SavePicture(AOutput, AFormat, Picture, S.Dpi, AFont.FontName(), [&](QPainter &APainter) {
+    TQtCanvas Canvas(&APainter, S.Dpi);
+    PositionStack().Clear();
+    for (int I = 0; I < Count; ++I) {
+      const Word Number = AFont.Shapes(I).Number();
+      const int CellX = S.Margin + (I % Cols) * CellWidth;
+      const int CellY = S.Margin + (I / Cols) * CellHeight;
+      const int BoxX = CellX + (CellWidth - Gap - S.Cell) / 2;
+      const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
+                         -Picture.Height, BoxX + OriginX, CellY + OriginY};
+      bool Failed = false;
+      Canvas.SetPenColor(clBlack);
+      try {
+        AFont.DrawChar(&Canvas, Number, 0, 0, Map);
+        double Xmin, Xmax, Ymin, Ymax;
+        AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+        if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
+          DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+      } catch (const std::exception &E) {
+        Failed = true;
+        ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
+      }
+      APainter.setRenderHint(QPainter::Antialiasing, true);
+      APainter.setPen(Failed ? FailedFrameColor : FrameColor);
+      APainter.setBrush(Qt::NoBrush);
+      APainter.drawRoundedRect(QRectF(BoxX + 0.5, CellY + 0.5, S.Cell - 1, S.Cell - 1), 1.5, 1.5);
+      APainter.setPen(LabelColor);
+      APainter.setFont(LabelFont);
+      APainter.drawText(QRect(CellX, CellY + S.Cell + 1, CellWidth - Gap, Metrics.height()),
+                        Qt::AlignHCenter | Qt::AlignTop,
+                        QString::fromStdString(GlyphLabel(Number)));
+    }
+  });
+}
+
+TOutputFormat OutputFormat(const std::string &AFileName)
+{
+  QString Name = QString::fromStdString(AFileName).toLower();
+  if (Name.endsWith(".png"))
+    return TOutputFormat::Png;
+  if (Name.endsWith(".svg")) {
+#ifndef GLYPHWELL_HAVE_SVG
+    throw EUsageError("SVG output is not available: this build has no Qt SVG module");
+#endif
+    return TOutputFormat::Svg;
+  }
+  throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
+}
+
+// Qt's own warnings (no XDG_RUNTIME_DIR, font configuration) mean nothing
+// to a user of the command line, and every failure that matters is reported
+// by the tool itself; only Qt's critical and fatal messages pass.
+class TQuietQtWarnings {
+public:
+  TQuietQtWarnings() : FPrevious(qInstallMessageHandler(Handler)) {}
+  ~TQuietQtWarnings() { qInstallMessageHandler(FPrevious); }
+  TQuietQtWarnings(const TQuietQtWarnings &) = delete;
+  TQuietQtWarnings &operator=(const TQuietQtWarnings &) = delete;
+
+private:
+  static void Handler(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)
+  {
+    if (AType == QtCriticalMsg || AType == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", qPrintable(AMessage));
+  }
+  QtMessageHandler FPrevious;
+};
+
+// Without a display, Qt's offscreen platform serves fonts and images.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication()
+{
+  if (QCoreApplication::instance())
+    return nullptr;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int Argc = 1;
+  static char Name[] = "glyphwell-cli";
+  static char *Argv[] = {Name, nullptr};
+  return std::make_unique<QGuiApplication>(Argc, Argv);
+}
+
+void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  if (AArgs.Files().size() != 1)
+    throw EUsageError(AArgs.Files().empty() ? "no font file given" : "render takes one font file");
+  const int Modes = int(AArgs.Has("glyph")) + int(AArgs.Has("text")) + int(AArgs.Has("sheet")) +
+                    int(AArgs.Has("grid"));
+  if (Modes != 1)
+    throw EUsageError("give exactly one of --glyph, --text, --sheet and --grid");
+  if (!AArgs.Has("output") || AArgs.Value("output").empty())
+    throw EUsageError("no output file given (-o OUT.png or -o OUT.svg)");
+  const std::string Output = AArgs.Value("output");
+  const TOutputFormat Format = OutputFormat(Output);
+
+  long long Glyph = 0;
+  if (AArgs.Has("glyph") &&
+      (!ParseInteger(AArgs.Value("glyph"), Glyph) || Glyph < 0 || Glyph > 65535))
+    throw EUsageError("option '--glyph' needs a glyph number 0..65535 (decimal or 0x hex), not '" +
+                      AArgs.Value("glyph") + "'");
+  if (AArgs.Has("text") && AArgs.Value("text").empty())
+    throw EUsageError("option '--text' needs a non-empty text");
+  TRenderSettings S;
+  S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
+  S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
+  S.Bounds = AArgs.Has("bounds");
+  S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
+  S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
+  const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
+  const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
+  const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
+  const double LineWeight = AArgs.DoubleValue("line-weight", 0.25, LineWeightMin, LineWeightMax);
+  const int ArcSmoothness =
+      AArgs.IntValue("arc-smoothness", DefaultArcSmoothness, ArcSmoothnessMin, ArcSmoothnessMax);
+
+  const TQuietQtWarnings Quiet;
+  const std::unique_ptr<QGuiApplication> App = EnsureGuiApplication();
+  const std::string &File = AArgs.Files().front();
+  TShxFont Font;
+  if (!LoadFontReporting(Font, File, ACtx))
+    return;
+  Font.SetTextHeight(Height);
+  Font.SetObliqueAngle(Oblique);
+  Font.SetWidthFactor(WidthFactor);
+  Font.SetLineWeight(LineWeight);
+  Font.SetBackwards(AArgs.Has("backwards"));
+  Font.SetUpsideDown(AArgs.Has("upside-down"));
+  Font.SetArcSmoothness(ArcSmoothness);
+
+  try {
+    if (AArgs.Has("sheet")) {
+      RenderSheet(Font, File, S, Output, Format, ACtx);
+    } else if (AArgs.Has("glyph")) {
+      const Word Number = Word(Glyph);
+      if (Font.GetShapeIndex(Number) < 0) {
+        bool Held = false;
+        for (int I = 0; I < Font.Count() && !Held; ++I)
+          Held = Font.Shapes(I).Number() == Number;
+        throw EShxError("no glyph " + GlyphLabel(Number) +
+                        (Held ? " found: the font holds it, but its numbers are out of order, so "
+                                "the lookup by number misses it"
+                              : " in the font"));
+      }
+      RenderOne(
+          Font, S,
+          [&](TCanvas &ACanvas, const TMapInfo &AMap) {
+            Font.DrawChar(&ACanvas, Number, 0, 0, AMap);
+          },
+          Output, Format, Font.FontName() + " " + GlyphLabel(Number), "the glyph draws nothing");
+    } else if (AArgs.Has("text")) {
+      const std::u16string Text =
+          QString::fromUtf8(QByteArray::fromStdString(AArgs.Value("text"))).toStdU16String();
+      RenderOne(
+          Font, S,
+          [&](TCanvas &ACanvas, const TMapInfo &AMap) {
+            Font.DrawText(&ACanvas, Text, 0, 0, AMap);
+          },
+          Output, Format, Font.FontName(), "the font has none of the text's characters");
+    } else {
+      RenderOne(
+          Font, S,
+          [&](TCanvas &ACanvas, const TMapInfo &AMap) {
+            Font.DrawGridChars(&ACanvas, S.Cols, 0, 0, 0, 0, AMap);
+          },
+          Output, Format, Font.FontName(), "the font draws nothing");
+    }
+  } catch (const std::exception &E) {
+    ACtx.ReportError(File, E.what());
+  }
+}
+
+} // namespace
+
+const TCommand &RenderCommand()
+{
+  static const TCommand Command{
+      "render",
+      "draw a glyph, a text or all glyphs into a PNG or SVG picture",
+      "render FONT (--glyph N | --text TEXT | --sheet | --grid) -o OUT.png|OUT.svg [options]",
+      "Draws with the font core onto a picture sized to the drawing's extents plus\n"
+      "the margin, y up, black on white (PNG) or on a transparent ground (SVG, as\n"
+      "vector lines).\n"
+      "  --glyph N    one glyph by its number, decimal or 0x hex\n"
+      "  --text TEXT  a text (UTF-8), one glyph per UTF-16 code unit; a newline in\n"
+      "               the argument is code 10, drawn as the font's line-feed glyph\n"
+      "  --sheet      every glyph in a cell of its own, all at one scale and on one\n"
+      "               baseline, with its number under it; --cols cells a row\n"
+      "  --grid       every glyph through the font core's grid drawing, --cols a row,\n"
+      "               each one after the previous one's end at the text height\n"
+      "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
+      "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
+      "sheet is still written, and the exit status is 1.\n",
+      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists)"},
+       {"glyph", 0, "N", "draw the glyph numbered N"},
+       {"text", 0, "TEXT", "draw TEXT"},
+       {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
+       {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
+       {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},
+       {"cell", 0, "PX", "glyph box of a --sheet cell, 16..4096 pixels (default 64)"},
+       {"height", 0, "MM", "text height in millimetres (default 50)"},
+       {"oblique", 0, "DEG", "oblique angle, -85..85 degrees (default 0)"},
+       {"width-factor", 0, "F", "width factor, 0.01..100 (default 1)"},
+       {"line-weight", 0, "MM", "pen width, 0..5 millimetres (default 0.25)"},
+       {"backwards", 0, nullptr, "mirror left to right"},
+       {"upside-down", 0, nullptr, "mirror top to bottom"},
+       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
+       {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
+       {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
+       {"margin", 0, "PX", "free pixels around the drawing (default 8)"}},
+      RunRender};
+  return Command;
+}

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// The command table, help texts and dispatch of glyphwell-cli.
+#include "GlyphwellCli.h"
+
+#include "CliCommon.h"
+
+#include <cstring>
+
+#ifndef GLYPHWELL_VERSION
+#define GLYPHWELL_VERSION "unknown"
+#endif
+
+namespace {
+
+const char *const ProgramName = "glyphwell-cli";
+
+std::vector<const TCommand *> Commands()
+{
+  std::vector<const TCommand *> List{&InfoCommand(), &GlyphsCommand(), &ExportCommand(),
+                                     &RenderCommand(), &CheckCommand()};
+#ifdef GLYPHWELL_HAVE_COMPILER
+  List.push_back(&CompileCommand());
+#endif
+  return List;
+}
+
+const TCommand *FindCommand(const std::string &AName)
+{
+  for (const TCommand *Command : Commands())
+    if (AName == Command->Name)
+      return Command;
+  return nullptr;
+}
+
+std::string MainHelp()
+{
+  std::string Text = std::string("Usage: ") + ProgramName +
+                     " COMMAND [ARGS...]\n"
+                     "\n"
+                     "Inspects, exports, renders and checks compiled CAD shape fonts (*.shx),\n"
+                     "the fonts of the Glyphwell viewer, without a display.\n"
+                     "\n"
+                     "Commands:\n";
+  for (const TCommand *Command : Commands()) {
+    std::string Name = Command->Name;
+    Text += "  " + Name + std::string(10 - Name.size(), ' ') + Command->Summary + "\n";
+  }
+  Text += std::string("\n") + "Run '" + ProgramName +
+          " COMMAND --help' for a command's options. Options may\n"
+          "stand before or after the file names.\n"
+          "Exit status: 0 success, 1 a font or file error (reported as \"FILE: message\"\n"
+          "on standard error; other fonts of the same run still go ahead), 2 wrong usage.\n";
+  return Text;
+}
+
+std::string CommandHelp(const TCommand &ACommand)
+{
+  std::vector<TOptionSpec> Options = ACommand.Options;
+  Options.push_back({"help", 'h', nullptr, "show this help"});
+  return std::string("Usage: ") + ProgramName + " " + ACommand.Usage + "\n\n" +
+         ACommand.Description + "\n" + OptionsHelp(Options);
+}
+
+int UsageError(std::ostream &AErr, const std::string &AMessage, const std::string &AHelpHint)
+{
+  AErr << ProgramName << ": " << AMessage << "\n"
+       << "Try '" << ProgramName << AHelpHint << " --help' for more information.\n";
+  return esUsage;
+}
+
+} // namespace
+
+int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
+{
+  std::vector<std::string> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (Args.empty())
+    return UsageError(AErr, "no command given", "");
+  const std::string Name = Args.front();
+  if (Name == "--help" || Name == "-h" || Name == "help") {
+    if (Name == "help" && Args.size() > 1) {
+      const TCommand *Command = FindCommand(Args[1]);
+      if (!Command)
+        return UsageError(AErr, "unknown command '" + Args[1] + "'", "");
+      AOut << CommandHelp(*Command);
+      return esSuccess;
+    }
+    AOut << MainHelp();
+    return esSuccess;
+  }
+  if (Name == "--version") {
+    AOut << ProgramName << " " << GLYPHWELL_VERSION << "\n";
+    return esSuccess;
+  }
+  const TCommand *Command = FindCommand(Name);
+  if (!Command)
+    return UsageError(AErr, "unknown command '" + Name + "'", "");
+
+  Args.erase(Args.begin());
+  std::vector<TOptionSpec> Options = Command->Options;
+  Options.push_back({"help", 'h', nullptr, "show this help"});
+  const std::string Hint = std::string(" ") + Command->Name;
+  try {
+    TCliArgs Parsed(Args, Options);
+    if (Parsed.Has("help")) {
+      AOut << CommandHelp(*Command);
+      return esSuccess;
+    }
+    TCliContext Context(AOut, AErr);
+    Command->Run(Parsed, Context);
+    AOut.flush();
+    return Context.ExitStatus();
+  } catch (const EUsageError &E) {
+    return UsageError(AErr, E.what(), Hint);
+  }
+}
