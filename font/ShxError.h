@@ -28,6 +28,7 @@ inline constexpr const char *HeaderShape = "Форма 0 повреждена [%
 inline constexpr const char *SpecialCode = "Неожиданный спецкод (Special Code): [%d, %d, %d]!";
 inline constexpr const char *DefinitionEnd = "Неожиданный конец описания формы: [%d, %d]!";
 inline constexpr const char *SubShapeDepth = "Слишком глубокая вложенность форм [%d, %d]!";
+inline constexpr const char *DrawSteps = "Слишком много шагов рисования формы [%d, %d]!";
 inline constexpr const char *ListIndex = "List index out of bounds (%d)";
 inline constexpr const char *ZeroDivide = "Floating point division by zero";
 inline constexpr const char *InvalidOp = "Invalid floating point operation";

@@ -17,6 +17,8 @@ template <typename T> T Clamp(T AValue, T AMin, T AMax)
 
 TPosition &TPositionStack::Push(const TPosition &APosition)
 {
+  if (int(FItems.size()) >= MaxPositionStackCount)
+    FItems.pop_front();
   FItems.push_back(APosition);
   return FItems.back();
 }

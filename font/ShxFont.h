@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,22 @@ constexpr int ArcSmoothnessMax = 20000;
 // that calls itself, directly or through others, stops here with an error.
 constexpr int MaxSubShapeDepth = 64;
 
+// Most steps one glyph run may take: every command executed, every operand
+// pair or triple of codes 9 and 13 walked and every point plotted counts
+// one, over the shape and all the sub-shapes it calls. The nesting limit
+// bounds depth but not breadth: a shape calling a shape that calls a shape
+// ... many times each multiplies the work, and one arc at the highest
+// smoothness plots 20000 points. A run that goes past this stops with an
+// error. Operations over many characters (DrawText, DrawGridChars,
+// CalcBounds) give each character its own allowance.
+constexpr int MaxDrawSteps = 2000000;
+
+// Most entries the position stack keeps. Well-formed fonts pop what they
+// push; a font that does not leaves entries behind on every run. At the
+// limit a push drops the oldest entry, so memory stays bounded and no later
+// drawing, of this font or another, fails for what an earlier one left.
+constexpr int MaxPositionStackCount = 65536;
+
 // Largest finite double: the value of empty extents.
 constexpr double MaxDouble = 1.7976931348623157e308;
 
@@ -58,7 +75,8 @@ private:
   double FY;
 };
 
-// Last in, first out; shared by all shapes and all drawings.
+// Last in, first out; shared by all shapes and all drawings. Holds at most
+// MaxPositionStackCount entries, dropping the oldest beyond that.
 class TPositionStack {
 public:
   TPosition &Push(const TPosition &APosition);
@@ -68,7 +86,7 @@ public:
   void Clear() { FItems.clear(); }
 
 private:
-  std::vector<TPosition> FItems;
+  std::deque<TPosition> FItems;
 };
 
 class TShxShape {
@@ -115,6 +133,8 @@ private:
                          Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant);
   void DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
   void PlotPenUp(TCanvas *ACanvas);
+  // Counts one step of the glyph run under way against MaxDrawSteps.
+  void CountStep();
   [[noreturn]] void RaiseSpecialCode(int APosition) const;
 
   TShxFont *FFont;
@@ -246,6 +266,8 @@ private:
   int FArcSmoothness = 8;
   // Depth of nested sub-shape runs of the drawing under way.
   int FDepth = 0;
+  // Steps taken by the glyph run under way, sub-shapes included.
+  int FSteps = 0;
 };
 
 // Kind named by an 8-bit header text, and its display name.

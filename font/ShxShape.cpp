@@ -58,8 +58,15 @@ void TShxShape::ExtendBounds(double AX, double AY)
     FYmax = AY;
 }
 
+void TShxShape::CountStep()
+{
+  if (++FFont->FSteps > MaxDrawSteps)
+    throw EShxError(Format(ShxMessages::DrawSteps, int(FNumber), MaxDrawSteps));
+}
+
 void TShxShape::PlotPoint(TCanvas *ACanvas)
 {
+  CountStep();
   double PX = (FX + FFont->FSlope * FY) * FFont->FWidthFactor;
   double PY = FY;
   if (FFont->FBackwards)
@@ -109,6 +116,9 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
 {
   if (FFont->FDepth >= MaxSubShapeDepth)
     throw EShxError(Format(ShxMessages::SubShapeDepth, int(FNumber), MaxSubShapeDepth));
+  // A glyph run starts its own step count; sub-shape runs add to it.
+  if (FFont->FDepth == 0)
+    FFont->FSteps = 0;
   TDepthGuard Depth(FFont->FDepth);
 
   FVert = false;
@@ -156,6 +166,7 @@ void TShxShape::ExecuteCodes(TCanvas *ACanvas, int &P)
     if (P + AOperands >= Last)
       RaiseSpecialCode(P);
   };
+  CountStep();
   // Commands other than 0, 1, 2 and 14 are skipped once after code 14.
   const bool Skip = FVert && Code != 0 && Code != 1 && Code != 2 && Code != 14;
 
@@ -228,6 +239,7 @@ void TShxShape::ExecuteCodes(TCanvas *ACanvas, int &P)
     for (;;) {
       if (Q + 1 >= Last)
         RaiseSpecialCode(Q - 1);
+      CountStep();
       if (At(Q) == 0 && At(Q + 1) == 0)
         break;
       if (!Skip) {
@@ -263,6 +275,7 @@ void TShxShape::ExecuteCodes(TCanvas *ACanvas, int &P)
     for (;;) {
       if (Q + 2 > Last)
         RaiseSpecialCode(Q - 1);
+      CountStep();
       if (At(Q) == 0 && At(Q + 1) == 0)
         break;
       if (!Skip)

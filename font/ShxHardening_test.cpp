@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// Limits that keep drawing bounded whatever a font holds: the step limit of
+// a glyph run and the capacity of the position stack.
+#include "ShxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// ACommand repeated to fill a definition of ALength bytes ending with 0.
+std::vector<Byte> Filled(std::vector<Byte> ACommand, std::size_t ALength = 65535)
+{
+  std::vector<Byte> Bytes;
+  while (Bytes.size() + ACommand.size() < ALength)
+    Bytes.insert(Bytes.end(), ACommand.begin(), ACommand.end());
+  Bytes.resize(ALength, 0);
+  return Bytes;
+}
+
+void AddBytes(TShxFont &AFont, Word ANumber, std::vector<Byte> ABytes)
+{
+  auto Shape = std::make_unique<TShxShape>(&AFont, ANumber, Word(std::min<std::size_t>(ABytes.size() + 1, 65535)));
+  Shape->SetGlyphBytes(std::move(ABytes));
+  AFont.Add(std::move(Shape));
+}
+
+// Shapes 1..ALevels-1 each call the next level as often as 65535 bytes
+// allow (32767 times); level ALevels is ALeaf.
+void AddTree(TShxFont &AFont, int ALevels, std::vector<Byte> ALeaf)
+{
+  for (int Level = 1; Level < ALevels; ++Level)
+    AddBytes(AFont, Word(Level), Filled({7, Byte(Level + 1)}));
+  AddBytes(AFont, Word(ALevels), std::move(ALeaf));
+}
+
+bool IsStepLimitError(const std::string &AMessage)
+{
+  const std::string Prefix = "Слишком много шагов рисования формы [";
+  const std::string Suffix = Format(", %d]!", MaxDrawSteps);
+  return AMessage.compare(0, Prefix.size(), Prefix) == 0 && AMessage.size() > Suffix.size() &&
+         AMessage.compare(AMessage.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+}
+
+} // namespace
+
+class ShxHardening : public ::testing::Test {
+protected:
+  void SetUp() override { PositionStack().Clear(); }
+  void TearDown() override { PositionStack().Clear(); }
+};
+
+TEST_F(ShxHardening, UnboundedWorkStopsAtTheStepLimit)
+{
+  std::vector<Byte> SkippedList{14, 9};
+  while (SkippedList.size() < 65531)
+    SkippedList.insert(SkippedList.end(), {1, 1});
+  SkippedList.insert(SkippedList.end(), {0, 0, 0});
+  struct Case {
+    const char *What;
+    std::function<void(TShxFont &)> Build;
+  } Cases[] = {
+    // 21845 circles of 20000 chords each.
+    {"circles at the highest smoothness", [](TShxFont &F) { AddBytes(F, 1, Filled({10, 1, 0x00})); }},
+    // 32767^3 calls; every call plots at least its start point.
+    {"wide sub-shape tree", [](TShxFont &F) { AddTree(F, 4, {0}); }},
+    // Work that plots nothing counts too.
+    {"tree of skipped lists", [&](TShxFont &F) { AddTree(F, 3, SkippedList); }},
+    {"tree of pushes", [](TShxFont &F) { AddTree(F, 3, Filled({5})); }},
+  };
+  for (const Case &C : Cases) {
+    TShxFont F;
+    F.SetArcSmoothness(ArcSmoothnessMax);
+    C.Build(F);
+    const std::string Error = ErrorOf([&] {
+      double X = 0, Y = 0;
+      F.Shapes(0).DrawToCanvas(nullptr, X, Y, 1.0);
+    });
+    EXPECT_TRUE(IsStepLimitError(Error)) << C.What << ": " << Error;
+    EXPECT_LE(PositionStack().Count(), MaxPositionStackCount) << C.What;
+  }
+}
+
+TEST_F(ShxHardening, EachCharacterHasItsOwnAllowance)
+{
+  // 60 full circles at 20000 chords: over half the limit for one character,
+  // so a text of three of them needs more steps than one run may take.
+  TShxFont F;
+  F.SetArcSmoothness(ArcSmoothnessMax);
+  std::vector<Byte> Circles = Filled({10, 1, 0x00}, 181);
+  AddBytes(F, 65, Circles);
+  TRecordingCanvas Canvas;
+  EXPECT_EQ(ErrorOf([&] { F.DrawText(&Canvas, u"AAA", 0, 0, TMapInfo{100, 100, 100, -100, 0, 0}); }), "");
+  double Xmin, Xmax, Ymin, Ymax;
+  F.GetBounds(Xmin, Xmax, Ymin, Ymax);
+  EXPECT_GT(Xmax, Xmin);
+}
+
+TEST_F(ShxHardening, PositionStackKeepsTheNewestEntries)
+{
+  // Each run pushes the positions x = 0 .. 32766 and pops none.
+  TShxFont F;
+  AddBytes(F, 1, Filled({5, 0x10}));
+  for (int Run = 0; Run < 3; ++Run) {
+    double X = 0, Y = 0;
+    F.Shapes(0).DrawToCanvas(nullptr, X, Y, 1.0);
+  }
+  ASSERT_EQ(PositionStack().Count(), MaxPositionStackCount);
+  EXPECT_EQ(PositionStack().Peek().X(), 32766.0);
+  // 3 * 32767 pushes, of which the oldest 32765 were dropped: the first one
+  // kept is the run's 32766th push, at x = 32765.
+  TPosition Oldest(0, 0);
+  while (PositionStack().Count() > 0)
+    Oldest = PositionStack().Pop();
+  EXPECT_EQ(Oldest.X(), 32765.0);
+}
