@@ -36,6 +36,8 @@ TEST(CliUsage, WrongUsageExitsWith2AndNamesTheProblem)
       {{"render", Iso, "--glyph", "65", "-o", "x.png", "--oblique", "90"}, "-85..85"},
       {{"render", Iso, "--glyph", "65", "-o", "x.png", "--height", "nan"}, "needs a number"},
       {{"check"}, "no font file given"},
+      {{"compile"}, "no input file given"},
+      {{"compile", "a.shp", "b.shp", "-o", "x.shx"}, "-o names one output file"},
       {{"help", "frobnicate"}, "unknown command"},
   };
   for (const TCase &C : Cases) {
@@ -52,7 +54,7 @@ TEST(CliUsage, HelpOnEveryCommandAndAtTopLevel)
 {
   TCliResult Top = RunTool({"--help"});
   EXPECT_EQ(Top.Status, 0);
-  for (const char *Command : {"info", "glyphs", "export", "render", "check"}) {
+  for (const char *Command : {"info", "glyphs", "export", "render", "check", "compile"}) {
     EXPECT_NE(Top.Out.find(std::string("\n  ") + Command + " "), std::string::npos) << Command;
     for (const std::vector<std::string> &Args :
          {std::vector<std::string>{Command, "--help"}, {Command, "-h"}, {"help", Command}}) {

@@ -16,12 +16,8 @@ const char *const ProgramName = "glyphwell-cli";
 
 std::vector<const TCommand *> Commands()
 {
-  std::vector<const TCommand *> List{&InfoCommand(), &GlyphsCommand(), &ExportCommand(),
-                                     &RenderCommand(), &CheckCommand()};
-#ifdef GLYPHWELL_HAVE_COMPILER
-  List.push_back(&CompileCommand());
-#endif
-  return List;
+  return {&InfoCommand(),   &GlyphsCommand(), &ExportCommand(),
+          &RenderCommand(), &CheckCommand(),  &CompileCommand()};
 }
 
 const TCommand *FindCommand(const std::string &AName)
