@@ -52,8 +52,7 @@ void RealShowError(QWidget *AParent, const QString &AMessage)
 TDialogs &Dialogs()
 {
   static TDialogs Hooks{RealGetExistingDirectory, RealGetSaveFileName, RealChooseColor,
-                        RealShowError, [](const QUrl &AUrl) {
-                          return QDesktopServices::openUrl(AUrl);
-                        }};
+                        RealShowError,
+                        [](const QUrl &AUrl) { return QDesktopServices::openUrl(AUrl); }};
   return Hooks;
 }

@@ -76,9 +76,8 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
     }
   }
   // Index 0, the white, is transparent.
-  const bool Same =
-      ATable.size() == ColorCount && ATable.at(0) == 0 &&
-      std::equal(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.begin() + 1);
+  const bool Same = ATable.size() == ColorCount && ATable.at(0) == 0 &&
+                    std::equal(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.begin() + 1);
   if (!Same) {
     ATable.resize(ColorCount);
     ATable[0] = 0;
@@ -118,8 +117,7 @@ TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont)
   // Without shapes the union is empty (infinite size): keep the default origin.
   if (MinX <= MaxX && MinY <= MaxY) {
     Mapping.OX = RoundToPixel(std::fabs(MinX * Mapping.K)) + ThumbnailMargin / 2;
-    Mapping.OY =
-        ThumbnailSize - RoundToPixel(std::fabs(MinY * Mapping.K)) - ThumbnailMargin / 2;
+    Mapping.OY = ThumbnailSize - RoundToPixel(std::fabs(MinY * Mapping.K)) - ThumbnailMargin / 2;
   }
   return Mapping;
 }
@@ -134,12 +132,11 @@ void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TCo
   const QColor FrameColor = ToQColor(AFrameColor);
   // The frame runs along the outermost pixels and leaves out the corner
   // pixels: a 64 x 64 rectangle with 3 x 3 rounded corners.
-  const QRect FrameLines[4] = {QRect(1, 0, ThumbnailSize - 2, 1),
-                               QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
-                               QRect(0, 1, 1, ThumbnailSize - 2),
-                               QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
-  const TMapInfo Map{ThumbnailSize, ThumbnailSize, ThumbnailSize, -ThumbnailSize,
-                     AMapping.OX, AMapping.OY};
+  const QRect FrameLines[4] = {
+      QRect(1, 0, ThumbnailSize - 2, 1), QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
+      QRect(0, 1, 1, ThumbnailSize - 2), QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
+  const TMapInfo Map{ThumbnailSize,  ThumbnailSize, ThumbnailSize,
+                     -ThumbnailSize, AMapping.OX,   AMapping.OY};
   QList<QRgb> Table;
 
   AThumbnails.reserve(AThumbnails.size() + std::size_t(AFont.Count()));

@@ -81,7 +81,8 @@ void TGlyphThumbnailsTest::SharedScaleFillsSixtyPixelsFromTheMargin()
   const QRect Right = BoundingBox(PixelsOf(Pictures[1], Ink));
   QCOMPARE(Up.left(), 2);
   QCOMPARE(Up.width(), 1);
-  QVERIFY2(qAbs(Up.top() - 2) <= 1 && qAbs(Up.bottom() - 62) <= 1, qPrintable(QString::number(Up.top())));
+  QVERIFY2(qAbs(Up.top() - 2) <= 1 && qAbs(Up.bottom() - 62) <= 1,
+           qPrintable(QString::number(Up.top())));
   QCOMPARE(Right.top(), 62);
   QCOMPARE(Right.height(), 1);
   QVERIFY2(qAbs(Right.left() - 2) <= 1 && qAbs(Right.right() - 22) <= 1,
@@ -143,7 +144,11 @@ void TGlyphThumbnailsTest::RealFontStaysInsideTheFrame()
     if (Box.isNull())
       continue;
     QVERIFY2(Box.left() >= 1 && Box.top() >= 1 && Box.right() <= 62 && Box.bottom() <= 62,
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(Box.x()).arg(Box.y()).arg(Box.width()).arg(Box.height())));
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(Box.x())
+                            .arg(Box.y())
+                            .arg(Box.width())
+                            .arg(Box.height())));
     Union |= Box;
   }
   QVERIFY(Union.width() > 40 && Union.height() > 40);
@@ -156,7 +161,8 @@ void TGlyphThumbnailsTest::FailingShapeKeepsEarlierPictures()
   std::vector<QImage> Pictures;
   TThumbnailMapping Mapping;
   QVERIFY_THROWS_EXCEPTION(EShxError, Mapping = MeasureGlyphThumbnails(*Font));
-  QVERIFY_THROWS_EXCEPTION(EShxError, DrawGlyphThumbnails(*Font, Mapping, Frame, clBlack, Pictures));
+  QVERIFY_THROWS_EXCEPTION(EShxError,
+                           DrawGlyphThumbnails(*Font, Mapping, Frame, clBlack, Pictures));
   QCOMPARE(Pictures.size(), std::size_t(1));
 }
 

@@ -3,8 +3,7 @@
 
 #include "Dialogs.h"
 
-TGlyphwellApplication::TGlyphwellApplication(int &AArgc, char **AArgv)
-  : QApplication(AArgc, AArgv)
+TGlyphwellApplication::TGlyphwellApplication(int &AArgc, char **AArgv) : QApplication(AArgc, AArgv)
 {
 }
 

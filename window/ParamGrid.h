@@ -69,7 +69,8 @@ public:
   QVariant headerData(int ASection, Qt::Orientation AOrientation,
                       int ARole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
-  bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole = Qt::EditRole) override;
+  bool setData(const QModelIndex &AIndex, const QVariant &AValue,
+               int ARole = Qt::EditRole) override;
 
 private:
   TShxOptions &FOptions;

@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
   Pages->setCurrentIndex(1);
   Form.Options().SetShowBounds(true);
   auto *Glyphs = Form.findChild<QListView *>(QStringLiteral("lvGlyphs"));
-  const QModelIndex Glyph = Glyphs->model()->index(std::min(40, Glyphs->model()->rowCount() - 1), 0);
+  const QModelIndex Glyph =
+      Glyphs->model()->index(std::min(40, Glyphs->model()->rowCount() - 1), 0);
   Glyphs->setCurrentIndex(Glyph);
   Glyphs->scrollTo(Glyph);
   Settle();

@@ -69,8 +69,8 @@ QString TrimControls(const QString &AText)
 bool DrawableExtents(double AXmin, double AXmax, double AYmin, double AYmax)
 {
   const double Limit = INT_MAX / 2;
-  return AXmin <= AXmax && AYmin <= AYmax && std::fabs(AXmin) < Limit &&
-         std::fabs(AXmax) < Limit && std::fabs(AYmin) < Limit && std::fabs(AYmax) < Limit;
+  return AXmin <= AXmax && AYmin <= AYmax && std::fabs(AXmin) < Limit && std::fabs(AXmax) < Limit &&
+         std::fabs(AYmin) < Limit && std::fabs(AYmax) < Limit;
 }
 
 int RoundToPixel(double AValue)
@@ -143,8 +143,7 @@ TColor DarkenColor(TColor AColor, Byte APercent)
   const int Percent = std::min<int>(APercent, 100);
   // c - c * p / 100, the product rounded to nearest with halves up.
   auto Darken = [Percent](int C) { return std::uint8_t(C - (C * Percent * 2 + 100) / 200); };
-  return RGBColor(Darken(ColorRed(AColor)), Darken(ColorGreen(AColor)),
-                  Darken(ColorBlue(AColor)));
+  return RGBColor(Darken(ColorRed(AColor)), Darken(ColorGreen(AColor)), Darken(ColorBlue(AColor)));
 }
 
 void ListFontFiles(const QString &ADir, QStringList &AStrings)
@@ -219,19 +218,19 @@ void TfrmMain::CreateActions()
     addAction(Action);
     return Action;
   };
-  acFileSelDir = NewAction("acFileSelDir", QStringLiteral("Открыть..."),
-                           QStringLiteral("Указать папку шрифтов..."),
-                           QKeySequence(Qt::CTRL | Qt::Key_O),
-                           ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
-  acFileExportAsShp = NewAction(
-      "acFileExportAsShp", QStringLiteral("Экспорт как SHP..."),
-      QStringLiteral("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
-      ThemeIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
+  acFileSelDir =
+      NewAction("acFileSelDir", QStringLiteral("Открыть..."),
+                QStringLiteral("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
+  acFileExportAsShp =
+      NewAction("acFileExportAsShp", QStringLiteral("Экспорт как SHP..."),
+                QStringLiteral("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                ThemeIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
   acRedraw = NewAction("acRedraw", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
                        QKeySequence(Qt::CTRL | Qt::Key_R),
                        ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
-  acDrawText = NewAction("acDrawText", QStringLiteral("Текст"),
-                         QStringLiteral("Отобразить текст"), QKeySequence(), TextIcon());
+  acDrawText = NewAction("acDrawText", QStringLiteral("Текст"), QStringLiteral("Отобразить текст"),
+                         QKeySequence(), TextIcon());
   acHelpContents = NewAction("acHelpContents", QStringLiteral("&Содержание..."),
                              QStringLiteral("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
   acHelpAbout = NewAction(
@@ -393,8 +392,7 @@ void TfrmMain::ConnectHandlers()
   connect(acDrawText, &QAction::triggered, this, &TfrmMain::acDrawTextExecute, Queued);
   connect(acHelpContents, &QAction::triggered, this, &TfrmMain::acHelpContentsExecute, Queued);
   connect(acHelpAbout, &QAction::triggered, this, &TfrmMain::acHelpAboutExecute, Queued);
-  connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange,
-          Queued);
+  connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);
   connect(imGlyph, &TGlyphImage::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
@@ -411,8 +409,8 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   FOddRowColor = DarkenColor(WindowColor, 4);
   pvFontInfo->SetGlyph(InfoRowGlyph(FFrameColor));
 
-  FOptions = std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2,
-                                           imGlyph->height() / 2);
+  FOptions =
+      std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
@@ -512,11 +510,12 @@ void TfrmMain::LoadSelectedFont()
   Props.BeginUpdate();
   const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
   AddFontInfoRow(QStringLiteral("Файл"), QString(), true);
-  AddFontInfoRow(QStringLiteral("Имя файла"), QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(),
-                 false);
+  AddFontInfoRow(QStringLiteral("Имя файла"),
+                 QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
   QString FontName = QStringLiteral("[Файл форм]");
   if (Font.IsFont())
-    FontName = Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
+    FontName =
+        Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
   AddFontInfoRow(QStringLiteral("Имя шрифта"), FontName, false);
   AddFontInfoRow(QStringLiteral("Тип шрифта"),
                  QString::fromStdString(FontKindName(Font.FontKind())), false);

@@ -78,8 +78,7 @@ class TfrmMain : public QMainWindow {
 public:
   // Reads the settings from AIniFileName; they are written back there when
   // the window closes.
-  explicit TfrmMain(const QString &AIniFileName = DefaultIniFileName(),
-                    QWidget *AParent = nullptr);
+  explicit TfrmMain(const QString &AIniFileName = DefaultIniFileName(), QWidget *AParent = nullptr);
   ~TfrmMain() override;
 
   TShxOptions &Options() const { return *FOptions; }

@@ -189,8 +189,8 @@ void TfrmMainTest::Trigger(const char *AAction)
 int TfrmMainTest::ThumbnailRow(Word ANumber)
 {
   const QAbstractItemModel *Model = Find<QListView>("lvGlyphs")->model();
-  const QModelIndexList Found = Model->match(Model->index(0, 0), Qt::DisplayRole,
-                                             GlyphCaption(ANumber), 1, Qt::MatchExactly);
+  const QModelIndexList Found =
+      Model->match(Model->index(0, 0), Qt::DisplayRole, GlyphCaption(ANumber), 1, Qt::MatchExactly);
   return Found.isEmpty() ? -1 : Found.constFirst().row();
 }
 
@@ -200,8 +200,7 @@ void TfrmMainTest::SelectThumbnail(int ARow, Qt::KeyboardModifiers AModifiers)
   auto *List = Find<QListView>("lvGlyphs");
   const QModelIndex Index = List->model()->index(ARow, 0);
   List->scrollTo(Index);
-  QTest::mouseClick(List->viewport(), Qt::LeftButton, AModifiers,
-                    List->visualRect(Index).center());
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, AModifiers, List->visualRect(Index).center());
   Settle();
 }
 
@@ -282,12 +281,24 @@ void TfrmMainTest::NumberFormats_data()
   QTest::addColumn<QString>("Shown");
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<QString>("Fixed");
-  QTest::newRow("ru 50") << "ru_RU" << 50.0 << "50,0" << "1.5,2" << "1,5,2";
-  QTest::newRow("ru 0.25") << "ru_RU" << 0.25 << "0,25" << "2.5" << "2,5";
-  QTest::newRow("ru rounds") << "ru_RU" << 1.006 << "1,01" << "abc" << "abc";
-  QTest::newRow("C 50") << "C" << 50.0 << "50.0" << "2,5" << "2.5";
-  QTest::newRow("C no grouping") << "C" << 12345.5 << "12345.5" << "1,000.5" << "1.000.5";
-  QTest::newRow("C negative") << "C" << -85.0 << "-85.0" << "-1" << "-1";
+  QTest::newRow("ru 50") << "ru_RU" << 50.0 << "50,0"
+                         << "1.5,2"
+                         << "1,5,2";
+  QTest::newRow("ru 0.25") << "ru_RU" << 0.25 << "0,25"
+                           << "2.5"
+                           << "2,5";
+  QTest::newRow("ru rounds") << "ru_RU" << 1.006 << "1,01"
+                             << "abc"
+                             << "abc";
+  QTest::newRow("C 50") << "C" << 50.0 << "50.0"
+                        << "2,5"
+                        << "2.5";
+  QTest::newRow("C no grouping") << "C" << 12345.5 << "12345.5"
+                                 << "1,000.5"
+                                 << "1.000.5";
+  QTest::newRow("C negative") << "C" << -85.0 << "-85.0"
+                              << "-1"
+                              << "-1";
 }
 
 void TfrmMainTest::NumberFormats()
@@ -343,7 +354,8 @@ void TfrmMainTest::RememberedNameSelectedWithoutRegardToCase()
   const QString Second = FTemp->filePath(QStringLiteral("two"));
   QVERIFY(QDir().mkpath(First) && QDir().mkpath(Second));
   CopyFonts(First, {{"ltypeshp.shx", "x.shx"}});
-  CopyFonts(Second, {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "X.SHX"}, {"ltypeshp.shx", "z.shx"}});
+  CopyFonts(Second,
+            {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "X.SHX"}, {"ltypeshp.shx", "z.shx"}});
 
   ChooseFolder(First);
   QCOMPARE(CurrentFont().Count(), 5);
@@ -384,8 +396,8 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
     if (Name == QStringLiteral("kst32b.shx")) {
       QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=kst32b.shx", "Имя шрифта=kst32b",
                                     "Тип шрифта=" + QString::fromStdString(FontKindName(fkUniFont)),
-                                    "Количество символов=6721", "Above=32", "Below=0",
-                                    "Modes=2", "Encoding=0", "Type=0"}));
+                                    "Количество символов=6721", "Above=32", "Below=0", "Modes=2",
+                                    "Encoding=0", "Type=0"}));
       QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("10 (0xA)"));
       const int A = ThumbnailRow(65);
       QVERIFY(A >= 0);
@@ -393,8 +405,7 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
       QVERIFY(ThumbnailRow(0x30A2) >= 0); // a katakana: upper-case hexadecimal
       QCOMPARE(GlyphCaption(255), QStringLiteral("255 (0xFF)"));
     } else {
-      QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=ltypeshp.shx",
-                                    "Имя шрифта=[Файл форм]",
+      QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=ltypeshp.shx", "Имя шрифта=[Файл форм]",
                                     "Тип шрифта=" + QString::fromStdString(FontKindName(fkShpFont)),
                                     "Количество символов=5", "Above=10", "Below=3", "Modes=0"}));
     }
@@ -425,14 +436,14 @@ void TfrmMainTest::GlyphClickAndDeselect()
   // The glyph lies right of and above the origin.
   const QImage Shown = View();
   const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
-  int Ink_ = 0;
+  int InkPixels = 0;
   for (int Y = 0; Y < Shown.height(); ++Y)
     for (int X = 0; X < Shown.width(); ++X)
       if (QColor(Shown.pixel(X, Y)) == Rgb(Ink)) {
-        ++Ink_;
+        ++InkPixels;
         QVERIFY(X >= Form().Options().OrgX() && Y <= Form().Options().OrgY());
       }
-  QVERIFY(Ink_ > 50);
+  QVERIFY(InkPixels > 50);
 
   // Deselecting repaints without the glyph and keeps the rest.
   SelectThumbnail(Row, Qt::ControlModifier);
@@ -510,7 +521,11 @@ void TfrmMainTest::ExtentsRectangleOnlyFromThisPaint()
   QVERIFY2(qAbs(Found.left() - Expected.left()) <= 1 && qAbs(Found.top() - Expected.top()) <= 1 &&
                qAbs(Found.right() - Expected.right()) <= 1 &&
                qAbs(Found.bottom() - Expected.bottom()) <= 1,
-           qPrintable(QStringLiteral("%1,%2 %3x%4").arg(Found.x()).arg(Found.y()).arg(Found.width()).arg(Found.height())));
+           qPrintable(QStringLiteral("%1,%2 %3x%4")
+                          .arg(Found.x())
+                          .arg(Found.y())
+                          .arg(Found.width())
+                          .arg(Found.height())));
   QVERIFY(Expected.width() > 10 && Expected.height() > 10);
 
   // Deselected: the view has no glyph and no rectangle.
@@ -589,12 +604,18 @@ void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps()
   TShxOptions &Options = Form().Options();
   auto Value = [&]() -> double {
     switch (Row) {
-    case prMaxStrLen: return Options.MaxStrLen();
-    case prTextHeight: return Options.TextHeight();
-    case prObliqueAngle: return Options.ObliqueAngle();
-    case prLineWeight: return Options.LineWeight();
-    case prWidthFactor: return Options.WidthFactor();
-    default: return Options.ArcSmoothness();
+    case prMaxStrLen:
+      return Options.MaxStrLen();
+    case prTextHeight:
+      return Options.TextHeight();
+    case prObliqueAngle:
+      return Options.ObliqueAngle();
+    case prLineWeight:
+      return Options.LineWeight();
+    case prWidthFactor:
+      return Options.WidthFactor();
+    default:
+      return Options.ArcSmoothness();
     }
   };
   // Start away from the defaults, so that a fallback is seen to be written.
