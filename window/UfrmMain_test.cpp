@@ -686,6 +686,16 @@ void TfrmMainTest::GridFlipRowsKeepCurrentCell()
   Settle();
   QCOMPARE(Options.Backwards(), true);
   QCOMPARE(Grid->currentIndex(), Start);
+
+  // A click on a flip row while a number is being typed commits the number.
+  Grid->edit(Start);
+  auto *Editor = Grid->viewport()->findChild<QLineEdit *>();
+  QVERIFY(Editor);
+  Editor->selectAll();
+  QTest::keyClicks(Editor, QStringLiteral("3"));
+  Click(prBackwards);
+  QCOMPARE(Options.WidthFactor(), 3.0);
+  QCOMPARE(Options.Backwards(), false);
 }
 
 void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
