@@ -36,7 +36,7 @@ struct TCommand {
   const char *Summary;     // one line for the command list
   const char *Usage;       // after "glyphwell-cli "
   const char *Description; // paragraphs after the usage line
-  std::vector<TOptionSpec> Options;
+  std::vector<TOptionDef> Options;
   void (*Run)(const TCliArgs &AArgs, TCliContext &ACtx);
 };
 

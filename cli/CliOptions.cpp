@@ -7,19 +7,19 @@
 
 namespace {
 
-const TOptionSpec *FindLong(const std::vector<TOptionSpec> &ASpecs, const std::string &AName)
+const TOptionDef *FindLong(const std::vector<TOptionDef> &ADefs, const std::string &AName)
 {
-  for (const TOptionSpec &Spec : ASpecs)
-    if (AName == Spec.Long)
-      return &Spec;
+  for (const TOptionDef &Def : ADefs)
+    if (AName == Def.Long)
+      return &Def;
   return nullptr;
 }
 
-const TOptionSpec *FindShort(const std::vector<TOptionSpec> &ASpecs, char AName)
+const TOptionDef *FindShort(const std::vector<TOptionDef> &ADefs, char AName)
 {
-  for (const TOptionSpec &Spec : ASpecs)
-    if (Spec.Short != 0 && Spec.Short == AName)
-      return &Spec;
+  for (const TOptionDef &Def : ADefs)
+    if (Def.Short != 0 && Def.Short == AName)
+      return &Def;
   return nullptr;
 }
 
@@ -69,7 +69,7 @@ bool ParseDouble(const std::string &AText, double &AValue)
   return First != Last && Result.ec == std::errc() && Result.ptr == Last && std::isfinite(AValue);
 }
 
-TCliArgs::TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOptionSpec> &ASpecs)
+TCliArgs::TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOptionDef> &ADefs)
 {
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < AArgs.size(); ++I) {
@@ -82,7 +82,7 @@ TCliArgs::TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOpt
       OptionsEnded = true;
       continue;
     }
-    const TOptionSpec *Spec = nullptr;
+    const TOptionDef *Def = nullptr;
     std::string Shown = Arg;
     std::string Value;
     bool HasInlineValue = false;
@@ -95,26 +95,26 @@ TCliArgs::TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOpt
         HasInlineValue = true;
         Shown = "--" + Name;
       }
-      Spec = FindLong(ASpecs, Name);
+      Def = FindLong(ADefs, Name);
     } else if (Arg.size() == 2) {
-      Spec = FindShort(ASpecs, Arg[1]);
+      Def = FindShort(ADefs, Arg[1]);
     }
-    if (!Spec)
+    if (!Def)
       throw EUsageError("unknown option '" + Shown + "'");
-    if (!Spec->ValueName) {
+    if (!Def->ValueName) {
       if (HasInlineValue)
         throw EUsageError("option '" + Shown + "' takes no value");
-      FValues[Spec->Long] = "";
+      FValues[Def->Long] = "";
       continue;
     }
     if (!HasInlineValue) {
       // The next word is the value even when it starts with '-', so that
       // negative numbers ("--oblique -15") work.
       if (I + 1 >= AArgs.size())
-        throw EUsageError("option '" + Shown + "' needs a value (" + Spec->ValueName + ")");
+        throw EUsageError("option '" + Shown + "' needs a value (" + Def->ValueName + ")");
       Value = AArgs[++I];
     }
-    FValues[Spec->Long] = Value;
+    FValues[Def->Long] = Value;
   }
 }
 
@@ -151,20 +151,20 @@ double TCliArgs::DoubleValue(const std::string &ALong, double ADefault, double A
   return V;
 }
 
-std::string OptionsHelp(const std::vector<TOptionSpec> &ASpecs)
+std::string OptionsHelp(const std::vector<TOptionDef> &ADefs)
 {
   std::vector<std::string> Left;
   std::size_t Width = 0;
-  for (const TOptionSpec &Spec : ASpecs) {
-    std::string Text = Spec.Short ? std::string("-") + Spec.Short + ", " : std::string("    ");
-    Text += std::string("--") + Spec.Long;
-    if (Spec.ValueName)
-      Text += std::string(" ") + Spec.ValueName;
+  for (const TOptionDef &Def : ADefs) {
+    std::string Text = Def.Short ? std::string("-") + Def.Short + ", " : std::string("    ");
+    Text += std::string("--") + Def.Long;
+    if (Def.ValueName)
+      Text += std::string(" ") + Def.ValueName;
     Width = std::max(Width, Text.size());
     Left.push_back(Text);
   }
   std::string Help = "Options:\n";
-  for (std::size_t I = 0; I < ASpecs.size(); ++I)
-    Help += "  " + Left[I] + std::string(Width - Left[I].size() + 2, ' ') + ASpecs[I].Help + "\n";
+  for (std::size_t I = 0; I < ADefs.size(); ++I)
+    Help += "  " + Left[I] + std::string(Width - Left[I].size() + 2, ' ') + ADefs[I].Help + "\n";
   return Help;
 }

@@ -16,7 +16,7 @@ public:
   explicit EUsageError(const std::string &AMessage) : std::runtime_error(AMessage) {}
 };
 
-struct TOptionSpec {
+struct TOptionDef {
   const char *Long;      // without the leading "--"
   char Short;            // 0 for none
   const char *ValueName; // nullptr for a flag
@@ -25,8 +25,8 @@ struct TOptionSpec {
 
 class TCliArgs {
 public:
-  // Parses AArgs (the words after the command name) against ASpecs.
-  TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOptionSpec> &ASpecs);
+  // Parses AArgs (the words after the command name) against ADefs.
+  TCliArgs(const std::vector<std::string> &AArgs, const std::vector<TOptionDef> &ADefs);
 
   const std::vector<std::string> &Files() const { return FFiles; }
   bool Has(const std::string &ALong) const { return FValues.count(ALong) != 0; }
@@ -49,4 +49,4 @@ bool ParseInteger(const std::string &AText, long long &AValue);
 bool ParseDouble(const std::string &AText, double &AValue);
 
 // The "Options:" block of a command's help, one option per line.
-std::string OptionsHelp(const std::vector<TOptionSpec> &ASpecs);
+std::string OptionsHelp(const std::vector<TOptionDef> &ADefs);

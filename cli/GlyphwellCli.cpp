@@ -42,19 +42,26 @@ std::string MainHelp()
     Text += "  " + Name + std::string(10 - Name.size(), ' ') + Command->Summary + "\n";
   }
   Text += std::string("\n") + "Run '" + ProgramName +
-          " COMMAND --help' for a command's options. Options may\n"
-          "stand before or after the file names.\n"
+          " COMMAND --help' (or 'help COMMAND') for a command's options.\n"
+          "Options may stand before or after the file names. '--version' shows the\n"
+          "version.\n"
           "Exit status: 0 success, 1 a font or file error (reported as \"FILE: message\"\n"
           "on standard error; other fonts of the same run still go ahead), 2 wrong usage.\n";
   return Text;
 }
 
+// A command's own options and --help, which every command takes.
+std::vector<TOptionDef> OptionsOf(const TCommand &ACommand)
+{
+  std::vector<TOptionDef> Options = ACommand.Options;
+  Options.push_back({"help", 'h', nullptr, "show this help"});
+  return Options;
+}
+
 std::string CommandHelp(const TCommand &ACommand)
 {
-  std::vector<TOptionSpec> Options = ACommand.Options;
-  Options.push_back({"help", 'h', nullptr, "show this help"});
   return std::string("Usage: ") + ProgramName + " " + ACommand.Usage + "\n\n" +
-         ACommand.Description + "\n" + OptionsHelp(Options);
+         ACommand.Description + "\n" + OptionsHelp(OptionsOf(ACommand));
 }
 
 int UsageError(std::ostream &AErr, const std::string &AMessage, const std::string &AHelpHint)
@@ -92,11 +99,9 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
     return UsageError(AErr, "unknown command '" + Name + "'", "");
 
   Args.erase(Args.begin());
-  std::vector<TOptionSpec> Options = Command->Options;
-  Options.push_back({"help", 'h', nullptr, "show this help"});
   const std::string Hint = std::string(" ") + Command->Name;
   try {
-    TCliArgs Parsed(Args, Options);
+    TCliArgs Parsed(Args, OptionsOf(*Command));
     if (Parsed.Has("help")) {
       AOut << CommandHelp(*Command);
       return esSuccess;
@@ -107,5 +112,11 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
     return Context.ExitStatus();
   } catch (const EUsageError &E) {
     return UsageError(AErr, E.what(), Hint);
+  } catch (const std::exception &E) {
+    // The commands report font and file errors themselves; anything else
+    // (out of memory, say) still ends as a failure with its message.
+    AOut.flush();
+    AErr << ProgramName << ": " << E.what() << "\n";
+    return esFailure;
   }
 }
