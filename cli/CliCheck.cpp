@@ -139,14 +139,16 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
     if (Code == 7) {
       const unsigned Number = Uni ? (unsigned(G[std::size_t(P) + 1]) << 8) | G[std::size_t(P) + 2]
                                   : G[std::size_t(P) + 1];
-      bool Exists = false;
+      // Only a call the lookup misses needs the slow search through the list.
+      const bool Found = AFont.GetShapeIndex(Word(Number)) >= 0;
+      bool Exists = Found;
       for (int I = 0; I < AFont.Count() && !Exists; ++I)
         Exists = AFont.Shapes(I).Number() == Number;
       if (!Exists)
         Add("missing-glyph", P,
             "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
                 ", which the font lacks");
-      else if (AFont.GetShapeIndex(Word(Number)) < 0)
+      else if (!Found)
         Add("lookup-miss", P,
             "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
                 ", which the lookup by number misses (numbers out of order)");
