@@ -132,7 +132,17 @@ void TQtCanvas::ApplyPen()
 void TQtCanvas::LineTo(int X, int Y)
 {
   ApplyPen();
-  FPainter->drawLine(LogicalToDevice(FX, FY), LogicalToDevice(X, Y));
+  const QPoint From = LogicalToDevice(FX, FY);
+  const QPoint To = LogicalToDevice(X, Y);
+  FPainter->drawLine(From, To);
+  // A thin flat-capped line in Qt leaves out the pixel with the larger
+  // coordinate along its major axis, which for a line drawn up or left is
+  // its start. GDI always draws the start pixel: draw it here. (The end
+  // pixel then shows as well; the font core sets it after every line.)
+  const QPoint D = To - From;
+  const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
+  if (Reversed && FPenStyle == TPenStyle::psSolid && FPainter->pen().width() <= 1)
+    FPainter->drawPoint(From);
   FX = X;
   FY = Y;
 }

@@ -86,6 +86,19 @@ void TQtCanvasTest::LinesLeaveOutTheirEndPixel()
                                "...#....",
                                "........",
                            }));
+
+  // Lines drawn up or left keep their start pixel too.
+  QImage Back = WhiteImage(8, 8);
+  {
+    TQtCanvas Canvas(&Back, 96);
+    Canvas.MoveTo(6, 6);
+    Canvas.LineTo(6, 2);
+    Canvas.MoveTo(5, 1);
+    Canvas.LineTo(1, 1);
+  }
+  QCOMPARE(Back.pixelColor(6, 6), QColor(Qt::black));
+  QCOMPARE(Back.pixelColor(5, 1), QColor(Qt::black));
+  QCOMPARE(Back.pixelColor(6, 4), QColor(Qt::black));
 }
 
 void TQtCanvasTest::WidePenAndColour()
