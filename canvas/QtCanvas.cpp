@@ -44,7 +44,9 @@ TQtCanvas::~TQtCanvas() = default;
 
 int TQtCanvas::SetMapMode(int AMode)
 {
-  return std::exchange(FMapMode, AMode);
+  const int Old = std::exchange(FMapMode, AMode);
+  UpdateScales();
+  return Old;
 }
 
 // A zero extent would make the scale infinite; GDI refuses it too and keeps
@@ -54,6 +56,7 @@ void TQtCanvas::SetWindowExt(int X, int Y)
   if (X != 0 && Y != 0) {
     FWinExtX = X;
     FWinExtY = Y;
+    UpdateScales();
   }
 }
 
@@ -62,6 +65,7 @@ void TQtCanvas::SetViewportExt(int X, int Y)
   if (X != 0 && Y != 0) {
     FVptExtX = X;
     FVptExtY = Y;
+    UpdateScales();
   }
 }
 
@@ -74,24 +78,26 @@ void TQtCanvas::SetViewportOrg(int X, int Y)
 // Device units per logical unit along x and y. Isotropic: both axes take the
 // smaller magnitude and each keeps its sign. Any other mode is MM_TEXT's
 // identity (the viewport origin still applies, as in GDI).
-void TQtCanvas::MappingScales(double &SX, double &SY) const
+void TQtCanvas::UpdateScales()
 {
-  SX = 1.0;
-  SY = 1.0;
+  FSX = 1.0;
+  FSY = 1.0;
   if (FMapMode == MM_ISOTROPIC) {
-    SX = double(FVptExtX) / FWinExtX;
-    SY = double(FVptExtY) / FWinExtY;
-    double M = std::min(std::abs(SX), std::abs(SY));
-    SX = std::copysign(M, SX);
-    SY = std::copysign(M, SY);
+    FSX = double(FVptExtX) / FWinExtX;
+    FSY = double(FVptExtY) / FWinExtY;
+    double M = std::min(std::abs(FSX), std::abs(FSY));
+    FSX = std::copysign(M, FSX);
+    FSY = std::copysign(M, FSY);
   }
+  FUnitScale = std::abs(FSX) == 1.0 && std::abs(FSY) == 1.0;
 }
 
 QPoint TQtCanvas::LogicalToDevice(int X, int Y) const
 {
-  double SX, SY;
-  MappingScales(SX, SY);
-  return QPoint(FVptOrgX + int(std::lround(X * SX)), FVptOrgY + int(std::lround(Y * SY)));
+  // At a scale of 1 or -1 the product is whole: lround would return it as is.
+  if (FUnitScale)
+    return QPoint(FVptOrgX + int(X * long(FSX)), FVptOrgY + int(Y * long(FSY)));
+  return QPoint(FVptOrgX + int(std::lround(X * FSX)), FVptOrgY + int(std::lround(Y * FSY)));
 }
 
 void TQtCanvas::MoveTo(int X, int Y)
@@ -102,31 +108,40 @@ void TQtCanvas::MoveTo(int X, int Y)
 
 void TQtCanvas::ApplyPen()
 {
-  QPen Pen(ToQColor(FPenColor));
-  if (FPenStyle == TPenStyle::psDot) {
-    // One pixel on, one off, one pixel wide at any pen width, so that a
-    // dotted line stays dotted (GDI would turn a wide dotted pen solid).
-    Pen.setWidth(1);
-    Pen.setCosmetic(true);
-    Pen.setDashPattern({1.0, 1.0});
-    Pen.setCapStyle(Qt::FlatCap);
-  } else {
-    // Pen widths are logical units, scaled by the mapping like GDI's;
-    // width 0 is one pixel.
-    double SX, SY;
-    MappingScales(SX, SY);
-    int Width = std::max(1, int(std::lround(FPenWidth * std::abs(SX))));
-    Pen.setWidth(Width);
-    Pen.setCosmetic(Width == 1);
-    // A flat-capped thin line leaves out its end pixel, as GDI's LineTo
-    // does (the font core sets that pixel itself); GDI's wide pens have
-    // round ends and joins.
-    Pen.setCapStyle(Width == 1 ? Qt::FlatCap : Qt::RoundCap);
-    Pen.setJoinStyle(Qt::RoundJoin);
+  if (!FPenMade || FPenMadeColor != FPenColor || FPenMadeWidth != FPenWidth ||
+      FPenMadeStyle != FPenStyle || FPenMadeScale != FSX) {
+    QPen Pen(ToQColor(FPenColor));
+    if (FPenStyle == TPenStyle::psDot) {
+      // One pixel on, one off, one pixel wide at any pen width, so that a
+      // dotted line stays dotted (GDI would turn a wide dotted pen solid).
+      Pen.setWidth(1);
+      Pen.setCosmetic(true);
+      Pen.setDashPattern({1.0, 1.0});
+      Pen.setCapStyle(Qt::FlatCap);
+    } else {
+      // Pen widths are logical units, scaled by the mapping like GDI's;
+      // width 0 is one pixel.
+      int Width = std::max(1, int(std::lround(FPenWidth * std::abs(FSX))));
+      Pen.setWidth(Width);
+      Pen.setCosmetic(Width == 1);
+      // A flat-capped thin line leaves out its end pixel, as GDI's LineTo
+      // does (the font core sets that pixel itself); GDI's wide pens have
+      // round ends and joins.
+      Pen.setCapStyle(Width == 1 ? Qt::FlatCap : Qt::RoundCap);
+      Pen.setJoinStyle(Qt::RoundJoin);
+    }
+    FPen = Pen;
+    FPenMade = true;
+    FPenMadeColor = FPenColor;
+    FPenMadeWidth = FPenWidth;
+    FPenMadeStyle = FPenStyle;
+    FPenMadeScale = FSX;
   }
   if (FPainter->testRenderHint(QPainter::Antialiasing))
     FPainter->setRenderHint(QPainter::Antialiasing, false);
-  FPainter->setPen(Pen);
+  // Free when the painter still holds this pen (the two share their data);
+  // someone else drawing with the painter in between may have changed it.
+  FPainter->setPen(FPen);
 }
 
 void TQtCanvas::LineTo(int X, int Y)
@@ -141,7 +156,7 @@ void TQtCanvas::LineTo(int X, int Y)
   // pixel then shows as well; the font core sets it after every line.)
   const QPoint D = To - From;
   const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
-  if (Reversed && FPenStyle == TPenStyle::psSolid && FPainter->pen().width() <= 1)
+  if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1)
     FPainter->drawPoint(From);
   FX = X;
   FY = Y;

@@ -9,6 +9,7 @@
 
 #include "ShxCanvas.h"
 
+#include <QPen>
 #include <QPoint>
 
 #include <memory>
@@ -58,7 +59,7 @@ public:
   QPoint LogicalToDevice(int X, int Y) const;
 
 private:
-  void MappingScales(double &SX, double &SY) const;
+  void UpdateScales();
   void ApplyPen();
 
   std::unique_ptr<QPainter> FOwnedPainter;
@@ -74,6 +75,19 @@ private:
   int FVptExtY = 1;
   int FVptOrgX = 0;
   int FVptOrgY = 0;
+  // Device units per logical unit, kept up to date by the mapping setters;
+  // FUnitScale when both are 1 or -1, the mapping the viewer uses.
+  double FSX = 1.0;
+  double FSY = 1.0;
+  bool FUnitScale = true;
+  // The pen of the last line and the settings it was made from: lines come
+  // by the thousand with the same pen, and a QPen costs an allocation.
+  QPen FPen;
+  bool FPenMade = false;
+  TColor FPenMadeColor = clBlack;
+  int FPenMadeWidth = 1;
+  TPenStyle FPenMadeStyle = TPenStyle::psSolid;
+  double FPenMadeScale = 1.0;
   // Current position in logical units, mapped when a line is drawn.
   int FX = 0;
   int FY = 0;
