@@ -49,7 +49,8 @@ constexpr int MaxSubShapeDepth = 64;
 // ... many times each multiplies the work, and one arc at the highest
 // smoothness plots 20000 points. A run that goes past this stops with an
 // error. Operations over many characters (DrawText, DrawGridChars,
-// CalcBounds) give each character its own allowance.
+// CalcBounds) give each character its own allowance. A font's
+// DrawStepLimit starts here; the fuzz targets lower it to run faster.
 constexpr int MaxDrawSteps = 2000000;
 
 // Most entries the position stack keeps. Well-formed fonts pop what they
@@ -228,6 +229,9 @@ public:
   void SetUpsideDown(bool AValue) { FUpsideDown = AValue; }
   int ArcSmoothness() const { return FArcSmoothness; }
   void SetArcSmoothness(int AValue);
+  // Most steps of one glyph run (see MaxDrawSteps); at least 1.
+  int DrawStepLimit() const { return FDrawStepLimit; }
+  void SetDrawStepLimit(int AValue) { FDrawStepLimit = AValue < 1 ? 1 : AValue; }
   TCanvas *Canvas() const { return FCanvas; }
 
 private:
@@ -268,6 +272,7 @@ private:
   int FDepth = 0;
   // Steps taken by the glyph run under way, sub-shapes included.
   int FSteps = 0;
+  int FDrawStepLimit = MaxDrawSteps;
 };
 
 // Kind named by an 8-bit header text, and its display name.

@@ -82,6 +82,31 @@ TEST_F(ShxHardening, UnboundedWorkStopsAtTheStepLimit)
   }
 }
 
+TEST_F(ShxHardening, StepsAreCountedPerCommandAndPoint)
+{
+  // Four vectors take nine steps: the start point, then a command and a
+  // point each; the final 0 is not executed.
+  struct Case {
+    int Limit;
+    const char *Error;
+  } Cases[] = {
+    {9, ""},
+    {8, "Слишком много шагов рисования формы [65, 8]!"},
+    {0, "Слишком много шагов рисования формы [65, 1]!"}, // the limit is at least 1
+  };
+  for (const Case &C : Cases) {
+    TShxFont F;
+    F.SetDrawStepLimit(C.Limit);
+    AddShape(F, 65, {0x10, 0x10, 0x10, 0x10, 0});
+    EXPECT_EQ(ErrorOf([&] {
+                double X = 0, Y = 0;
+                F.Shapes(0).DrawToCanvas(nullptr, X, Y, 1.0);
+              }),
+              C.Error)
+        << C.Limit;
+  }
+}
+
 TEST_F(ShxHardening, EachCharacterHasItsOwnAllowance)
 {
   // 60 full circles at 20000 chords: over half the limit for one character,

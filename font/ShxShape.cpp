@@ -60,8 +60,8 @@ void TShxShape::ExtendBounds(double AX, double AY)
 
 void TShxShape::CountStep()
 {
-  if (++FFont->FSteps > MaxDrawSteps)
-    throw EShxError(Format(ShxMessages::DrawSteps, int(FNumber), MaxDrawSteps));
+  if (++FFont->FSteps > FFont->FDrawStepLimit)
+    throw EShxError(Format(ShxMessages::DrawSteps, int(FNumber), FFont->FDrawStepLimit));
 }
 
 void TShxShape::PlotPoint(TCanvas *ACanvas)

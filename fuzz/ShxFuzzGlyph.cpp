@@ -2,7 +2,7 @@
 // Fuzz target: every glyph of a small font whose definitions are the
 // input's bytes, drawn with drawing settings taken from the input.
 //
-// Input: eight setting bytes, then the shapes, separated by the four bytes
+// Input: nine setting bytes, then the shapes, separated by the four bytes
 // "SHX\xFF"; each shape is its number (two bytes, high first) followed by
 // its definition (at most 65535 bytes). Shapes after the 16th are ignored,
 // which keeps the runs per input few.
@@ -12,12 +12,17 @@
 //      CalcBounds, none), bits 6 and 7 the columns of the grid less one
 //   1  oblique angle in degrees, signed (the font clamps it to +-85)
 //   2  width factor, 0.01 to 100 on a logarithmic scale
-//   3  arc smoothness: 8 + the byte below 240, else one of 1000 to 20000
-//      (most runs stay cheap; the largest values are still reached)
+//   3  arc smoothness: below 224, 8 + the byte's low five bits; below
+//      240, 8 + 64 times the low four bits; else one of 1000 to 20000 and
+//      values outside the bounds (most runs stay cheap, and the largest
+//      values are still reached)
 //   4  the font's Above
 //   5  text height, 0.01 to 10000 mm on a logarithmic scale
 //   6  scale of the single-glyph runs: 2 to the power (signed byte) / 2
 //   7  line limit of the definition text
+//   8  step limit of a glyph run: 256 times (the byte + 1); the product's
+//      limit takes many times longer to reach and is measured by
+//      ShxWorstCase and tested in font/ShxHardening_test.cpp
 //
 // Each glyph is run on its own with no canvas and again with a canvas; the
 // two runs must agree exactly, end or stop with EShxError, leave finite
@@ -139,13 +144,15 @@ template <typename F> void CheckOperation(TShxFont &AFont, F &&AOperation)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASize)
 {
-  if (ASize < 8)
+  if (ASize < 9)
     return 0;
   const Byte Flags = AData[0];
   const bool Uni = Flags & 1;
   const Byte SmoothnessByte = AData[3];
   static const int LargeSmoothness[] = {1000, 2000, 5000, 10000, 19999, 20000, 30000, 8, 7, 0};
-  const int Smoothness = SmoothnessByte < 240 ? 8 + SmoothnessByte : LargeSmoothness[(SmoothnessByte - 240) % 10];
+  const int Smoothness = SmoothnessByte < 224   ? 8 + (SmoothnessByte & 31)
+                         : SmoothnessByte < 240 ? 8 + 64 * (SmoothnessByte & 15)
+                                                : LargeSmoothness[(SmoothnessByte - 240) % 10];
   const double Scale = std::pow(2.0, std::int8_t(AData[6]) / 2.0);
   const Byte MaxStrLen = AData[7];
 
@@ -160,9 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   Font.SetBackwards(Flags & 2);
   Font.SetUpsideDown(Flags & 4);
   Font.SetTextHeight(0.01 * std::pow(10.0, 6.0 * AData[5] / 255.0));
+  Font.SetDrawStepLimit(256 * (AData[8] + 1));
 
   // The shapes, in input order (not sorted, as a file may hold them).
-  const std::string_view Rest(reinterpret_cast<const char *>(AData) + 8, ASize - 8);
+  const std::string_view Rest(reinterpret_cast<const char *>(AData) + 9, ASize - 9);
   for (std::size_t From = 0; From <= Rest.size() && Font.Count() < 16;) {
     std::size_t To = Rest.find(Separator, From);
     if (To == std::string_view::npos)

@@ -121,8 +121,9 @@ void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t A
     const std::uint8_t *Begin = AData + R.Data;
     const std::uint8_t *Zero = static_cast<const std::uint8_t *>(std::memchr(Begin, 0, R.Count));
     const std::size_t NameLength = Zero ? std::size_t(Zero - Begin) : R.Count;
-    Require(S.Name() == AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Begin), NameLength)),
-            "the name is the record's bytes before its first zero");
+    const std::string_view RawName(reinterpret_cast<const char *>(Begin), NameLength);
+    Require(S.Name() == AnsiToUtf8(RawName), "the name is the record's bytes before its first zero");
+    Require(Utf8ToAnsi(S.Name()) == RawName, "a name encodes back to its bytes");
     const std::size_t Length = Zero ? R.Count - NameLength - 1 : 0;
     Require(S.GlyphLength() == Length, "the definition is the rest of the record");
     Require(Length == 0 || std::memcmp(S.GlyphBytes().data(), Zero + 1, Length) == 0,

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     {7, 0, 66, 0x10, 0},                               // sub-shape (unifont)
   };
   for (bool Uni : {false, true}) {
-    const TBytes Settings{Byte(Uni ? 1 : 0), 0, 128, 12, 10, 128, 0, 10};
+    const TBytes Settings{Byte(Uni ? 1 : 0), 0, 128, 12, 10, 128, 0, 10, 255};
     for (const TBytes &D : Definitions) {
       Emit("glyph", GlyphInput(Settings, {{65, D}, {66, {0x12, 0}}}));
       TBytes Text{Byte(Uni ? 1 : 0), 10};
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
         Records.push_back({Font.Shapes(I).Number(), Record("", Font.Shapes(I).GlyphBytes())});
       Emit("load", FontFile(Uni, Records));
     }
-    const TBytes Settings{Byte(Uni ? 1 : 0), 15, 140, 32, Font.Above(), 128, 0, 10};
+    const TBytes Settings{Byte(Uni ? 1 : 0), 15, 140, 32, Font.Above(), 128, 0, 10, 255};
     for (int I = 0; I < Font.Count(); I += 8) {
       std::vector<std::pair<Word, TBytes>> Shapes;
       for (int K = I; K < Font.Count() && K < I + 8; ++K)
