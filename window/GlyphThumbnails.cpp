@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 QColor ToQColor(TColor AColor)
 {
@@ -27,6 +29,18 @@ namespace {
 int RoundToPixel(double AValue)
 {
   return int(std::nearbyint(std::clamp(AValue, -1e6, 1e6)));
+}
+
+static_assert(ThumbnailSize % 4 == 0);
+
+// Whether the four pixels at APixels are all white (0xFFFFFFFF, which
+// premultiplied white is: one AND tells).
+bool AllWhite4(const QRgb *APixels)
+{
+  std::uint64_t A, B;
+  std::memcpy(&A, APixels, sizeof A);
+  std::memcpy(&B, APixels + 2, sizeof B);
+  return (A & B) == ~std::uint64_t(0);
 }
 
 // The finished picture of AWork with white made transparent, so that the
@@ -49,35 +63,49 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
   const int SrcStride = int(AWork.bytesPerLine() / sizeof(QRgb));
   const int DstStride = int(Result.bytesPerLine());
   for (int Y = 0; Y < ThumbnailSize; ++Y, Src += SrcStride, Dst += DstStride) {
-    for (int X = 0; X < ThumbnailSize; ++X) {
-      if (Src[X] != LastColor) {
-        LastColor = Src[X];
-        int Index = 0;
-        while (Index < ColorCount && Colors[std::size_t(Index)] != LastColor)
-          ++Index;
-        if (Index == ColorCount) {
-          // More colours than indexes (never from aliased drawing): keep
-          // 32-bit pixels.
-          if (ColorCount == int(Colors.size())) {
-            QImage Full = AWork.copy();
-            for (int FY = 0; FY < Full.height(); ++FY) {
-              QRgb *Line = reinterpret_cast<QRgb *>(Full.scanLine(FY));
-              for (int FX = 0; FX < Full.width(); ++FX)
-                if (Line[FX] == White)
-                  Line[FX] = 0;
-            }
-            return Full;
-          }
-          Colors[std::size_t(ColorCount++)] = LastColor;
-        }
-        LastIndex = uchar(Index);
+    // Most of a thumbnail is white: take it four pixels at a time.
+    for (int X = 0; X < ThumbnailSize; X += 4) {
+      if (AllWhite4(Src + X)) {
+        std::memset(Dst + X, 0, 4);
+        continue;
       }
-      Dst[X] = LastIndex;
+      for (int K = X; K < X + 4; ++K) {
+        if (Src[K] == White) {
+          Dst[K] = 0;
+          continue;
+        }
+        if (Src[K] != LastColor) {
+          LastColor = Src[K];
+          int Index = 0;
+          while (Index < ColorCount && Colors[std::size_t(Index)] != LastColor)
+            ++Index;
+          if (Index == ColorCount) {
+            // More colours than indexes (never from aliased drawing): keep
+            // 32-bit pixels.
+            if (ColorCount == int(Colors.size())) {
+              QImage Full = AWork.copy();
+              for (int FY = 0; FY < Full.height(); ++FY) {
+                QRgb *Line = reinterpret_cast<QRgb *>(Full.scanLine(FY));
+                for (int FX = 0; FX < Full.width(); ++FX)
+                  if (Line[FX] == White)
+                    Line[FX] = 0;
+              }
+              return Full;
+            }
+            Colors[std::size_t(ColorCount++)] = LastColor;
+          }
+          LastIndex = uchar(Index);
+        }
+        Dst[K] = LastIndex;
+      }
     }
   }
-  // Index 0, the white, is transparent.
-  const bool Same = ATable.size() == ColorCount && ATable.at(0) == 0 &&
-                    std::equal(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.begin() + 1);
+  // Index 0, the white, is transparent. ATable is read through const
+  // iterators: it is shared with the previous picture, and a non-const one
+  // would copy it.
+  const bool Same =
+      ATable.size() == ColorCount && ATable.at(0) == 0 &&
+      std::equal(Colors.begin() + 1, Colors.begin() + ColorCount, ATable.cbegin() + 1);
   if (!Same) {
     ATable.resize(ColorCount);
     ATable[0] = 0;
