@@ -2,6 +2,8 @@
 #include "QtCanvas.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
@@ -17,6 +19,12 @@ QColor ToQColor(TColor AColor)
   return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
 }
 
+QImage *PaintedImage(QPainter *APainter)
+{
+  QPaintDevice *Device = APainter->device();
+  return Device && Device->devType() == QInternal::Image ? static_cast<QImage *>(Device) : nullptr;
+}
+
 } // namespace
 
 int ScreenPixelsPerInch()
@@ -29,6 +37,7 @@ int ScreenPixelsPerInch()
 
 TQtCanvas::TQtCanvas(QPainter *APainter, int APixelsPerInch)
   : FPainter(APainter),
+    FImage(PaintedImage(APainter)),
     FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
 }
@@ -36,6 +45,7 @@ TQtCanvas::TQtCanvas(QPainter *APainter, int APixelsPerInch)
 TQtCanvas::TQtCanvas(QPaintDevice *ADevice, int APixelsPerInch)
   : FOwnedPainter(std::make_unique<QPainter>(ADevice)),
     FPainter(FOwnedPainter.get()),
+    FImage(PaintedImage(FPainter)),
     FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
 }
@@ -156,7 +166,8 @@ void TQtCanvas::LineTo(int X, int Y)
   // pixel then shows as well; the font core sets it after every line.)
   const QPoint D = To - From;
   const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
-  if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1)
+  if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1 &&
+      !StorePixel(From, FPenColor))
     FPainter->drawPoint(From);
   FX = X;
   FY = Y;
@@ -164,7 +175,33 @@ void TQtCanvas::LineTo(int X, int Y)
 
 void TQtCanvas::SetPixel(int X, int Y, TColor AColor)
 {
-  FPainter->fillRect(QRect(LogicalToDevice(X, Y), QSize(1, 1)), ToQColor(AColor));
+  const QPoint P = LogicalToDevice(X, Y);
+  if (!StorePixel(P, AColor))
+    FPainter->fillRect(QRect(P, QSize(1, 1)), ToQColor(AColor));
+}
+
+bool TQtCanvas::StorePixel(QPoint P, TColor AColor) const
+{
+  // The painter may have been moved to another device since construction.
+  if (!FImage || FPainter->device() != FImage)
+    return false;
+  const QImage::Format Format = FImage->format();
+  if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32 &&
+      Format != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  const QPainter::CompositionMode Mode = FPainter->compositionMode();
+  if ((Mode != QPainter::CompositionMode_SourceOver && Mode != QPainter::CompositionMode_Source) ||
+      FPainter->opacity() != 1.0 || FPainter->hasClipping() ||
+      FPainter->deviceTransform().type() != QTransform::TxNone ||
+      !FPainter->paintEngine()->systemClip().isEmpty())
+    return false;
+  if (P.x() < 0 || P.y() < 0 || P.x() >= FImage->width() || P.y() >= FImage->height())
+    return true;
+  // The buffer the painter draws into: constScanLine, unlike scanLine,
+  // never detaches the image from it.
+  QRgb *Line = reinterpret_cast<QRgb *>(const_cast<uchar *>(FImage->constScanLine(P.y())));
+  Line[P.x()] = qRgb(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
+  return true;
 }
 
 void InstallQtScratchCanvasFactory(int APixelsPerInch)

@@ -4,7 +4,9 @@
 // output. Lines are drawn as real lines (no pixel poking), aliased, in the
 // pen's colour and width; the GDI-style isotropic mapping is applied here,
 // not through the painter's transform, so the points land on whole device
-// pixels exactly as the font core rounded them.
+// pixels exactly as the font core rounded them. Single pixels on a plain
+// 32-bit QImage are stored directly when the painter would store just the
+// colour (see StorePixel); everything else goes through the painter.
 #pragma once
 
 #include "ShxCanvas.h"
@@ -14,6 +16,7 @@
 
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -61,9 +64,19 @@ public:
 private:
   void UpdateScales();
   void ApplyPen();
+  // Stores the opaque AColor at device point P of the painter's image, or
+  // leaves a point off the image alone, and returns true, when filling that
+  // one pixel through the painter would store exactly AColor: the image is
+  // 32-bit and is painted without transform, clipping, opacity or a
+  // composition mode other than SourceOver and Source. Returns false
+  // otherwise, and the caller draws through the painter. A painter call
+  // per pixel costs more than the short lines of a glyph it ends.
+  bool StorePixel(QPoint P, TColor AColor) const;
 
   std::unique_ptr<QPainter> FOwnedPainter;
   QPainter *FPainter;
+  // The painter's device when it was a QImage at construction, else null.
+  QImage *FImage = nullptr;
   int FPixelsPerInch;
   TColor FPenColor = clBlack;
   int FPenWidth = 1;

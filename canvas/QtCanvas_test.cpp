@@ -60,6 +60,8 @@ private slots:
   void SetMapModeReturnsPreviousMode();
   void ResolutionOverride();
   void GlyphLandsOnExpectedPixels();
+  void PixelsFollowThePainterState_data();
+  void PixelsFollowThePainterState();
 };
 
 // Like GDI's LineTo: the start pixel is drawn, the end pixel is not; the
@@ -238,6 +240,82 @@ void TQtCanvasTest::GlyphLandsOnExpectedPixels()
                                "..........",
                                "..........",
                            }));
+}
+
+// The canvas stores single pixels of a plain image itself; whatever the
+// painter's state and the image's format, the picture must be what the
+// painter draws: a pixel filled with the colour, and a line drawn up or
+// left with its start pixel in the pen's colour.
+void TQtCanvasTest::PixelsFollowThePainterState_data()
+{
+  QTest::addColumn<int>("Format");
+  QTest::addColumn<QString>("State");
+
+  const QList<int> Formats = {QImage::Format_RGB32, QImage::Format_ARGB32,
+                              QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16,
+                              QImage::Format_RGB888};
+  const QStringList States = {"plain", "clip", "translate", "scale", "opacity",
+                              "xor", "source", "multiply"};
+  for (int Format : Formats)
+    for (const QString &State : States)
+      QTest::addRow("format %d, %s", Format, qPrintable(State)) << Format << State;
+}
+
+void TQtCanvasTest::PixelsFollowThePainterState()
+{
+  QFETCH(int, Format);
+  QFETCH(QString, State);
+
+  auto Prepare = [&](QPainter &APainter) {
+    if (State == "clip")
+      APainter.setClipRect(QRect(0, 0, 4, 8));
+    else if (State == "translate")
+      APainter.translate(1, 2);
+    else if (State == "scale")
+      APainter.scale(2, 1);
+    else if (State == "opacity")
+      APainter.setOpacity(0.5);
+    else if (State == "xor")
+      APainter.setCompositionMode(QPainter::CompositionMode_Xor);
+    else if (State == "source")
+      APainter.setCompositionMode(QPainter::CompositionMode_Source);
+    else if (State == "multiply")
+      APainter.setCompositionMode(QPainter::CompositionMode_Multiply);
+  };
+  QImage Blank(8, 8, QImage::Format(Format));
+  Blank.fill(QColor(40, 160, 220));
+  const QColor Red(255, 0, 0);
+  const QColor Green(0, 128, 0);
+
+  QImage Drawn = Blank.copy();
+  {
+    QPainter Painter(&Drawn);
+    Prepare(Painter);
+    TQtCanvas Canvas(&Painter, 96);
+    Canvas.SetPixel(5, 1, RGBColor(255, 0, 0));
+    Canvas.SetPixel(8, 3, RGBColor(255, 0, 0)); // off the image
+    Canvas.SetPenColor(RGBColor(0, 128, 0));
+    Canvas.MoveTo(6, 6);
+    Canvas.LineTo(2, 6);
+  }
+
+  QImage Expected = Blank.copy();
+  {
+    QPainter Painter(&Expected);
+    Prepare(Painter);
+    Painter.fillRect(QRect(5, 1, 1, 1), Red);
+    Painter.fillRect(QRect(8, 3, 1, 1), Red);
+    QPen Pen(Green);
+    Pen.setWidth(1);
+    Pen.setCosmetic(true);
+    Pen.setCapStyle(Qt::FlatCap);
+    Pen.setJoinStyle(Qt::RoundJoin);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setPen(Pen);
+    Painter.drawLine(QPoint(6, 6), QPoint(2, 6));
+    Painter.drawPoint(QPoint(6, 6));
+  }
+  QCOMPARE(Drawn, Expected);
 }
 
 QTEST_MAIN(TQtCanvasTest)
