@@ -3,6 +3,8 @@
 // walking its record heads, loading, measuring, the thumbnail pass, text
 // drawing, definition text and export.
 #include "QtCanvas.h"
+#include "ShxBenchSupport.h"
+#include "ShxCodePage.h"
 #include "ShxFont.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +25,6 @@
 #endif
 
 namespace {
-
-std::string FontPath(const char *AName) { return std::string(GLYPHWELL_FONTS_DIR) + "/" + AName; }
 
 // Reading the file into memory and walking its record heads: the least any
 // reader must do.
@@ -72,6 +73,15 @@ void BM_Load(benchmark::State &AState, const char *AFont)
     Font.LoadFromFile(Path);
     benchmark::DoNotOptimize(Font.Count());
   }
+  // Heap held by a loaded font, and the file's size, for the memory figure.
+  Font.Clear();
+  const std::size_t Before = ::mallinfo2().uordblks;
+  auto Loaded = std::make_unique<TShxFont>();
+  Loaded->LoadFromFile(Path);
+  AState.counters["heap_bytes"] = double(::mallinfo2().uordblks - Before);
+  struct stat St {};
+  ::stat(Path.c_str(), &St);
+  AState.counters["file_bytes"] = double(St.st_size);
 }
 
 void BM_Measure(benchmark::State &AState, const char *AFont)
@@ -106,24 +116,58 @@ void BM_Export(benchmark::State &AState, const char *AFont)
   ::rmdir(Dir);
 }
 
-// 2,000 characters of the font's own glyphs, wrapped with line feeds.
+// The export's bytes, built as ExportToShpFile builds them, not written.
+void BM_ExportText(benchmark::State &AState, const char *AFont)
+{
+  TShxFont Font;
+  Font.LoadFromFile(FontPath(AFont));
+  Font.SetMaxStrLen(20);
+  for (auto _ : AState)
+    benchmark::DoNotOptimize(Utf8ToAnsi(Font.GetShpText()));
+}
+
+// The export without the flush to disk: the same bytes written to a
+// temporary file that is renamed over the target, but never fsynced. The
+// difference to BM_Export is what the safe write's fsync costs.
+void BM_ExportNoSync(benchmark::State &AState, const char *AFont)
+{
+  TShxFont Font;
+  Font.LoadFromFile(FontPath(AFont));
+  Font.SetMaxStrLen(20);
+  char Dir[] = "/tmp/glyphwell-bench-XXXXXX";
+  const std::string Target = std::string(::mkdtemp(Dir)) + "/out.shp";
+  for (auto _ : AState) {
+    const std::string Bytes = Utf8ToAnsi(Font.GetShpText());
+    std::string Temp = Target + ".XXXXXX";
+    int Fd = ::mkstemp(Temp.data());
+    std::size_t Done = 0;
+    while (Done < Bytes.size()) {
+      ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+      if (N <= 0)
+        break;
+      Done += std::size_t(N);
+    }
+    ::close(Fd);
+    ::rename(Temp.c_str(), Target.c_str());
+  }
+  std::remove(Target.c_str());
+  ::rmdir(Dir);
+}
+
+// 2,000 characters of the font's own glyphs in 25 lines on a fresh
+// 2,000 x 2,000 picture.
 void BM_Text(benchmark::State &AState, const char *AFont)
 {
   TShxFont Font;
   Font.LoadFromFile(FontPath(AFont));
-  Font.SetTextHeight(2.5);
-  std::u16string Text;
-  for (int I = 0; Text.size() < 2000; ++I) {
-    Word N = Font.Shapes(I % Font.Count()).Number();
-    Text += (Text.size() % 80 == 79) ? u'\n' : char16_t(N == 10 ? 'A' : N);
-  }
-  QImage Image(2000, 2000, QImage::Format_RGB32);
-  const TMapInfo Map{2000, 2000, 2000, -2000, 10, 1990};
+  Font.SetTextHeight(BenchTextHeight);
+  const std::u16string Text = BenchText(Font);
+  QImage Image(BenchImageSize, BenchImageSize, QImage::Format_RGB32);
   for (auto _ : AState) {
     PositionStack().Clear();
     Image.fill(Qt::white);
     TQtCanvas Canvas(&Image, 96);
-    Font.DrawText(&Canvas, Text, 0, 0, Map);
+    Font.DrawText(&Canvas, Text, 0, 0, BenchTextMap);
   }
 }
 
@@ -154,5 +198,7 @@ FONT_BENCH(BM_Thumbnails);
 FONT_BENCH(BM_Text);
 FONT_BENCH(BM_DefinitionText);
 FONT_BENCH(BM_Export);
+FONT_BENCH(BM_ExportText);
+FONT_BENCH(BM_ExportNoSync);
 
 BENCHMARK_MAIN();
