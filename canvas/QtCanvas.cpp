@@ -19,12 +19,6 @@ QColor ToQColor(TColor AColor)
   return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
 }
 
-QImage *PaintedImage(QPainter *APainter)
-{
-  QPaintDevice *Device = APainter->device();
-  return Device && Device->devType() == QInternal::Image ? static_cast<QImage *>(Device) : nullptr;
-}
-
 } // namespace
 
 int ScreenPixelsPerInch()
@@ -37,17 +31,36 @@ int ScreenPixelsPerInch()
 
 TQtCanvas::TQtCanvas(QPainter *APainter, int APixelsPerInch)
   : FPainter(APainter),
-    FImage(PaintedImage(APainter)),
     FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
+  TakeImage();
 }
 
 TQtCanvas::TQtCanvas(QPaintDevice *ADevice, int APixelsPerInch)
   : FOwnedPainter(std::make_unique<QPainter>(ADevice)),
     FPainter(FOwnedPainter.get()),
-    FImage(PaintedImage(FPainter)),
     FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
+  TakeImage();
+}
+
+void TQtCanvas::TakeImage()
+{
+  QPaintDevice *Device = FPainter->device();
+  if (!Device || Device->devType() != QInternal::Image)
+    return;
+  QImage *Image = static_cast<QImage *>(Device);
+  const QImage::Format Format = Image->format();
+  if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32 &&
+      Format != QImage::Format_ARGB32_Premultiplied)
+    return;
+  FImage = Image;
+  // The buffer the painter draws into: constBits, unlike bits, never
+  // detaches the image from it.
+  FImageBits = const_cast<uchar *>(Image->constBits());
+  FImageBytesPerLine = Image->bytesPerLine();
+  FImageWidth = Image->width();
+  FImageHeight = Image->height();
 }
 
 TQtCanvas::~TQtCanvas() = default;
@@ -185,21 +198,15 @@ bool TQtCanvas::StorePixel(QPoint P, TColor AColor) const
   // The painter may have been moved to another device since construction.
   if (!FImage || FPainter->device() != FImage)
     return false;
-  const QImage::Format Format = FImage->format();
-  if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32 &&
-      Format != QImage::Format_ARGB32_Premultiplied)
-    return false;
   const QPainter::CompositionMode Mode = FPainter->compositionMode();
   if ((Mode != QPainter::CompositionMode_SourceOver && Mode != QPainter::CompositionMode_Source) ||
       FPainter->opacity() != 1.0 || FPainter->hasClipping() ||
       FPainter->deviceTransform().type() != QTransform::TxNone ||
       !FPainter->paintEngine()->systemClip().isEmpty())
     return false;
-  if (P.x() < 0 || P.y() < 0 || P.x() >= FImage->width() || P.y() >= FImage->height())
+  if (P.x() < 0 || P.y() < 0 || P.x() >= FImageWidth || P.y() >= FImageHeight)
     return true;
-  // The buffer the painter draws into: constScanLine, unlike scanLine,
-  // never detaches the image from it.
-  QRgb *Line = reinterpret_cast<QRgb *>(const_cast<uchar *>(FImage->constScanLine(P.y())));
+  QRgb *Line = reinterpret_cast<QRgb *>(FImageBits + P.y() * FImageBytesPerLine);
   Line[P.x()] = qRgb(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
   return true;
 }

@@ -62,6 +62,7 @@ public:
   QPoint LogicalToDevice(int X, int Y) const;
 
 private:
+  void TakeImage();
   void UpdateScales();
   void ApplyPen();
   // Stores the opaque AColor at device point P of the painter's image, or
@@ -75,8 +76,14 @@ private:
 
   std::unique_ptr<QPainter> FOwnedPainter;
   QPainter *FPainter;
-  // The painter's device when it was a QImage at construction, else null.
+  // The painter's device when it was a 32-bit QImage at construction, else
+  // null, and where the painter draws its pixels. An image being painted
+  // keeps its size, format and buffer.
   QImage *FImage = nullptr;
+  uchar *FImageBits = nullptr;
+  qsizetype FImageBytesPerLine = 0;
+  int FImageWidth = 0;
+  int FImageHeight = 0;
   int FPixelsPerInch;
   TColor FPenColor = clBlack;
   int FPenWidth = 1;
