@@ -12,3 +12,5 @@
 std::string AnsiToUtf8(std::string_view AText);
 // UTF-8 to bytes in the code page; a character the page lacks becomes '?'.
 std::string Utf8ToAnsi(std::string_view AText);
+// The same in place, for a large text that is not needed as UTF-8 after.
+void Utf8ToAnsiInPlace(std::string &AText);

@@ -159,6 +159,25 @@ TEST(ShxFontModel, CodePageRoundTripsEveryByte)
   EXPECT_EQ(Utf8ToAnsi("Ж€✓"), "\xC6\x88?");
 }
 
+// Runs of ASCII are copied in blocks of eight; characters to convert sit
+// before, inside and after such runs, and at every alignment.
+TEST(ShxFontModel, CodePageConvertsAroundAsciiRuns)
+{
+  const std::string Run = "abcdefghijklmnopqrstuvw";
+  for (std::size_t Cut = 0; Cut <= Run.size(); ++Cut) {
+    const std::string Head = Run.substr(0, Cut);
+    const std::string Tail = Run.substr(Cut);
+    EXPECT_EQ(Utf8ToAnsi(Head + "Ж" + Tail + "€" + Tail + "\xFF" + Head),
+              Head + "\xC6" + Tail + "\x88" + Tail + "?" + Head);
+    std::string InPlace = Tail + "✓" + Head + "я";
+    Utf8ToAnsiInPlace(InPlace);
+    EXPECT_EQ(InPlace, Tail + "?" + Head + "\xFF");
+  }
+  std::string Ascii = Run + Run;
+  Utf8ToAnsiInPlace(Ascii);
+  EXPECT_EQ(Ascii, Run + Run);
+}
+
 TEST(ShxFontModel, CheckedDivide)
 {
   EXPECT_EQ(CheckedDivide(1, 4), 0.25);

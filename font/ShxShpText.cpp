@@ -276,7 +276,9 @@ void TShxFont::ExportToShpFile(const std::string &AFileName) const
     return;
   // Every text is built before the file is touched: a shape that fails
   // leaves any existing file as it was.
-  WriteFileReplacing(AFileName, Utf8ToAnsi(GetShpText()));
+  std::string Text = GetShpText();
+  Utf8ToAnsiInPlace(Text);
+  WriteFileReplacing(AFileName, Text);
 }
 
 namespace {

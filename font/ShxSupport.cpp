@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 std::string Format(const char *AFormat, ...)
 {
@@ -107,26 +109,71 @@ std::string AnsiToUtf8(std::string_view AText)
   return Result;
 }
 
+namespace {
+
+// Index of the first byte of AText[AFrom..] at or above 0x80, or its size.
+// Eight bytes at a time: SHP text is ASCII but for shape names.
+std::size_t FirstNonAscii(std::string_view AText, std::size_t AFrom)
+{
+  std::size_t I = AFrom;
+  for (; I + 8 <= AText.size(); I += 8) {
+    std::uint64_t Block;
+    std::memcpy(&Block, AText.data() + I, sizeof Block);
+    if (Block & 0x8080808080808080u)
+      break;
+  }
+  while (I < AText.size() && static_cast<unsigned char>(AText[I]) < 0x80)
+    ++I;
+  return I;
+}
+
+// Converts AText[AFrom..] to the code page, writing from AText[AFrom] on;
+// returns the end of what was written. Each character takes at least one
+// byte of input and gives exactly one, so writing never overtakes reading.
+std::size_t ConvertToAnsiFrom(std::string &AText, std::size_t AFrom)
+{
+  std::size_t I = AFrom;
+  std::size_t Out = AFrom;
+  while (I < AText.size()) {
+    const std::size_t Ascii = FirstNonAscii(AText, I);
+    if (Ascii > I) {
+      if (Out != I)
+        std::memmove(AText.data() + Out, AText.data() + I, Ascii - I);
+      Out += Ascii - I;
+      I = Ascii;
+      if (I == AText.size())
+        break;
+    }
+    char32_t C = NextUtf8(AText, I);
+    char Ansi = '?';
+    if (C < 0x80) {
+      Ansi = char(C);
+    } else {
+      for (std::size_t K = 0; K < Cp1251High.size(); ++K)
+        if (Cp1251High[K] == C) {
+          Ansi = char(0x80 + K);
+          break;
+        }
+    }
+    AText[Out++] = Ansi;
+  }
+  return Out;
+}
+
+} // namespace
+
 std::string Utf8ToAnsi(std::string_view AText)
 {
-  std::string Result;
-  Result.reserve(AText.size());
-  std::size_t I = 0;
-  while (I < AText.size()) {
-    char32_t C = NextUtf8(AText, I);
-    if (C < 0x80) {
-      Result += char(C);
-      continue;
-    }
-    char Out = '?';
-    for (std::size_t K = 0; K < Cp1251High.size(); ++K)
-      if (Cp1251High[K] == C) {
-        Out = char(0x80 + K);
-        break;
-      }
-    Result += Out;
-  }
+  std::string Result(AText);
+  Utf8ToAnsiInPlace(Result);
   return Result;
+}
+
+void Utf8ToAnsiInPlace(std::string &AText)
+{
+  const std::size_t First = FirstNonAscii(AText, 0);
+  if (First < AText.size())
+    AText.resize(ConvertToAnsiFrom(AText, First));
 }
 
 int ApplyMapInfo(TCanvas &ACanvas, const TMapInfo &AMapInfo)
