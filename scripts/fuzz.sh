@@ -16,10 +16,10 @@ cd "$(dirname "$0")/.."
 targets=(load glyph text settings)
 fonts="${GLYPHWELL_FONTS_DIR:-$(cd .. && pwd)/shared/fonts}"
 
-build() {
+build() { # build [extra targets...]
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHWELL_FUZZ=ON \
     -DGLYPHWELL_FONTS_DIR="$fonts" >/dev/null
-  cmake --build build-fuzz -j"$(nproc)" --target ShxFuzzLoad ShxFuzzGlyph ShxFuzzText ShxFuzzSettings ShxFuzzSeeds
+  cmake --build build-fuzz -j"$(nproc)" --target ShxFuzzLoad ShxFuzzGlyph ShxFuzzText ShxFuzzSettings "$@"
 }
 
 binary() { # load -> build-fuzz/fuzz/ShxFuzzLoad
@@ -76,7 +76,7 @@ case "${1:-ci}" in
     merge "$2" "build-fuzz/found/$2"
     ;;
   seed)
-    build
+    build ShxFuzzSeeds
     rm -rf build-fuzz/seeds
     build-fuzz/fuzz/ShxFuzzSeeds "$fonts" build-fuzz/seeds
     for target in "${targets[@]}"; do
