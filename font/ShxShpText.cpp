@@ -6,12 +6,15 @@
 #include "ShxFont.h"
 #include "ShxShpTextSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,183 +51,270 @@ template <typename F> int WalkOperandList(const std::vector<Byte> &AGlyph, int A
 
 int Clamp(int AValue, int AMin, int AMax) { return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue; }
 
-// Appends AValue in decimal. The text of a big font is tens of thousands
-// of small numbers: formatting them by hand keeps the export fast.
-void AppendInt(std::string &AText, int AValue)
+// Appends to a string through a raw pointer into room reserved one item at
+// a time. A definition's text is made of pieces of one to four characters;
+// checking for room per character, as std::string's appends do, costs more
+// than writing them.
+class TShpTextWriter {
+public:
+  // Room for the longest item, "11,(255,255,255,255,-077)," (26 characters).
+  static constexpr std::size_t MaxItem = 32;
+
+  TShpTextWriter(std::string &AText, std::size_t ASizeHint)
+    : FText(AText), FLength(AText.size())
+  {
+    FText.resize(FLength + ASizeHint);
+  }
+  ~TShpTextWriter() { FText.resize(FLength); }
+  TShpTextWriter(const TShpTextWriter &) = delete;
+  TShpTextWriter &operator=(const TShpTextWriter &) = delete;
+
+  // Room for ACount characters at the end: write them from the pointer
+  // returned, and hand the end of what was written to Commit.
+  char *Room(std::size_t ACount)
+  {
+    if (FText.size() - FLength < ACount)
+      FText.resize(std::max(2 * FText.size(), FLength + ACount));
+    return FText.data() + FLength;
+  }
+  void Commit(char *AEnd) { FLength = std::size_t(AEnd - FText.data()); }
+  void Append(std::string_view AText)
+  {
+    char *P = Room(AText.size());
+    std::memcpy(P, AText.data(), AText.size());
+    Commit(P + AText.size());
+  }
+
+private:
+  std::string &FText;
+  std::size_t FLength;
+};
+
+template <std::size_t N> char *PutText(char *P, const char (&AText)[N])
 {
-  char Buffer[12];
-  char *End = Buffer + sizeof Buffer;
-  char *P = End;
-  unsigned V = AValue < 0 ? 0u - unsigned(AValue) : unsigned(AValue);
-  do {
-    *--P = char('0' + V % 10);
-    V /= 10;
-  } while (V);
-  if (AValue < 0)
-    *--P = '-';
-  AText.append(P, std::size_t(End - P));
+  std::memcpy(P, AText, N - 1);
+  return P + N - 1;
 }
 
-// Appends the ADigits low hexadecimal digits of AValue, upper-case.
-void AppendHex(std::string &AText, unsigned AValue, int ADigits)
+// "00" to "99": two decimal digits at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> Pairs{};
+  for (int I = 0; I < 100; ++I) {
+    Pairs[std::size_t(2 * I)] = char('0' + I / 10);
+    Pairs[std::size_t(2 * I + 1)] = char('0' + I % 10);
+  }
+  return Pairs;
+}();
+
+// Writes AValue in decimal. The text of a big font is tens of thousands of
+// small numbers, nearly all below 1000 (signed and unsigned bytes):
+// formatting them by hand keeps the export fast.
+inline char *PutInt(char *P, int AValue)
+{
+  unsigned V = unsigned(AValue);
+  if (AValue < 0) {
+    *P++ = '-';
+    V = 0u - V;
+  }
+  if (V < 10) {
+    *P++ = char('0' + V);
+    return P;
+  }
+  if (V >= 100 && V < 1000) {
+    *P++ = char('0' + V / 100);
+    V %= 100;
+  } else if (V >= 1000) {
+    int Digits = 2;
+    for (unsigned Rest = V / 100; Rest; Rest /= 10)
+      ++Digits;
+    char *End = P + Digits;
+    do {
+      *--End = char('0' + V % 10);
+      V /= 10;
+    } while (V);
+    return P + Digits;
+  }
+  std::memcpy(P, DigitPairs.data() + 2 * V, 2);
+  return P + 2;
+}
+
+// Writes the ADigits low hexadecimal digits of AValue, upper-case.
+char *PutHex(char *P, unsigned AValue, int ADigits)
 {
   static constexpr char Digits[] = "0123456789ABCDEF";
   for (int K = ADigits - 1; K >= 0; --K)
-    AText += Digits[(AValue >> (4 * K)) & 0xF];
+    *P++ = Digits[(AValue >> (4 * K)) & 0xF];
+  return P;
 }
 
-// Appends "(A,B" ... as a parenthesised, comma-separated list, then "),".
-void AppendGroup(std::string &AText, std::initializer_list<int> AValues)
+// Writes "(A,B" ... as a parenthesised, comma-separated list, then "),".
+char *PutGroup(char *P, std::initializer_list<int> AValues)
 {
-  AText += '(';
+  *P++ = '(';
   bool First = true;
   for (int V : AValues) {
     if (!First)
-      AText += ',';
-    AppendInt(AText, V);
+      *P++ = ',';
+    P = PutInt(P, V);
     First = false;
   }
-  AText += "),";
+  return PutText(P, "),");
 }
 
-void AppendOctant(std::string &AText, Byte AValue)
+char *PutOctant(char *P, Byte AValue)
 {
   if (AValue & 0x80)
-    AText += '-';
-  AText += '0';
-  AppendHex(AText, unsigned((AValue >> 4) & 7), 1);
-  AppendHex(AText, unsigned(AValue & 7), 1);
+    *P++ = '-';
+  *P++ = '0';
+  P = PutHex(P, unsigned((AValue >> 4) & 7), 1);
+  return PutHex(P, unsigned(AValue & 7), 1);
 }
 
-} // namespace
-
-std::string FormatOctantByte(Byte AValue)
+// Appends the SHP source text of AShape's definition to AWriter.
+void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
-  std::string Text;
-  AppendOctant(Text, AValue);
-  return Text;
-}
-
-std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
-{
+  const std::vector<Byte> &Glyph = AShape.GlyphBytes();
   const int Limit = Clamp(AMaxStrLen, MaxStrLenMin, MaxStrLenMax);
-  const bool Uni = FFont && FFont->FontKind() == fkUniFont;
-  const int H = int(FGlyph.size()) - 1;
-  auto U = [this](int I) { return int(FGlyph[std::size_t(I)]); };
-  auto S = [this](int I) { return int(std::int8_t(FGlyph[std::size_t(I)])); };
+  const bool Uni = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
+  const int H = int(Glyph.size()) - 1;
+  auto U = [&Glyph](int I) { return int(Glyph[std::size_t(I)]); };
+  auto S = [&Glyph](int I) { return int(std::int8_t(Glyph[std::size_t(I)])); };
 
-  std::string Text;
-  Text.reserve(16 + FName.size() + 5 * FGlyph.size());
-  Text += '*';
-  AppendInt(Text, FNumber);
-  Text += ',';
-  AppendInt(Text, GlyphLength());
-  if (!FName.empty())
-    Text += "," + FName;
-  Text += "\r\n";
+  char *P = AWriter.Room(TShpTextWriter::MaxItem);
+  *P++ = '*';
+  P = PutInt(P, AShape.Number());
+  *P++ = ',';
+  P = PutInt(P, AShape.GlyphLength());
+  AWriter.Commit(P);
+  if (!AShape.Name().empty()) {
+    AWriter.Append(",");
+    AWriter.Append(AShape.Name());
+  }
+  AWriter.Append("\r\n");
 
   int C = 0; // bytes on the current line
   auto Count = [&](int ABytes) {
     C += ABytes;
     if (C > Limit) {
-      Text += "\r\n";
+      AWriter.Append("\r\n");
       C = 0;
     }
   };
 
   int I = 0;
   while (I <= H) {
-    const Byte Code = FGlyph[std::size_t(I)];
+    const Byte Code = Glyph[std::size_t(I)];
     const int Operands = FixedOperandCount(Code, Uni);
     if (Operands > 0 && I + Operands >= H)
-      RaiseSpecialCodeAt(FGlyph, I);
+      RaiseSpecialCodeAt(Glyph, I);
+    P = AWriter.Room(TShpTextWriter::MaxItem);
     switch (Code) {
     case 0:
       // A 0 inside the definition keeps its comma, or it would merge with
       // the next item ("0" then "010," would read back as "0010,").
-      Text += I < H ? "0," : "0";
+      P = I < H ? PutText(P, "0,") : PutText(P, "0");
       break;
     case 1:
     case 2:
     case 5:
     case 6:
     case 14:
-      AppendInt(Text, U(I));
-      Text += ',';
+      P = PutInt(P, U(I));
+      *P++ = ',';
       break;
     case 3:
     case 4:
-      AppendInt(Text, U(I));
-      Text += ',';
-      AppendInt(Text, U(I + 1));
-      Text += ',';
+      P = PutInt(P, U(I));
+      *P++ = ',';
+      P = PutInt(P, U(I + 1));
+      *P++ = ',';
       break;
     case 7:
-      Text += "7,";
+      P = PutText(P, "7,");
       if (Uni) {
-        Text += '0';
-        AppendHex(Text, unsigned((U(I + 1) << 8) | U(I + 2)), 4);
+        *P++ = '0';
+        P = PutHex(P, unsigned((U(I + 1) << 8) | U(I + 2)), 4);
       } else {
-        AppendInt(Text, U(I + 1));
+        P = PutInt(P, U(I + 1));
       }
-      Text += ',';
+      *P++ = ',';
       break;
     case 8:
-      Text += "8,";
-      AppendGroup(Text, {S(I + 1), S(I + 2)});
+      P = PutText(P, "8,");
+      P = PutGroup(P, {S(I + 1), S(I + 2)});
       break;
     case 10:
-      Text += "10,(";
-      AppendInt(Text, U(I + 1));
-      Text += ',';
-      AppendOctant(Text, FGlyph[std::size_t(I) + 2]);
-      Text += "),";
+      P = PutText(P, "10,(");
+      P = PutInt(P, U(I + 1));
+      *P++ = ',';
+      P = PutOctant(P, Glyph[std::size_t(I) + 2]);
+      P = PutText(P, "),");
       break;
     case 11:
-      Text += "11,(";
+      P = PutText(P, "11,(");
       for (int K = 1; K <= 4; ++K) {
-        AppendInt(Text, U(I + K));
-        Text += ',';
+        P = PutInt(P, U(I + K));
+        *P++ = ',';
       }
-      AppendOctant(Text, FGlyph[std::size_t(I) + 5]);
-      Text += "),";
+      P = PutOctant(P, Glyph[std::size_t(I) + 5]);
+      P = PutText(P, "),");
       break;
     case 12:
-      Text += "12,";
-      AppendGroup(Text, {S(I + 1), S(I + 2), S(I + 3)});
+      P = PutText(P, "12,");
+      P = PutGroup(P, {S(I + 1), S(I + 2), S(I + 3)});
       break;
     case 9:
-      Text += "9,";
+      AWriter.Commit(PutText(P, "9,"));
       C += 1;
-      I = WalkOperandList(FGlyph, I, [&](int Q, bool AEnd) {
-        AppendGroup(Text, {S(Q), S(Q + 1)});
+      I = WalkOperandList(Glyph, I, [&](int Q, bool AEnd) {
+        AWriter.Commit(PutGroup(AWriter.Room(TShpTextWriter::MaxItem), {S(Q), S(Q + 1)}));
         Count(2);
         if (AEnd)
           Count(1);
       });
       continue;
     case 13:
-      Text += "13,";
-      I = WalkOperandList(FGlyph, I, [&](int Q, bool AEnd) {
+      AWriter.Commit(PutText(P, "13,"));
+      I = WalkOperandList(Glyph, I, [&](int Q, bool AEnd) {
         if (AEnd) {
-          Text += "(0,0),";
+          AWriter.Append("(0,0),");
           Count(1);
         } else {
           // The check comes before the group's bytes are counted.
-          AppendGroup(Text, {S(Q), S(Q + 1), S(Q + 2)});
+          AWriter.Commit(
+              PutGroup(AWriter.Room(TShpTextWriter::MaxItem), {S(Q), S(Q + 1), S(Q + 2)}));
           Count(0);
           C += 3;
         }
       });
       continue;
     default:
-      Text += '0';
-      AppendHex(Text, Code, 2);
-      Text += ',';
+      *P++ = '0';
+      P = PutHex(P, Code, 2);
+      *P++ = ',';
       break;
     }
+    AWriter.Commit(P);
     Count(1 + Operands);
     I += 1 + Operands;
+  }
+}
+
+} // namespace
+
+std::string FormatOctantByte(Byte AValue)
+{
+  char Buffer[8];
+  return std::string(Buffer, PutOctant(Buffer, AValue));
+}
+
+std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
+{
+  std::string Text;
+  {
+    // The writer sets the text's final length when it goes.
+    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyph.size());
+    WriteGlyphDefinition(Writer, *this, AMaxStrLen);
   }
   return Text;
 }
@@ -262,11 +352,17 @@ std::string TShxFont::GetShpText() const
     Text = "*UNIFONT,6," + FFontName + "\r\n" +
            Format("%u,%u,%u,%u,%u,0\r\n", unsigned(FAbove), unsigned(FBelow), unsigned(FModes),
                   unsigned(FUniEncoding), unsigned(FUniType));
-  for (const auto &Shape : FShapes) {
-    Text += Shape->GetGlyphDefinition(FMaxStrLen);
-    Text += "\r\n";
+  std::size_t SizeHint = 2;
+  for (const auto &Shape : FShapes)
+    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyph.size();
+  {
+    TShpTextWriter Writer(Text, SizeHint);
+    for (const auto &Shape : FShapes) {
+      WriteGlyphDefinition(Writer, *Shape, FMaxStrLen);
+      Writer.Append("\r\n");
+    }
+    Writer.Append("\r\n");
   }
-  Text += "\r\n";
   return Text;
 }
 
