@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,10 +34,11 @@ std::size_t RawFloor(const std::string &APath)
   int Fd = ::open(APath.c_str(), O_RDONLY);
   struct stat St {};
   ::fstat(Fd, &St);
-  std::vector<unsigned char> Data(std::size_t(St.st_size));
+  const std::size_t Size = std::size_t(St.st_size);
+  auto Data = std::make_unique_for_overwrite<unsigned char[]>(Size);
   std::size_t Got = 0;
-  while (Got < Data.size()) {
-    ssize_t N = ::read(Fd, Data.data() + Got, Data.size() - Got);
+  while (Got < Size) {
+    ssize_t N = ::read(Fd, Data.get() + Got, Size - Got);
     if (N <= 0)
       break;
     Got += std::size_t(N);
@@ -46,7 +48,7 @@ std::size_t RawFloor(const std::string &APath)
   std::size_t Sum = 0;
   if (Data[11] == 'u') { // unifont: heads inline
     std::size_t N = Word(25), P = 27;
-    for (std::size_t I = 0; I < N && P + 4 <= Data.size(); ++I) {
+    for (std::size_t I = 0; I < N && P + 4 <= Got; ++I) {
       Sum += Word(P);
       P += 4 + Word(P + 2);
     }

@@ -114,7 +114,7 @@ __attribute__((noinline)) std::vector<QImage> ProfileRunThumbnails(TShxFont &AFo
 int main(int argc, char **argv)
 {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s load|measure|thumbnails|text|definition|export FONT\n",
+    std::fprintf(stderr, "usage: %s load|reload|measure|thumbnails|text|definition|export FONT\n",
                  argv[0]);
     return 2;
   }
@@ -123,7 +123,11 @@ int main(int argc, char **argv)
   const char *What = argv[1];
   TShxFont Font;
   TDigest Digest;
-  if (std::strcmp(What, "load") == 0) {
+  // "reload" loads into a font that holds the same font already, as the
+  // benchmark's loop does: the old shapes are freed first.
+  if (std::strcmp(What, "load") == 0 || std::strcmp(What, "reload") == 0) {
+    if (What[0] == 'r')
+      Font.LoadFromFile(Path);
     ProfileRunLoad(Font, Path);
     AddShapes(Digest, Font, false);
     Digest.Print();
