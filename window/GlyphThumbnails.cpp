@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,16 +32,21 @@ int RoundToPixel(double AValue)
   return int(std::nearbyint(std::clamp(AValue, -1e6, 1e6)));
 }
 
-static_assert(ThumbnailSize % 4 == 0);
+static_assert(ThumbnailSize % 8 == 0);
 
-// Whether the four pixels at APixels are all white (0xFFFFFFFF, which
-// premultiplied white is: one AND tells).
-bool AllWhite4(const QRgb *APixels)
+// Eight one-byte marks read as one integer: the position of the first
+// non-zero mark in memory order, and the shift of the mark at position K.
+int FirstMark(std::uint64_t ABlock)
 {
-  std::uint64_t A, B;
-  std::memcpy(&A, APixels, sizeof A);
-  std::memcpy(&B, APixels + 2, sizeof B);
-  return (A & B) == ~std::uint64_t(0);
+  if constexpr (std::endian::native == std::endian::little)
+    return std::countr_zero(ABlock) / 8;
+  else
+    return std::countl_zero(ABlock) / 8;
+}
+
+int MarkShift(int K)
+{
+  return std::endian::native == std::endian::little ? 8 * K : 56 - 8 * K;
 }
 
 // The finished picture of AWork with white made transparent, so that the
@@ -63,17 +69,19 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
   const int SrcStride = int(AWork.bytesPerLine() / sizeof(QRgb));
   const int DstStride = int(Result.bytesPerLine());
   for (int Y = 0; Y < ThumbnailSize; ++Y, Src += SrcStride, Dst += DstStride) {
-    // Most of a thumbnail is white: take it four pixels at a time.
-    for (int X = 0; X < ThumbnailSize; X += 4) {
-      if (AllWhite4(Src + X)) {
-        std::memset(Dst + X, 0, 4);
-        continue;
-      }
-      for (int K = X; K < X + 4; ++K) {
-        if (Src[K] == White) {
-          Dst[K] = 0;
-          continue;
-        }
+    // Most of a thumbnail is white. Mark the other pixels first, in a loop
+    // the compiler turns into vector compares (the marks are a local array,
+    // which the source cannot overlap), then index only those.
+    uchar Marks[ThumbnailSize];
+    for (int X = 0; X < ThumbnailSize; ++X)
+      Marks[X] = Src[X] != White;
+    std::memset(Dst, 0, ThumbnailSize);
+    for (int X = 0; X < ThumbnailSize; X += 8) {
+      std::uint64_t Block;
+      std::memcpy(&Block, Marks + X, sizeof Block);
+      // The marked pixels of the eight, left to right.
+      for (; Block; Block &= ~(std::uint64_t(0xFF) << MarkShift(FirstMark(Block)))) {
+        const int K = X + FirstMark(Block);
         if (Src[K] != LastColor) {
           LastColor = Src[K];
           int Index = 0;
@@ -153,25 +161,34 @@ TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont)
 void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TColor AFrameColor,
                          TColor AGlyphColor, std::vector<QImage> &AThumbnails)
 {
+  // The empty framed picture, drawn once and copied under every glyph.
+  QImage Blank(ThumbnailSize, ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter BlankPainter(&Blank);
+    BlankPainter.fillRect(Blank.rect(), Qt::white);
+    const QColor FrameColor = ToQColor(AFrameColor);
+    // The frame runs along the outermost pixels and leaves out the corner
+    // pixels: a 64 x 64 rectangle with 3 x 3 rounded corners.
+    const QRect FrameLines[4] = {
+        QRect(1, 0, ThumbnailSize - 2, 1), QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
+        QRect(0, 1, 1, ThumbnailSize - 2), QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
+    for (const QRect &Line : FrameLines)
+      BlankPainter.fillRect(Line, FrameColor);
+  }
+
   QImage Work(ThumbnailSize, ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
   TQtCanvas Canvas(&Work);
   QPainter &Painter = *Canvas.Painter();
   Painter.setRenderHint(QPainter::Antialiasing, false);
-  const QColor FrameColor = ToQColor(AFrameColor);
-  // The frame runs along the outermost pixels and leaves out the corner
-  // pixels: a 64 x 64 rectangle with 3 x 3 rounded corners.
-  const QRect FrameLines[4] = {
-      QRect(1, 0, ThumbnailSize - 2, 1), QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
-      QRect(0, 1, 1, ThumbnailSize - 2), QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
   const TMapInfo Map{ThumbnailSize,  ThumbnailSize, ThumbnailSize,
                      -ThumbnailSize, AMapping.OX,   AMapping.OY};
   QList<QRgb> Table;
 
   AThumbnails.reserve(AThumbnails.size() + std::size_t(AFont.Count()));
   for (int I = 0; I < AFont.Count(); ++I) {
-    Painter.fillRect(Work.rect(), Qt::white);
-    for (const QRect &Line : FrameLines)
-      Painter.fillRect(Line, FrameColor);
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.drawImage(0, 0, Blank);
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     Canvas.SetPenColor(AGlyphColor);
     Canvas.SetPenStyle(TPenStyle::psSolid);
