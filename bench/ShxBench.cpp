@@ -174,7 +174,24 @@ void BM_Text(benchmark::State &AState, const char *AFont)
 }
 
 #ifdef GLYPHWELL_HAVE_THUMBNAILS
+// The pass as the viewer runs it: the list keeps the previous pictures
+// until the new ones are made, so their memory is reused.
 void BM_Thumbnails(benchmark::State &AState, const char *AFont)
+{
+  TShxFont Font;
+  Font.LoadFromFile(FontPath(AFont));
+  std::vector<QImage> Shown;
+  for (auto _ : AState) {
+    PositionStack().Clear();
+    std::vector<QImage> Made = MakeGlyphThumbnails(Font, RGBColor(204, 204, 204));
+    Shown.swap(Made);
+  }
+}
+
+// Each pass's pictures freed before the next: the allocator hands their
+// memory back to the system and the next pass touches fresh pages, as the
+// viewer's first opening of a big font does (27.5 MB for kst32b).
+void BM_ThumbnailsFreshMemory(benchmark::State &AState, const char *AFont)
 {
   TShxFont Font;
   Font.LoadFromFile(FontPath(AFont));
@@ -196,6 +213,7 @@ FONT_BENCH(BM_Load);
 FONT_BENCH(BM_Measure);
 #ifdef GLYPHWELL_HAVE_THUMBNAILS
 FONT_BENCH(BM_Thumbnails);
+FONT_BENCH(BM_ThumbnailsFreshMemory);
 #endif
 FONT_BENCH(BM_Text);
 FONT_BENCH(BM_DefinitionText);
