@@ -96,6 +96,15 @@ int main()
     {"sub-shape tree, leaves of pushes", [](TShxFont &F) { AddTree(F, 4, Filled({5})); }},
     {"sub-shape tree, leaves of circles", [](TShxFont &F) { AddTree(F, 4, Filled({10, 255, 0x00})); }},
     {"sub-shape chain at the nesting limit", [](TShxFont &F) { AddTree(F, MaxSubShapeDepth, {0x11, 0}); }},
+    // Few steps, long lines: what costs on a real canvas is the pixels.
+    {"sub-shape tree, leaves of long zigzags",
+     [](TShxFont &F) {
+       std::vector<Byte> Leaf{9};
+       while (Leaf.size() < 65531)
+         Leaf.insert(Leaf.end(), {127, 127, 0x81, 0x81});
+       Leaf.insert(Leaf.end(), {0, 0, 0});
+       AddTree(F, 2, Leaf);
+     }},
   };
   TNullCanvas Null;
   for (const TCase &Case : Cases) {
@@ -105,11 +114,13 @@ int main()
 #ifdef GLYPHWELL_QT_CANVAS
   QImage Image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
   Image.fill(Qt::white);
-  for (const TCase &Case : Cases) {
-    TQtCanvas Canvas(&Image, 96);
-    ApplyMapInfo(Canvas, TMapInfo{1000, 1000, 1000, -1000, 500, 500});
-    Measure("qt", Case, &Canvas);
-  }
+  for (int PenWidth : {1, 19}) // 19 pixels: the widest line weight, 5 mm, at 96 dpi
+    for (const TCase &Case : Cases) {
+      TQtCanvas Canvas(&Image, 96);
+      ApplyMapInfo(Canvas, TMapInfo{1000, 1000, 1000, -1000, 500, 500});
+      Canvas.SetPenWidth(PenWidth);
+      Measure(PenWidth == 1 ? "qt" : "qt wide", Case, &Canvas);
+    }
 #endif
   return 0;
 }
