@@ -106,6 +106,38 @@ QString FormatIniFloat(double AValue)
   return Text;
 }
 
+namespace {
+
+// SimpleIni skips a line that opens a section without closing it ("[name"),
+// but the keys after it then land in a section named by the skipped text up
+// to the next key, and each save writes that name back one line longer, so a
+// damaged file grows on every run. Such lines are blanked before parsing:
+// they stay skipped, and the keys after them stay in the section before.
+QByteArray WithoutUnclosedSections(const QByteArray &AData)
+{
+  QByteArray Result;
+  Result.reserve(AData.size());
+  qsizetype Pos = 0;
+  while (Pos < AData.size()) {
+    qsizetype End = Pos;
+    while (End < AData.size() && AData[End] != '\n' && AData[End] != '\r')
+      ++End;
+    qsizetype First = Pos == 0 && AData.startsWith("\xEF\xBB\xBF") ? 3 : Pos;
+    while (First < End && (AData[First] == ' ' || AData[First] == '\t'))
+      ++First;
+    const qsizetype Close = AData.indexOf(']', First);
+    const bool Unclosed = First < End && AData[First] == '[' && (Close < 0 || Close >= End);
+    // An unclosed line keeps only what comes before its '[' (a signature, blanks).
+    Result += AData.mid(Pos, (Unclosed ? First : End) - Pos);
+    if (End < AData.size())
+      Result += AData[End];
+    Pos = End + 1;
+  }
+  return Result;
+}
+
+} // namespace
+
 struct TShxIniFile::TData {
   CSimpleIniA FIni;
 };
@@ -117,7 +149,7 @@ TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData
   FIni.SetSpaces(false);
   QFile File(FFileName);
   if (File.open(QIODevice::ReadOnly)) {
-    const QByteArray Data = File.readAll();
+    const QByteArray Data = WithoutUnclosedSections(File.readAll());
     FIni.LoadData(Data.constData(), size_t(Data.size()));
   }
 }
