@@ -20,8 +20,8 @@
 //   5  text height, 0.01 to 10000 mm on a logarithmic scale
 //   6  scale of the single-glyph runs: 2 to the power (signed byte) / 2
 //   7  line limit of the definition text
-//   8  step limit of a glyph run: 256 times (the byte + 1); the product's
-//      limit takes many times longer to reach and is measured by
+//   8  step limit of a glyph run: 256 times (the byte + 1); the program's
+//      own limit takes far longer to reach, and is measured by
 //      ShxWorstCase and tested in font/ShxHardening_test.cpp
 //
 // Each glyph is run on its own with no canvas and again with a canvas; the
@@ -30,8 +30,8 @@
 // inside the extents. Its definition text and census must agree (see
 // ShxFuzzDefinition.h) and agree with the run: a run that succeeds has a
 // text, and a run that stops on a special code stops where the text of one
-// of the font's shapes stops. Then the complete operations (DrawText,
-// DrawGridChars or CalcBounds) runs over all glyphs.
+// of the font's shapes stops. Then one complete operation (DrawText,
+// DrawGridChars or CalcBounds, as the flags pick) runs over all glyphs.
 #include "ShxFuzzDefinition.h"
 
 #include <cmath>
