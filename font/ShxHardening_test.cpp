@@ -115,8 +115,7 @@ TEST_F(ShxHardening, EachCharacterHasItsOwnAllowance)
   F.SetArcSmoothness(ArcSmoothnessMax);
   std::vector<Byte> Circles = Filled({10, 1, 0x00}, 181);
   AddBytes(F, 65, Circles);
-  TRecordingCanvas Canvas;
-  EXPECT_EQ(ErrorOf([&] { F.DrawText(&Canvas, u"AAA", 0, 0, TMapInfo{100, 100, 100, -100, 0, 0}); }), "");
+  EXPECT_EQ(ErrorOf([&] { F.DrawText(nullptr, u"AAA", 0, 0, TMapInfo{}); }), "");
   double Xmin, Xmax, Ymin, Ymax;
   F.GetBounds(Xmin, Xmax, Ymin, Ymax);
   EXPECT_GT(Xmax, Xmin);
