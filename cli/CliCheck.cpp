@@ -55,30 +55,6 @@ private:
   bool FExact = true;
 };
 
-// Operand bytes after a code of fixed width; -1 for the lists of 9 and 13.
-int OperandWidth(Byte ACode, bool AUniFont)
-{
-  switch (ACode) {
-  case 3:
-  case 4:
-    return 1;
-  case 7:
-    return AUniFont ? 2 : 1;
-  case 8:
-  case 10:
-    return 2;
-  case 11:
-    return 5;
-  case 12:
-    return 3;
-  case 9:
-  case 13:
-    return -1;
-  default:
-    return 0;
-  }
-}
-
 // Position just past the list of code 9 or 13 that starts at AStart (the
 // byte after the code), or -1 when the list runs off the definition.
 int ListEnd(const std::vector<Byte> &AGlyph, Byte ACode, int AStart)
@@ -126,7 +102,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
       ++P;
       continue;
     }
-    const int Width = OperandWidth(Code, Uni);
+    const int Width = FixedOperandCount(Code, Uni);
     const int Next = Width >= 0 ? P + 1 + Width : ListEnd(G, Code, P + 1);
     if (Next < 0 || Next > Last) {
       Add("no-end", P,

@@ -275,6 +275,33 @@ private:
   int FDrawStepLimit = MaxDrawSteps;
 };
 
+// Operand bytes that follow a special code of fixed width: 1 for codes 3 and
+// 4, 2 or 1 for code 7 (a Unicode font numbers its shapes with 16 bits), 2 for
+// codes 8 and 10, 5 for 11, 3 for 12. Codes 9 and 13 end their lists by
+// content and give -1; the codes without operands and vector bytes give 0.
+constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
+{
+  switch (ACode) {
+  case 3:
+  case 4:
+    return 1;
+  case 7:
+    return AUniFont ? 2 : 1;
+  case 8:
+  case 10:
+    return 2;
+  case 11:
+    return 5;
+  case 12:
+    return 3;
+  case 9:
+  case 13:
+    return -1;
+  default:
+    return 0;
+  }
+}
+
 // Kind named by an 8-bit header text, and its display name.
 TShxFontKind DetectFontKind(std::string_view AHeader);
 std::string FontKindName(TShxFontKind AKind);
