@@ -56,7 +56,7 @@ void AddShapes(TDigest &ADigest, const TShxFont &AFont, bool ABounds)
     const TShxShape &Shape = AFont.Shapes(I);
     ADigest.AddValue(Shape.Number());
     ADigest.Add(Shape.Name().data(), Shape.Name().size());
-    ADigest.Add(Shape.GlyphBytes().data(), Shape.GlyphBytes().size());
+    ADigest.Add(Shape.GlyphView().data(), Shape.GlyphView().size());
     if (ABounds) {
       double X0, X1, Y0, Y1;
       Shape.GetBounds(X0, X1, Y0, Y1);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <numeric>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -57,7 +58,7 @@ private:
 
 // Position just past the list of code 9 or 13 that starts at AStart (the
 // byte after the code), or -1 when the list runs off the definition.
-int ListEnd(const std::vector<Byte> &AGlyph, Byte ACode, int AStart)
+int ListEnd(std::span<const Byte> AGlyph, Byte ACode, int AStart)
 {
   const int Size = int(AGlyph.size());
   for (int Q = AStart; Q + 1 < Size; Q += ACode == 9 ? 2 : 3)
@@ -71,7 +72,7 @@ int ListEnd(const std::vector<Byte> &AGlyph, Byte ACode, int AStart)
 std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
 {
   const TShxShape &Shape = AFont.Shapes(APosition);
-  const std::vector<Byte> &G = Shape.GlyphBytes();
+  const std::span<const Byte> G = Shape.GlyphView();
   const bool Uni = AFont.FontKind() == fkUniFont;
   const int Last = int(G.size()) - 1;
   std::vector<TFinding> Findings;

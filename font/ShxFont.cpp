@@ -37,11 +37,106 @@ TShxShape::TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
 {
 }
 
+TShxShape::TShxShape(const TShxShape &AOther)
+    : FFont(AOther.FFont), FNumber(AOther.FNumber), FBytesCount(AOther.FBytesCount),
+      FName(AOther.FName), FPenDown(AOther.FPenDown), FGlyphScale(AOther.FGlyphScale),
+      FX(AOther.FX), FY(AOther.FY), FXmin(AOther.FXmin), FXmax(AOther.FXmax),
+      FYmin(AOther.FYmin), FYmax(AOther.FYmax), FVert(AOther.FVert),
+      FGlyphHighIndex(AOther.FGlyphHighIndex),
+      FOwnGlyph(AOther.FGlyph, AOther.FGlyph + AOther.FGlyphLength)
+{
+  FGlyph = FOwnGlyph.data();
+  FGlyphLength = FOwnGlyph.size();
+}
+
+TShxShape &TShxShape::operator=(const TShxShape &AOther)
+{
+  if (this != &AOther) {
+    TShxShape Copy(AOther);
+    FFont = Copy.FFont;
+    FNumber = Copy.FNumber;
+    FBytesCount = Copy.FBytesCount;
+    FName = std::move(Copy.FName);
+    FPenDown = Copy.FPenDown;
+    FGlyphScale = Copy.FGlyphScale;
+    FX = Copy.FX;
+    FY = Copy.FY;
+    FXmin = Copy.FXmin;
+    FXmax = Copy.FXmax;
+    FYmin = Copy.FYmin;
+    FYmax = Copy.FYmax;
+    FVert = Copy.FVert;
+    FGlyphHighIndex = Copy.FGlyphHighIndex;
+    FOwnGlyph = std::move(Copy.FOwnGlyph);
+    FGlyph = FOwnGlyph.data();
+    FGlyphLength = FOwnGlyph.size();
+  }
+  return *this;
+}
+
+void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
+{
+  const bool InFontBlock = AShape->FInFontBlock;
+  AShape->~TShxShape();
+  if (!InFontBlock)
+    ::operator delete(AShape);
+}
+
+Byte *TShxShape::OwnGlyph()
+{
+  if (FGlyph != FOwnGlyph.data()) {
+    FOwnGlyph.assign(FGlyph, FGlyph + FGlyphLength);
+    FGlyph = FOwnGlyph.data();
+  }
+  return FOwnGlyph.data();
+}
+
+void TShxShape::SetGlyphLength(Word AValue)
+{
+  OwnGlyph();
+  FOwnGlyph.resize(AValue, 0);
+  FGlyph = FOwnGlyph.data();
+  FGlyphLength = FOwnGlyph.size();
+}
+
+void TShxShape::SetGlyphBytes(std::vector<Byte> ABytes)
+{
+  FOwnGlyph = std::move(ABytes);
+  FGlyph = FOwnGlyph.data();
+  FGlyphLength = FOwnGlyph.size();
+}
+
 TShxFont::TShxFont()
 {
   ResetFontInfo();
   UpdateScale();
   UpdatePenWidth();
+}
+
+void TShxFont::Clear()
+{
+  FShapes.clear();
+  FShapeBlocks.clear();
+  FShapeBlockNext = FShapeBlockEnd = nullptr;
+  FFileBytes.reset();
+}
+
+std::unique_ptr<TShxShape> TShxFont::NewLoadedShape(Word ANumber, Word ABytesCount, int AMore)
+{
+  // A block holds the shapes still to come, up to 1024, so that a file
+  // claiming many shapes it does not hold does not get memory for them.
+  constexpr std::size_t MaxBlockShapes = 1024;
+  if (FShapeBlockNext == FShapeBlockEnd) {
+    const std::size_t Shapes = std::min(std::size_t(AMore < 1 ? 1 : AMore), MaxBlockShapes);
+    FShapeBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(Shapes * sizeof(TShxShape)));
+    FShapeBlockNext = FShapeBlocks.back().get();
+    FShapeBlockEnd = FShapeBlockNext + Shapes * sizeof(TShxShape);
+  }
+  std::byte *Slot = FShapeBlockNext;
+  FShapeBlockNext += sizeof(TShxShape);
+  auto *Shape = new (Slot) TShxShape(this, ANumber, ABytesCount);
+  Shape->FInFontBlock = true;
+  return std::unique_ptr<TShxShape>(Shape);
 }
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape)

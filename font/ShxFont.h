@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,14 @@ private:
 class TShxShape {
 public:
   TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount);
+  // A copy owns its bytes; the shape it was made from may point into its
+  // font's file bytes.
+  TShxShape(const TShxShape &AOther);
+  TShxShape &operator=(const TShxShape &AOther);
+  // Shapes the reader makes live in blocks their font holds; deleting one
+  // runs its destructor and leaves the memory to the font.
+  void operator delete(TShxShape *AShape, std::destroying_delete_t);
+  void operator delete(void *AMemory) { ::operator delete(AMemory); }
 
   Word Number() const { return FNumber; }
   void SetNumber(Word AValue) { FNumber = AValue; }
@@ -101,13 +111,17 @@ public:
   // The name decoded from the font's single-byte code page, as UTF-8.
   const std::string &Name() const { return FName; }
   void SetName(const std::string &AValue) { FName = AValue; }
-  Word GlyphLength() const { return Word(FGlyph.size()); }
-  void SetGlyphLength(Word AValue) { FGlyph.resize(AValue, 0); }
+  Word GlyphLength() const { return Word(FGlyphLength); }
+  void SetGlyphLength(Word AValue);
   // Not range-checked: AIndex must lie in 0..GlyphLength-1.
   Byte Glyph(int AIndex) const { return FGlyph[std::size_t(AIndex)]; }
-  void SetGlyph(int AIndex, Byte AValue) { FGlyph[std::size_t(AIndex)] = AValue; }
-  const std::vector<Byte> &GlyphBytes() const { return FGlyph; }
-  void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph = std::move(ABytes); }
+  void SetGlyph(int AIndex, Byte AValue) { OwnGlyph()[std::size_t(AIndex)] = AValue; }
+  // A copy of the definition bytes.
+  std::vector<Byte> GlyphBytes() const { return {FGlyph, FGlyph + FGlyphLength}; }
+  // The definition bytes in place, valid until the shape's bytes change or
+  // the font it was loaded into loads or clears.
+  std::span<const Byte> GlyphView() const { return {FGlyph, FGlyphLength}; }
+  void SetGlyphBytes(std::vector<Byte> ABytes);
   TShxFont *Font() const { return FFont; }
 
   // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
@@ -137,6 +151,8 @@ private:
   // Counts one step of the glyph run under way against MaxDrawSteps.
   void CountStep();
   [[noreturn]] void RaiseSpecialCode(int APosition) const;
+  // Makes the definition bytes the shape's own before they change.
+  Byte *OwnGlyph();
 
   TShxFont *FFont;
   Word FNumber;
@@ -151,9 +167,16 @@ private:
   double FYmin = 0.0;
   double FYmax = 0.0;
   bool FVert = false;
+  // Made by the reader in its font's shape blocks, not on its own.
+  bool FInFontBlock = false;
   // Index of the last definition byte; -1 for a shape without bytes.
   int FGlyphHighIndex = 0;
-  std::vector<Byte> FGlyph;
+  // The definition bytes: a loaded shape points into its font's file bytes
+  // (no copy, no block of its own); a shape whose bytes were set or changed
+  // points into FOwnGlyph.
+  const Byte *FGlyph = nullptr;
+  std::size_t FGlyphLength = 0;
+  std::vector<Byte> FOwnGlyph;
 };
 
 class TShxFont {
@@ -166,7 +189,7 @@ public:
   int Add(std::unique_ptr<TShxShape> AShape);
   void Insert(int AIndex, std::unique_ptr<TShxShape> AShape);
   int Count() const { return int(FShapes.size()); }
-  void Clear() { FShapes.clear(); }
+  void Clear();
   void Delete(int AIndex);
   // Out-of-range positions raise "List index out of bounds (%d)".
   TShxShape &Shapes(int AIndex) const;
@@ -239,9 +262,21 @@ private:
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
+  // A shape made in the font's shape blocks; AMore says how many more the
+  // reader is about to make, for the size of a new block.
+  std::unique_ptr<TShxShape> NewLoadedShape(Word ANumber, Word ABytesCount, int AMore);
+  void LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASize,
+                         const std::string &AFileName);
   void BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
                     double &Y);
 
+  // The bytes of the file last loaded, which loaded shapes point into;
+  // declared before the list so that the shapes go first.
+  std::unique_ptr<Byte[]> FFileBytes;
+  // Memory of the shapes the reader made, a block per run of shapes.
+  std::vector<std::unique_ptr<std::byte[]>> FShapeBlocks;
+  std::byte *FShapeBlockNext = nullptr;
+  std::byte *FShapeBlockEnd = nullptr;
   std::vector<std::unique_ptr<TShxShape>> FShapes;
   std::string FFontFileName;
   std::string FFontName;

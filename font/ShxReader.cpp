@@ -94,15 +94,15 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
   int Fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0)
     throw EShxError(Format(ShxMessages::FileOpen, unsigned(errno)));
-  std::vector<Byte> Data;
+  std::unique_ptr<Byte[]> Data;
+  std::size_t Got = 0;
   struct stat St {};
   bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
   if (!Failed) {
     const std::size_t Want = std::size_t(St.st_size);
-    Data.resize(Want);
-    std::size_t Got = 0;
+    Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
     while (Got < Want) {
-      ssize_t N = ::read(Fd, Data.data() + Got, Want - Got);
+      ssize_t N = ::read(Fd, Data.get() + Got, Want - Got);
       if (N < 0 && errno == EINTR)
         continue;
       if (N <= 0) {
@@ -111,18 +111,31 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
       }
       Got += std::size_t(N);
     }
-    Data.resize(Got);
   }
   ::close(Fd);
   if (Failed)
     throw EShxError(Format(ShxMessages::FileRead, -1, 32));
-  return LoadFromBytes(Data.data(), Data.size(), AFileName);
+  LoadFromFileBytes(std::move(Data), Got, AFileName);
+  return true;
 }
 
 bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::string &AFileName)
 {
+  // The loaded shapes point into the font's own copy of the bytes (made
+  // before the font lets go of its previous ones).
+  auto Data = std::make_unique_for_overwrite<Byte[]>(ASize ? ASize : 1);
+  if (ASize)
+    std::memcpy(Data.get(), AData, ASize);
+  LoadFromFileBytes(std::move(Data), ASize, AFileName);
+  return true;
+}
+
+void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASize,
+                                 const std::string &AFileName)
+{
   Clear();
-  TByteReader Reader(AData, ASize);
+  FFileBytes = std::move(AData);
+  TByteReader Reader(FFileBytes.get(), ASize);
 
   Byte Probe[32];
   int Got = Reader.Read(Probe, sizeof Probe);
@@ -152,7 +165,7 @@ bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::st
       Got = Reader.Read(Head, 4);
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
-      Add(std::make_unique<TShxShape>(this, ReadWord(Head), ReadWord(Head + 2)));
+      Add(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
       ReadShapeData(Reader, I);
     }
   } else {
@@ -160,7 +173,7 @@ bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::st
       Got = Reader.Read(Head, 4);
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
-      Add(std::make_unique<TShxShape>(this, ReadWord(Head), ReadWord(Head + 2)));
+      Add(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
     }
     for (int I = 0; I < N; ++I)
       ReadShapeData(Reader, I);
@@ -173,8 +186,8 @@ bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::st
   if (First.FNumber == 0) {
     FIsFont = true;
     const int Minimum = Uni ? 5 : 3;
-    if (int(First.FGlyph.size()) < Minimum)
-      throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyph.size()), Minimum));
+    if (int(First.FGlyphLength) < Minimum)
+      throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyphLength), Minimum));
     FAbove = First.FGlyph[0];
     FBelow = First.FGlyph[1];
     FModes = First.FGlyph[2];
@@ -188,7 +201,6 @@ bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::st
     ResetFontInfo();
   }
   FFontFileName = AFileName;
-  return true;
 }
 
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
@@ -202,9 +214,10 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
   // and has no definition bytes.
   const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
-  Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
-  if (Zero)
-    Shape.FGlyph.assign(Zero + 1, Record + Got);
-  else
-    Shape.FGlyph.clear();
+  if (NameLength) // most glyphs of big fonts have no name
+    Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
+  if (Zero) {
+    Shape.FGlyph = Zero + 1;
+    Shape.FGlyphLength = std::size_t(Record + Got - (Zero + 1));
+  }
 }

@@ -300,3 +300,36 @@ TEST(ShxReader, RealFontsLoad)
   EXPECT_EQ(K.FontKind(), fkUniFont);
   EXPECT_EQ(K.Count() + (K.IsFont() ? 1 : 0), 6722);
 }
+
+// Loaded shapes share the font's copy of the file bytes: changing one
+// shape's bytes, copying, replacing or deleting shapes must leave every
+// other shape, and the caller's buffer, as they were.
+TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
+{
+  const std::string File = ShapesFile({{1, Rec("", {1, 2, 0})}, {2, Rec("B", {3, 4, 0})},
+                                       {3, Rec("", {5, 6, 0})}});
+  TShxFont F;
+  Load(F, File);
+  TShxShape Copy = F.Shapes(0);
+  F.Shapes(0).SetGlyph(0, 9);
+  F.Shapes(1).SetGlyphLength(5);
+  F.Shapes(1).SetGlyph(4, 7);
+  EXPECT_EQ(F.Shapes(0).GlyphBytes(), (std::vector<Byte>{9, 2, 0}));
+  EXPECT_EQ(F.Shapes(1).GlyphBytes(), (std::vector<Byte>{3, 4, 0, 0, 7}));
+  EXPECT_EQ(F.Shapes(2).GlyphBytes(), (std::vector<Byte>{5, 6, 0}));
+  EXPECT_EQ(Copy.GlyphBytes(), (std::vector<Byte>{1, 2, 0}));
+  EXPECT_EQ(File, ShapesFile({{1, Rec("", {1, 2, 0})}, {2, Rec("B", {3, 4, 0})},
+                              {3, Rec("", {5, 6, 0})}}));
+
+  // A copy assigned over a loaded shape, then the font reloaded: the copy
+  // still holds its own bytes.
+  F.Shapes(2) = Copy;
+  EXPECT_EQ(F.Shapes(2).GlyphBytes(), (std::vector<Byte>{1, 2, 0}));
+  F.SetShapes(0, std::make_unique<TShxShape>(F.Shapes(1)));
+  F.Delete(1);
+  EXPECT_EQ(F.Shapes(0).GlyphBytes(), (std::vector<Byte>{3, 4, 0, 0, 7}));
+  Load(F, File);
+  EXPECT_EQ(Copy.GlyphBytes(), (std::vector<Byte>{1, 2, 0}));
+  EXPECT_EQ(F.Shapes(1).Name(), "B");
+  EXPECT_EQ(F.Shapes(1).GlyphBytes(), (std::vector<Byte>{3, 4, 0}));
+}

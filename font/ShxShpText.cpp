@@ -20,7 +20,7 @@
 
 namespace {
 
-[[noreturn]] void RaiseSpecialCodeAt(const std::vector<Byte> &AGlyph, int APosition)
+[[noreturn]] void RaiseSpecialCodeAt(std::span<const Byte> AGlyph, int APosition)
 {
   throw EShxError(Format(ShxMessages::SpecialCode, APosition,
                          int(AGlyph[std::size_t(APosition)]), int(AGlyph.size()) - 1));
@@ -33,7 +33,7 @@ namespace {
 // end before the last byte; a triple may end on it, and so must the triple
 // that the ending pair of code 13 starts. Otherwise the special-code error
 // names the byte before the item: the code itself for the first item.
-template <typename F> int WalkOperandList(const std::vector<Byte> &AGlyph, int ACodeIndex, F &&AItem)
+template <typename F> int WalkOperandList(std::span<const Byte> AGlyph, int ACodeIndex, F &&AItem)
 {
   const int H = int(AGlyph.size()) - 1;
   const bool Pairs = AGlyph[std::size_t(ACodeIndex)] == 9;
@@ -173,7 +173,7 @@ char *PutOctant(char *P, Byte AValue)
 // Appends the SHP source text of AShape's definition to AWriter.
 void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
-  const std::vector<Byte> &Glyph = AShape.GlyphBytes();
+  const std::span<const Byte> Glyph = AShape.GlyphView();
   const int Limit = Clamp(AMaxStrLen, MaxStrLenMin, MaxStrLenMax);
   const bool Uni = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
   const int H = int(Glyph.size()) - 1;
@@ -313,7 +313,7 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
   std::string Text;
   {
     // The writer sets the text's final length when it goes.
-    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyph.size());
+    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyphLength);
     WriteGlyphDefinition(Writer, *this, AMaxStrLen);
   }
   return Text;
@@ -323,7 +323,7 @@ void TShxShape::GetIncludedCodes(PCodeArray ACodes) const
 {
   ACodes->fill(false);
   const bool Uni = FFont && FFont->FontKind() == fkUniFont;
-  const int H = int(FGlyph.size()) - 1;
+  const int H = int(FGlyphLength) - 1;
   int I = 0;
   while (I <= H) {
     const Byte Code = FGlyph[std::size_t(I)];
@@ -336,7 +336,7 @@ void TShxShape::GetIncludedCodes(PCodeArray ACodes) const
     const int Operands = FixedOperandCount(Code, Uni);
     // Fixed-width operands are not bounds-checked here: running past the
     // end just ends the walk. The lists of codes 9 and 13 are checked.
-    I = Operands < 0 ? WalkOperandList(FGlyph, I, [](int, bool) {}) : I + 1 + Operands;
+    I = Operands < 0 ? WalkOperandList(GlyphView(), I, [](int, bool) {}) : I + 1 + Operands;
   }
 }
 
@@ -354,7 +354,7 @@ std::string TShxFont::GetShpText() const
                   unsigned(FUniEncoding), unsigned(FUniType));
   std::size_t SizeHint = 2;
   for (const auto &Shape : FShapes)
-    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyph.size();
+    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyphLength;
   {
     TShpTextWriter Writer(Text, SizeHint);
     for (const auto &Shape : FShapes) {

@@ -156,7 +156,7 @@ struct TDefinitionOutcome {
 inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrLen)
 {
   TDefinitionOutcome Result;
-  const std::vector<Byte> &Def = AShape.GlyphBytes();
+  const std::span<const Byte> Def = AShape.GlyphView();
   const int H = int(Def.size()) - 1;
   const bool Uni = AShape.Font()->FontKind() == fkUniFont;
 

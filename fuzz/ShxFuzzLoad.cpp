@@ -126,7 +126,7 @@ void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t A
     Require(Utf8ToAnsi(S.Name()) == RawName, "a name encodes back to its bytes");
     const std::size_t Length = Zero ? R.Count - NameLength - 1 : 0;
     Require(S.GlyphLength() == Length, "the definition is the rest of the record");
-    Require(Length == 0 || std::memcmp(S.GlyphBytes().data(), Zero + 1, Length) == 0,
+    Require(Length == 0 || std::memcmp(S.GlyphView().data(), Zero + 1, Length) == 0,
             "the definition bytes are the record's bytes after the name");
   }
 }
