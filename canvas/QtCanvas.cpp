@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -169,9 +170,16 @@ void TQtCanvas::ApplyPen()
 
 void TQtCanvas::LineTo(int X, int Y)
 {
-  ApplyPen();
   const QPoint From = LogicalToDevice(FX, FY);
   const QPoint To = LogicalToDevice(X, Y);
+  FX = X;
+  FY = Y;
+  // A thin solid line on a plain 32-bit image is stored pixel by pixel,
+  // as GDI draws it: the start pixel in, the end pixel out.
+  if (FPenStyle == TPenStyle::psSolid &&
+      std::lround(FPenWidth * std::abs(FSX)) <= 1 && StoreLine(From, To, FPenColor))
+    return;
+  ApplyPen();
   FPainter->drawLine(From, To);
   // A thin flat-capped line in Qt leaves out the pixel with the larger
   // coordinate along its major axis, which for a line drawn up or left is
@@ -179,11 +187,8 @@ void TQtCanvas::LineTo(int X, int Y)
   // pixel then shows as well; the font core sets it after every line.)
   const QPoint D = To - From;
   const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
-  if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1 &&
-      !StorePixel(From, FPenColor))
+  if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1)
     FPainter->drawPoint(From);
-  FX = X;
-  FY = Y;
 }
 
 void TQtCanvas::SetPixel(int X, int Y, TColor AColor)
@@ -193,21 +198,100 @@ void TQtCanvas::SetPixel(int X, int Y, TColor AColor)
     FPainter->fillRect(QRect(P, QSize(1, 1)), ToQColor(AColor));
 }
 
-bool TQtCanvas::StorePixel(QPoint P, TColor AColor) const
+bool TQtCanvas::StoresPixels() const
 {
   // The painter may have been moved to another device since construction.
   if (!FImage || FPainter->device() != FImage)
     return false;
   const QPainter::CompositionMode Mode = FPainter->compositionMode();
-  if ((Mode != QPainter::CompositionMode_SourceOver && Mode != QPainter::CompositionMode_Source) ||
-      FPainter->opacity() != 1.0 || FPainter->hasClipping() ||
-      FPainter->deviceTransform().type() != QTransform::TxNone ||
-      !FPainter->paintEngine()->systemClip().isEmpty())
+  return (Mode == QPainter::CompositionMode_SourceOver || Mode == QPainter::CompositionMode_Source) &&
+         FPainter->opacity() == 1.0 && !FPainter->hasClipping() &&
+         FPainter->deviceTransform().type() == QTransform::TxNone &&
+         FPainter->paintEngine()->systemClip().isEmpty();
+}
+
+bool TQtCanvas::StorePixel(QPoint P, TColor AColor) const
+{
+  if (!StoresPixels())
     return false;
   if (P.x() < 0 || P.y() < 0 || P.x() >= FImageWidth || P.y() >= FImageHeight)
     return true;
   QRgb *Line = reinterpret_cast<QRgb *>(FImageBits + P.y() * FImageBytesPerLine);
   Line[P.x()] = qRgb(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
+  return true;
+}
+
+bool TQtCanvas::StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const
+{
+  if (!StoresPixels())
+    return false;
+  // Along the major axis A from the start, the end left out; the minor
+  // axis B follows the exact line rounded to the nearest pixel, half up,
+  // so a line gives the same pixels drawn either way:
+  //   B(t) = B0 + floor((2 * dB * t + D) / (2 * D)),  t = 0 .. D - 1.
+  const long long DX = (long long)ATo.x() - AFrom.x();
+  const long long DY = (long long)ATo.y() - AFrom.y();
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  const long long D = std::llabs(XMajor ? DX : DY);
+  if (D == 0)
+    return true;
+  const long long A0 = XMajor ? AFrom.x() : AFrom.y();
+  const long long B0 = XMajor ? AFrom.y() : AFrom.x();
+  const long long DB = XMajor ? DY : DX;
+  const int Step = (XMajor ? DX : DY) > 0 ? 1 : -1;
+  const long long ASize = XMajor ? FImageWidth : FImageHeight;
+  const long long BSize = XMajor ? FImageHeight : FImageWidth;
+
+  // A line drawn up or left shows its end pixel too, as the painter's path
+  // does (see LineTo), so both paths give the same pixels.
+  const long long TEnd = Step > 0 ? D - 1 : D;
+  // Only the steps whose major coordinate lies on the image: a line may
+  // run far off it (the font core's points reach the 32-bit range).
+  long long TFirst, TLast; // inclusive
+  if (Step > 0) {
+    TFirst = std::max(0LL, -A0);
+    TLast = std::min(TEnd, ASize - 1 - A0);
+  } else {
+    TFirst = std::max(0LL, A0 - (ASize - 1));
+    TLast = std::min(TEnd, A0);
+  }
+  if (TFirst > TLast)
+    return true;
+
+  // Numerator and its quotient and remainder by 2D at the first step;
+  // 128 bits, as 2 * dB * t reaches past 64.
+  const __int128 Den = (__int128)2 * D;
+  __int128 Num = (__int128)2 * DB * TFirst + D;
+  __int128 Q = Num / Den;
+  __int128 R = Num % Den;
+  if (R < 0) {
+    R += Den;
+    Q -= 1;
+  }
+  // From here 64 bits hold everything: |2 dB| <= 2D < 2^34.
+  long long Quot = (long long)Q;
+  long long Rem = (long long)R;
+  const long long Den64 = 2 * D;
+  const long long Inc = 2 * DB;
+
+  const QRgb Color = qRgb(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
+  long long A = A0 + Step * TFirst;
+  for (long long T = TFirst; T <= TLast; ++T, A += Step) {
+    const long long B = B0 + Quot;
+    if (B >= 0 && B < BSize) {
+      const long long X = XMajor ? A : B;
+      const long long Y = XMajor ? B : A;
+      reinterpret_cast<QRgb *>(FImageBits + Y * FImageBytesPerLine)[X] = Color;
+    }
+    Rem += Inc;
+    if (Rem >= Den64) {
+      Rem -= Den64;
+      ++Quot;
+    } else if (Rem < 0) {
+      Rem += Den64;
+      --Quot;
+    }
+  }
   return true;
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The font core's drawing surface over a QPainter, so glyphs can be drawn on
 // any paint device: a QImage for the viewer, a QSvgGenerator for vector
-// output. Lines are drawn as real lines (no pixel poking), aliased, in the
-// pen's colour and width; the GDI-style isotropic mapping is applied here,
-// not through the painter's transform, so the points land on whole device
-// pixels exactly as the font core rounded them. Single pixels on a plain
-// 32-bit QImage are stored directly when the painter would store just the
-// colour (see StorePixel); everything else goes through the painter.
+// output. Lines are drawn aliased, in the pen's colour and width; the
+// GDI-style isotropic mapping is applied here, not through the painter's
+// transform, so the points land on whole device pixels exactly as the font
+// core rounded them. On a plain 32-bit QImage, single pixels and thin solid
+// lines are stored directly when the painter would store just the colour
+// (see StorePixel, StoreLine): a painter call per line costs more than the
+// few pixels of a glyph's stroke. Everything else, vector devices included,
+// goes through the painter.
 #pragma once
 
 #include "ShxCanvas.h"
@@ -73,6 +75,13 @@ private:
   // otherwise, and the caller draws through the painter. A painter call
   // per pixel costs more than the short lines of a glyph it ends.
   bool StorePixel(QPoint P, TColor AColor) const;
+  // The same for a thin solid line from AFrom to ATo: the start pixel in,
+  // the end pixel out (in too for a line drawn up or left, as through the
+  // painter); the exact line rounded to the nearest pixel along the minor
+  // axis; the part off the image skipped without walking it.
+  bool StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const;
+  // Whether the painter's state lets pixels be stored directly.
+  bool StoresPixels() const;
 
   std::unique_ptr<QPainter> FOwnedPainter;
   QPainter *FPainter;

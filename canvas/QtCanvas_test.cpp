@@ -55,6 +55,8 @@ private slots:
   void LinesLeaveOutTheirEndPixel();
   void WidePenAndColour();
   void DottedLinesAreDotted();
+  void SlantedLinesRoundToTheNearestPixel();
+  void LinesFarOffTheImage();
   void Mapping_data();
   void Mapping();
   void SetMapModeReturnsPreviousMode();
@@ -101,6 +103,53 @@ void TQtCanvasTest::LinesLeaveOutTheirEndPixel()
   QCOMPARE(Back.pixelColor(6, 6), QColor(Qt::black));
   QCOMPARE(Back.pixelColor(5, 1), QColor(Qt::black));
   QCOMPARE(Back.pixelColor(6, 4), QColor(Qt::black));
+}
+
+// The pixels of a slanted line are the exact line's, rounded to the
+// nearest row (half up), whichever way it is drawn.
+void TQtCanvasTest::SlantedLinesRoundToTheNearestPixel()
+{
+  const QString Expected = Picture({
+      "###.....",
+      "...####.",
+      "........",
+  });
+  for (bool Reversed : {false, true}) {
+    QImage Image = WhiteImage(8, 3);
+    {
+      TQtCanvas Canvas(&Image, 96);
+      Canvas.MoveTo(Reversed ? 6 : 0, Reversed ? 1 : 0);
+      Canvas.LineTo(Reversed ? 0 : 6, Reversed ? 0 : 1);
+      Canvas.SetPixel(Reversed ? 0 : 6, Reversed ? 0 : 1, clBlack);
+    }
+    QCOMPARE(Picture(Image), Expected);
+  }
+}
+
+// The font core's points reach the 32-bit range: only the part of a line
+// on the image is drawn, exactly, and a line wholly off it draws nothing.
+void TQtCanvasTest::LinesFarOffTheImage()
+{
+  QImage Image = WhiteImage(6, 6);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    Canvas.MoveTo(-2000000000, 0);
+    Canvas.LineTo(2000000000, 8); // y = 4 + x / 500000000 near the image
+    Canvas.MoveTo(1, 2000000000);
+    Canvas.LineTo(1, -2000000000);
+    Canvas.MoveTo(-2147483647, -2147483647);
+    Canvas.LineTo(2147483647, 2147483647);
+    Canvas.MoveTo(-2147483647, 100);
+    Canvas.LineTo(2147483647, 100);
+  }
+  QCOMPARE(Picture(Image), Picture({
+                               "##....",
+                               ".#....",
+                               ".##...",
+                               ".#.#..",
+                               "######",
+                               ".#...#",
+                           }));
 }
 
 void TQtCanvasTest::WidePenAndColour()
