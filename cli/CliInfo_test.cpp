@@ -254,8 +254,10 @@ TEST(CliGlyphs, OptionsReachTheFontCore)
   auto CircleBottom = [&](const std::vector<std::string> &AExtra) {
     std::vector<std::string> Args{"glyphs", RealFont("ltypeshp.shx"), "--json"};
     Args.insert(Args.end(), AExtra.begin(), AExtra.end());
-    QJsonObject Circle = ParseJson(RunTool(Args).Out)["glyphs"].toArray()[3].toObject();
-    return Circle["bounds"].toArray()[2].toDouble();
+    const QJsonArray Glyphs = ParseJson(RunTool(Args).Out)["glyphs"].toArray();
+    if (Glyphs.size() < 4) // the font did not load: fail, not crash
+      return std::nan("");
+    return Glyphs[3].toObject()["bounds"].toArray()[2].toDouble();
   };
   EXPECT_NEAR(CircleBottom({}), -1.0, 1e-6);
   EXPECT_GT(CircleBottom({"--arc-smoothness", "9"}), -0.999);

@@ -5,6 +5,7 @@
 
 #include "QtCanvas.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -134,6 +135,7 @@ void TGlyphThumbnailsTest::DegenerateFonts()
 // Every glyph of a real font of thousands lands inside the frame.
 void TGlyphThumbnailsTest::RealFontStaysInsideTheFrame()
 {
+  QVERIFY2(QFile::exists(GLYPHWELL_FONTS_DIR "/kst32b.shx"), GLYPHWELL_FONTS_DIR);
   TShxFont Font;
   Font.LoadFromFile(GLYPHWELL_FONTS_DIR "/kst32b.shx");
   const std::vector<QImage> Pictures = MakeGlyphThumbnails(Font, Frame, clBlack);
