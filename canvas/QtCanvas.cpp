@@ -198,7 +198,24 @@ void TQtCanvas::SetPixel(int X, int Y, TColor AColor)
     FPainter->fillRect(QRect(P, QSize(1, 1)), ToQColor(AColor));
 }
 
+void TQtCanvas::BeginBatch()
+{
+  if (FBatchDepth++ == 0)
+    FBatchStoresPixels = CheckStoresPixels();
+}
+
+void TQtCanvas::EndBatch()
+{
+  if (FBatchDepth > 0)
+    --FBatchDepth;
+}
+
 bool TQtCanvas::StoresPixels() const
+{
+  return FBatchDepth > 0 ? FBatchStoresPixels : CheckStoresPixels();
+}
+
+bool TQtCanvas::CheckStoresPixels() const
 {
   // The painter may have been moved to another device since construction.
   if (!FImage || FPainter->device() != FImage)
@@ -258,19 +275,23 @@ bool TQtCanvas::StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const
   if (TFirst > TLast)
     return true;
 
-  // Numerator and its quotient and remainder by 2D at the first step;
-  // 128 bits, as 2 * dB * t reaches past 64.
-  const __int128 Den = (__int128)2 * D;
-  __int128 Num = (__int128)2 * DB * TFirst + D;
-  __int128 Q = Num / Den;
-  __int128 R = Num % Den;
-  if (R < 0) {
-    R += Den;
-    Q -= 1;
+  // Quotient and remainder by 2D of the numerator at the first step: at
+  // the start they are 0 and D; past it 128 bits, as 2 * dB * t reaches
+  // past 64. From there 64 bits hold everything: |2 dB| <= 2D < 2^34.
+  long long Quot = 0;
+  long long Rem = D;
+  if (TFirst > 0) {
+    const __int128 Den = (__int128)2 * D;
+    const __int128 Num = (__int128)2 * DB * TFirst + D;
+    __int128 Q = Num / Den;
+    __int128 R = Num % Den;
+    if (R < 0) {
+      R += Den;
+      Q -= 1;
+    }
+    Quot = (long long)Q;
+    Rem = (long long)R;
   }
-  // From here 64 bits hold everything: |2 dB| <= 2D < 2^34.
-  long long Quot = (long long)Q;
-  long long Rem = (long long)R;
   const long long Den64 = 2 * D;
   const long long Inc = 2 * DB;
 

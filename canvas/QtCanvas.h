@@ -60,6 +60,10 @@ public:
   void SetViewportExt(int X, int Y) override;
   void SetViewportOrg(int X, int Y) override;
 
+  // Within a batch the painter's state is checked once, at its start.
+  void BeginBatch() override;
+  void EndBatch() override;
+
   // Device position of a logical point under the current mapping.
   QPoint LogicalToDevice(int X, int Y) const;
 
@@ -80,8 +84,10 @@ private:
   // painter); the exact line rounded to the nearest pixel along the minor
   // axis; the part off the image skipped without walking it.
   bool StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const;
-  // Whether the painter's state lets pixels be stored directly.
+  // Whether the painter's state lets pixels be stored directly: checked
+  // once per batch, or on every call outside one.
   bool StoresPixels() const;
+  bool CheckStoresPixels() const;
 
   std::unique_ptr<QPainter> FOwnedPainter;
   QPainter *FPainter;
@@ -117,6 +123,8 @@ private:
   int FPenMadeWidth = 1;
   TPenStyle FPenMadeStyle = TPenStyle::psSolid;
   double FPenMadeScale = 1.0;
+  int FBatchDepth = 0;
+  bool FBatchStoresPixels = false;
   // Current position in logical units, mapped when a line is drawn.
   int FX = 0;
   int FY = 0;

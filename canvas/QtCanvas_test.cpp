@@ -57,6 +57,7 @@ private slots:
   void DottedLinesAreDotted();
   void SlantedLinesRoundToTheNearestPixel();
   void LinesFarOffTheImage();
+  void FailedDrawingEndsItsBatch();
   void Mapping_data();
   void Mapping();
   void SetMapModeReturnsPreviousMode();
@@ -150,6 +151,33 @@ void TQtCanvasTest::LinesFarOffTheImage()
                                "######",
                                ".#...#",
                            }));
+}
+
+// Within a drawing operation the painter's state is checked once; an
+// operation that fails must still end that, so that a clip set afterwards
+// is honoured.
+void TQtCanvasTest::FailedDrawingEndsItsBatch()
+{
+  TShxFont Font;
+  auto Shape = std::make_unique<TShxShape>(&Font, 65, 0);
+  Shape->SetGlyphBytes({0x14}); // lacks its ending 0
+  Font.Add(std::move(Shape));
+  QImage Image = WhiteImage(8, 8);
+  {
+    QPainter Painter(&Image);
+    TQtCanvas Canvas(&Painter, 96);
+    bool Failed = false;
+    try {
+      Font.DrawChar(&Canvas, 65, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
+    } catch (const EShxError &) {
+      Failed = true;
+    }
+    QVERIFY(Failed);
+    Painter.setClipRect(QRect(0, 0, 2, 8));
+    Canvas.MoveTo(0, 5);
+    Canvas.LineTo(8, 5);
+  }
+  QCOMPARE(Picture(Image.copy(0, 5, 8, 1)), Picture(QStringList{"##......"}));
 }
 
 void TQtCanvasTest::WidePenAndColour()

@@ -66,6 +66,13 @@ public:
   virtual void SetWindowExt(int X, int Y) = 0;
   virtual void SetViewportExt(int X, int Y) = 0;
   virtual void SetViewportOrg(int X, int Y) = 0;
+
+  // The font core brackets each drawing operation (a character, a text, a
+  // grid of glyphs) with these, nested calls included. In between only the
+  // core draws on the canvas, so a canvas may settle once what it would
+  // otherwise check on every line.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // Sets the isotropic mapping of AMapInfo on the canvas, in GDI's order

@@ -3,14 +3,27 @@
 // and the measuring pass that stores every shape's own extents.
 #include "ShxFont.h"
 
-// Clears the font's canvas reference on every way out of an operation.
+// Brackets an operation on ACanvas as a batch, and clears the font's canvas
+// reference on every way out of it.
 class TShxFont::TCanvasGuard {
 public:
-  explicit TCanvasGuard(TShxFont &AFont) : FFont(AFont) {}
-  ~TCanvasGuard() { FFont.FCanvas = nullptr; }
+  TCanvasGuard(TShxFont &AFont, TCanvas *ACanvas) : FFont(AFont), FCanvas(ACanvas)
+  {
+    if (FCanvas)
+      FCanvas->BeginBatch();
+  }
+  ~TCanvasGuard()
+  {
+    if (FCanvas)
+      FCanvas->EndBatch();
+    FFont.FCanvas = nullptr;
+  }
+  TCanvasGuard(const TCanvasGuard &) = delete;
+  TCanvasGuard &operator=(const TCanvasGuard &) = delete;
 
 private:
   TShxFont &FFont;
+  TCanvas *FCanvas;
 };
 
 void TShxFont::ResetBounds()
@@ -59,7 +72,7 @@ void TShxFont::BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, 
 
 void TShxFont::DrawChar(TCanvas *ACanvas, Word ACharNum, int AX, int AY, const TMapInfo &AMapInfo)
 {
-  TCanvasGuard Guard(*this);
+  TCanvasGuard Guard(*this, ACanvas);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   DrawChar(ACanvas, ACharNum, X, Y, FScale, AMapInfo);
@@ -79,7 +92,7 @@ void TShxFont::DrawChar(TCanvas * /*ACanvas*/, Word ACharNum, double &AX, double
 void TShxFont::DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, int AY,
                         const TMapInfo &AMapInfo)
 {
-  TCanvasGuard Guard(*this);
+  TCanvasGuard Guard(*this, ACanvas);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   for (char16_t Unit : AText)
@@ -89,7 +102,7 @@ void TShxFont::DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, i
 void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX, int dY,
                              const TMapInfo &AMapInfo)
 {
-  TCanvasGuard Guard(*this);
+  TCanvasGuard Guard(*this, ACanvas);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   const double StepX = dX != 0 ? dX * FScale : FAbove * FScale;
@@ -109,8 +122,8 @@ void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX
 
 void TShxFont::CalcBounds(bool SkipLineFeed)
 {
-  TCanvasGuard Guard(*this);
   std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
+  TCanvasGuard Guard(*this, Scratch.get());
   const TMapInfo Map{100, 100, 100, -100, 50, 50};
   ApplyMapInfo(*Scratch, Map);
   FCanvas = Scratch.get();
