@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Runs one benchmarked path once, for instruction counts under callgrind:
-//   valgrind --tool=callgrind --toggle-collect='ProfileRun*'
+//   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --toggle-collect='*ProfileRun*'
 //            build/bench/ShxProfile thumbnails kst32b.shx
 // Set-up (loading, except for the load path itself) is not counted, so the
 // totals compare before and after a change whatever the machine's load.
