@@ -82,7 +82,7 @@ private:
   // The same for a thin solid line from AFrom to ATo: the start pixel in,
   // the end pixel out (in too for a line drawn up or left, as through the
   // painter); the exact line rounded to the nearest pixel along the minor
-  // axis; the part off the image skipped without walking it.
+  // axis; pixels off the image are skipped without walking them.
   bool StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const;
   // Whether the painter's state lets pixels be stored directly: checked
   // once per batch, or on every call outside one.

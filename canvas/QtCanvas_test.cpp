@@ -127,7 +127,7 @@ void TQtCanvasTest::SlantedLinesRoundToTheNearestPixel()
   }
 }
 
-// The font core's points reach the 32-bit range: only the part of a line
+// The font core's points reach the 32-bit range: only the pixels of a line
 // on the image is drawn, exactly, and a line wholly off it draws nothing.
 void TQtCanvasTest::LinesFarOffTheImage()
 {
