@@ -128,7 +128,7 @@ void TQtCanvasTest::SlantedLinesRoundToTheNearestPixel()
 }
 
 // The font core's points reach the 32-bit range: only the pixels of a line
-// on the image is drawn, exactly, and a line wholly off it draws nothing.
+// on the image are drawn, exactly, and a line wholly off it draws nothing.
 void TQtCanvasTest::LinesFarOffTheImage()
 {
   QImage Image = WhiteImage(6, 6);
