@@ -37,73 +37,12 @@ TShxShape::TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
 {
 }
 
-TShxShape::TShxShape(const TShxShape &AOther)
-    : FFont(AOther.FFont), FNumber(AOther.FNumber), FBytesCount(AOther.FBytesCount),
-      FName(AOther.FName), FPenDown(AOther.FPenDown), FGlyphScale(AOther.FGlyphScale),
-      FX(AOther.FX), FY(AOther.FY), FXmin(AOther.FXmin), FXmax(AOther.FXmax),
-      FYmin(AOther.FYmin), FYmax(AOther.FYmax), FVert(AOther.FVert),
-      FGlyphHighIndex(AOther.FGlyphHighIndex),
-      FOwnGlyph(AOther.FGlyph, AOther.FGlyph + AOther.FGlyphLength)
-{
-  FGlyph = FOwnGlyph.data();
-  FGlyphLength = FOwnGlyph.size();
-}
-
-TShxShape &TShxShape::operator=(const TShxShape &AOther)
-{
-  if (this != &AOther) {
-    TShxShape Copy(AOther);
-    FFont = Copy.FFont;
-    FNumber = Copy.FNumber;
-    FBytesCount = Copy.FBytesCount;
-    FName = std::move(Copy.FName);
-    FPenDown = Copy.FPenDown;
-    FGlyphScale = Copy.FGlyphScale;
-    FX = Copy.FX;
-    FY = Copy.FY;
-    FXmin = Copy.FXmin;
-    FXmax = Copy.FXmax;
-    FYmin = Copy.FYmin;
-    FYmax = Copy.FYmax;
-    FVert = Copy.FVert;
-    FGlyphHighIndex = Copy.FGlyphHighIndex;
-    FOwnGlyph = std::move(Copy.FOwnGlyph);
-    FGlyph = FOwnGlyph.data();
-    FGlyphLength = FOwnGlyph.size();
-  }
-  return *this;
-}
-
 void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
 {
-  const bool InFontBlock = AShape->FInFontBlock;
+  const bool InFontBlock = AShape->FInFontBlock.InBlock;
   AShape->~TShxShape();
   if (!InFontBlock)
     ::operator delete(AShape);
-}
-
-Byte *TShxShape::OwnGlyph()
-{
-  if (FGlyph != FOwnGlyph.data()) {
-    FOwnGlyph.assign(FGlyph, FGlyph + FGlyphLength);
-    FGlyph = FOwnGlyph.data();
-  }
-  return FOwnGlyph.data();
-}
-
-void TShxShape::SetGlyphLength(Word AValue)
-{
-  OwnGlyph();
-  FOwnGlyph.resize(AValue, 0);
-  FGlyph = FOwnGlyph.data();
-  FGlyphLength = FOwnGlyph.size();
-}
-
-void TShxShape::SetGlyphBytes(std::vector<Byte> ABytes)
-{
-  FOwnGlyph = std::move(ABytes);
-  FGlyph = FOwnGlyph.data();
-  FGlyphLength = FOwnGlyph.size();
 }
 
 TShxFont::TShxFont()
@@ -135,7 +74,7 @@ std::unique_ptr<TShxShape> TShxFont::NewLoadedShape(Word ANumber, Word ABytesCou
   std::byte *Slot = FShapeBlockNext;
   FShapeBlockNext += sizeof(TShxShape);
   auto *Shape = new (Slot) TShxShape(this, ANumber, ABytesCount);
-  Shape->FInFontBlock = true;
+  Shape->FInFontBlock.InBlock = true;
   return std::unique_ptr<TShxShape>(Shape);
 }
 

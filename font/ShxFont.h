@@ -92,13 +92,71 @@ private:
   std::deque<TPosition> FItems;
 };
 
+// A shape's definition bytes: a loaded shape's point into its font's file
+// bytes (no copy, no block of its own); bytes that are set or changed, and
+// those of a copy, are held here.
+class TGlyphStore {
+public:
+  TGlyphStore() = default;
+  TGlyphStore(const TGlyphStore &AOther) : FOwn(AOther.FData, AOther.FData + AOther.FLength)
+  {
+    Adopt();
+  }
+  TGlyphStore &operator=(const TGlyphStore &AOther)
+  {
+    if (this != &AOther) {
+      FOwn.assign(AOther.FData, AOther.FData + AOther.FLength);
+      Adopt();
+    }
+    return *this;
+  }
+
+  const Byte *Data() const { return FData; }
+  std::size_t Size() const { return FLength; }
+  Byte operator[](std::size_t AIndex) const { return FData[AIndex]; }
+  // Points at bytes someone else keeps alive.
+  void View(const Byte *AData, std::size_t ASize)
+  {
+    FOwn.clear();
+    FData = AData;
+    FLength = ASize;
+  }
+  // The bytes made the store's own, for changing them.
+  Byte *Own()
+  {
+    if (FData != FOwn.data()) {
+      FOwn.assign(FData, FData + FLength);
+      Adopt();
+    }
+    return FOwn.data();
+  }
+  void Resize(std::size_t ASize)
+  {
+    Own();
+    FOwn.resize(ASize, 0);
+    Adopt();
+  }
+  void Assign(std::vector<Byte> ABytes)
+  {
+    FOwn = std::move(ABytes);
+    Adopt();
+  }
+
+private:
+  void Adopt()
+  {
+    FData = FOwn.data();
+    FLength = FOwn.size();
+  }
+
+  const Byte *FData = nullptr;
+  std::size_t FLength = 0;
+  std::vector<Byte> FOwn;
+};
+
 class TShxShape {
 public:
   TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount);
-  // A copy owns its bytes; the shape it was made from may point into its
-  // font's file bytes.
-  TShxShape(const TShxShape &AOther);
-  TShxShape &operator=(const TShxShape &AOther);
   // Shapes the reader makes live in blocks their font holds; deleting one
   // runs its destructor and leaves the memory to the font.
   void operator delete(TShxShape *AShape, std::destroying_delete_t);
@@ -111,17 +169,17 @@ public:
   // The name decoded from the font's single-byte code page, as UTF-8.
   const std::string &Name() const { return FName; }
   void SetName(const std::string &AValue) { FName = AValue; }
-  Word GlyphLength() const { return Word(FGlyphLength); }
-  void SetGlyphLength(Word AValue);
+  Word GlyphLength() const { return Word(FGlyph.Size()); }
+  void SetGlyphLength(Word AValue) { FGlyph.Resize(AValue); }
   // Not range-checked: AIndex must lie in 0..GlyphLength-1.
   Byte Glyph(int AIndex) const { return FGlyph[std::size_t(AIndex)]; }
-  void SetGlyph(int AIndex, Byte AValue) { OwnGlyph()[std::size_t(AIndex)] = AValue; }
+  void SetGlyph(int AIndex, Byte AValue) { FGlyph.Own()[std::size_t(AIndex)] = AValue; }
   // A copy of the definition bytes.
-  std::vector<Byte> GlyphBytes() const { return {FGlyph, FGlyph + FGlyphLength}; }
+  std::vector<Byte> GlyphBytes() const { return {FGlyph.Data(), FGlyph.Data() + FGlyph.Size()}; }
   // The definition bytes in place, valid until the shape's bytes change or
   // the font it was loaded into loads or clears.
-  std::span<const Byte> GlyphView() const { return {FGlyph, FGlyphLength}; }
-  void SetGlyphBytes(std::vector<Byte> ABytes);
+  std::span<const Byte> GlyphView() const { return {FGlyph.Data(), FGlyph.Size()}; }
+  void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph.Assign(std::move(ABytes)); }
   TShxFont *Font() const { return FFont; }
 
   // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
@@ -151,8 +209,6 @@ private:
   // Counts one step of the glyph run under way against MaxDrawSteps.
   void CountStep();
   [[noreturn]] void RaiseSpecialCode(int APosition) const;
-  // Makes the definition bytes the shape's own before they change.
-  Byte *OwnGlyph();
 
   TShxFont *FFont;
   Word FNumber;
@@ -167,16 +223,17 @@ private:
   double FYmin = 0.0;
   double FYmax = 0.0;
   bool FVert = false;
-  // Made by the reader in its font's shape blocks, not on its own.
-  bool FInFontBlock = false;
+  // Made by the reader in its font's shape blocks, not on its own; a copy
+  // is not, and assigning to a shape leaves where it lives as it was.
+  struct TBlockMark {
+    bool InBlock = false;
+    TBlockMark() = default;
+    TBlockMark(const TBlockMark &) {}
+    TBlockMark &operator=(const TBlockMark &) { return *this; }
+  } FInFontBlock;
   // Index of the last definition byte; -1 for a shape without bytes.
   int FGlyphHighIndex = 0;
-  // The definition bytes: a loaded shape points into its font's file bytes
-  // (no copy, no block of its own); a shape whose bytes were set or changed
-  // points into FOwnGlyph.
-  const Byte *FGlyph = nullptr;
-  std::size_t FGlyphLength = 0;
-  std::vector<Byte> FOwnGlyph;
+  TGlyphStore FGlyph;
 };
 
 class TShxFont {

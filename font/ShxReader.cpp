@@ -186,8 +186,8 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
   if (First.FNumber == 0) {
     FIsFont = true;
     const int Minimum = Uni ? 5 : 3;
-    if (int(First.FGlyphLength) < Minimum)
-      throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyphLength), Minimum));
+    if (int(First.FGlyph.Size()) < Minimum)
+      throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyph.Size()), Minimum));
     FAbove = First.FGlyph[0];
     FBelow = First.FGlyph[1];
     FModes = First.FGlyph[2];
@@ -216,8 +216,6 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
     Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
-  if (Zero) {
-    Shape.FGlyph = Zero + 1;
-    Shape.FGlyphLength = std::size_t(Record + Got - (Zero + 1));
-  }
+  if (Zero)
+    Shape.FGlyph.View(Zero + 1, std::size_t(Record + Got - (Zero + 1)));
 }

@@ -132,7 +132,7 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
   FPenDown = false;
   PlotPoint(ACanvas);
   FPenDown = true;
-  FGlyphHighIndex = int(FGlyphLength) - 1;
+  FGlyphHighIndex = int(FGlyph.Size()) - 1;
 
   // A definition without bytes lacks even its ending 0.
   if (FGlyphHighIndex < 0)

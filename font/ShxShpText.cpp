@@ -313,7 +313,7 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
   std::string Text;
   {
     // The writer sets the text's final length when it goes.
-    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyphLength);
+    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyph.Size());
     WriteGlyphDefinition(Writer, *this, AMaxStrLen);
   }
   return Text;
@@ -323,7 +323,7 @@ void TShxShape::GetIncludedCodes(PCodeArray ACodes) const
 {
   ACodes->fill(false);
   const bool Uni = FFont && FFont->FontKind() == fkUniFont;
-  const int H = int(FGlyphLength) - 1;
+  const int H = int(FGlyph.Size()) - 1;
   int I = 0;
   while (I <= H) {
     const Byte Code = FGlyph[std::size_t(I)];
@@ -354,7 +354,7 @@ std::string TShxFont::GetShpText() const
                   unsigned(FUniEncoding), unsigned(FUniType));
   std::size_t SizeHint = 2;
   for (const auto &Shape : FShapes)
-    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyphLength;
+    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyph.Size();
   {
     TShpTextWriter Writer(Text, SizeHint);
     for (const auto &Shape : FShapes) {
