@@ -195,7 +195,7 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
       FUniEncoding = First.FGlyph[3];
       FUniType = First.FGlyph[4];
     }
-    FFontName = First.FName.empty() ? RemoveExtension(AFileName) : First.FName;
+    FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
     FShapes.erase(FShapes.begin());
   } else {
     ResetFontInfo();
@@ -215,7 +215,7 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
   const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
-    Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
+    Shape.SetName(AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength)));
   if (Zero)
     Shape.FGlyph.View(Zero + 1, std::size_t(Record + Got - (Zero + 1)));
 }
