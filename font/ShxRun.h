@@ -26,6 +26,10 @@ public:
   void Run(TShxShape &AShape, double &AX, double &AY, double AScale);
 
 private:
+  // Points wait here and go to the canvas or sink in runs, so that the
+  // interpreter's loop makes no call out per point. A glyph run sends
+  // what it plotted when it ends, also when it fails.
+  static constexpr int BufferSize = 256;
   // One shape's run under way.
   struct TFrame {
     TShxShape &Shape;
@@ -40,8 +44,10 @@ private:
     double Ymax = -MaxDouble;
   };
 
+  void RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale);
   void Execute(TFrame &F);
-  int ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical);
+  void Flush();
+  int ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns);
   void CallSubShape(TFrame &F, Word ANumber);
 
   void CountStep()
@@ -70,20 +76,10 @@ private:
       F.Ymin = PY;
     if (PY > F.Ymax)
       F.Ymax = PY;
-    if (FCanvas) {
-      const int X = RoundCoordinate(PX);
-      const int Y = RoundCoordinate(PY);
-      if (F.PenDown) {
-        FCanvas->LineTo(X, Y);
-        FCanvas->SetPixel(X, Y, FPenColor);
-      } else {
-        FCanvas->MoveTo(X, Y);
-      }
-    } else if (FSink) {
-      if (F.PenDown)
-        FSink->LineTo(PX, PY);
-      else
-        FSink->MoveTo(PX, PY);
+    if (FOutput) {
+      FBuffer[FBuffered++] = {PX, PY, F.PenDown};
+      if (FBuffered == BufferSize) [[unlikely]]
+        Flush();
     }
   }
 
@@ -124,6 +120,9 @@ private:
   TShxFont &FFont;
   TCanvas *FCanvas;
   TShxPathSink *FSink;
+  bool FOutput;
+  int FBuffered = 0;
+  TShxPathPoint FBuffer[BufferSize];
   TPositionStack &FStack;
   TColor FPenColor;
   double FSlope;
