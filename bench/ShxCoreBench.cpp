@@ -36,9 +36,9 @@ std::vector<Byte> BigFontBytes()
   TShxFont Kst;
   Kst.LoadFromFile(FontPath("kst32b.shx"));
   constexpr unsigned Glyphs = 65534;
-  std::vector<Byte> Out;
   const char Magic[] = "AutoCAD-86 unifont 1.0\r\n\x1A";
-  Out.insert(Out.end(), Magic, Magic + 25);
+  std::vector<Byte> Out(Magic, Magic + 25);
+  Out.reserve(std::size_t(Kst.Count()) * 200);
   PutWord(Out, Glyphs + 1);
   const Byte Header[] = {'B', 'i', 'g', 0, Kst.Above(), Kst.Below(), Kst.Modes(), 2, 0, 0};
   PutWord(Out, 0);
