@@ -58,29 +58,34 @@ private:
   [[noreturn]] void RaiseSteps() const;
   [[noreturn]] static void RaiseNotFinite(double APX, double APY);
 
-  // Transforms the frame's point, grows its extents and sends it on.
-  void PlotPoint(TFrame &F)
+  // PlotPoint: transforms (AX, AY), grows the extents and puts the point
+  // in the buffer. Its state comes by reference, so that the interpreter's
+  // loop can keep it in locals.
+  void Plot(double AX, double AY, bool APenDown, double &AXmin, double &AXmax, double &AYmin,
+            double &AYmax, int &ASteps, int &ABuffered)
   {
-    CountStep();
-    const double PX = (F.X + FSlope * F.Y) * FXFactor;
-    const double PY = FUpsideDown ? -F.Y : F.Y;
+    if (++ASteps > FStepLimit) [[unlikely]]
+      RaiseSteps();
+    const double PX = (AX + FSlope * AY) * FXFactor;
+    const double PY = FUpsideDown ? -AY : AY;
     // Scales multiplied up by codes 4 can overflow; an infinite point has
     // no place on a canvas or in the extents.
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
       RaiseNotFinite(PX, PY);
-    if (PX < F.Xmin)
-      F.Xmin = PX;
-    if (PX > F.Xmax)
-      F.Xmax = PX;
-    if (PY < F.Ymin)
-      F.Ymin = PY;
-    if (PY > F.Ymax)
-      F.Ymax = PY;
+    ExtendExtents(AXmin, AXmax, AYmin, AYmax, PX, PY);
     if (FOutput) {
-      FBuffer[FBuffered++] = {PX, PY, F.PenDown};
-      if (FBuffered == BufferSize) [[unlikely]]
+      FBuffer[ABuffered++] = {PX, PY, APenDown};
+      if (ABuffered == BufferSize) [[unlikely]] {
+        FBuffered = ABuffered;
         Flush();
+        ABuffered = 0;
+      }
     }
+  }
+
+  void PlotPoint(TFrame &F)
+  {
+    Plot(F.X, F.Y, F.PenDown, F.Xmin, F.Xmax, F.Ymin, F.Ymax, FSteps, FBuffered);
   }
 
   // Plots the current point with the pen up, keeping the pen state.

@@ -150,12 +150,7 @@ void TShxRun::Execute(TFrame &F)
 {
   const TShxDecoder &D = F.Decoder;
   const int Last = D.Last();
-  const double Slope = FSlope;
-  const double XFactor = FXFactor;
-  const bool UpsideDown = FUpsideDown;
-  const bool Output = FOutput;
   const int Limit = FStepLimit;
-  TShxPathPoint *const Buffer = FBuffer;
 
   double X = F.X, Y = F.Y, Scale = F.Scale;
   bool PenDown = F.PenDown;
@@ -191,29 +186,8 @@ void TShxRun::Execute(TFrame &F)
     if (++Steps > Limit) [[unlikely]]
       RaiseSteps();
   };
-  // PlotPoint over the locals.
   auto Plot = [&]() __attribute__((always_inline)) {
-    Step();
-    const double PX = (X + Slope * Y) * XFactor;
-    const double PY = UpsideDown ? -Y : Y;
-    if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
-      RaiseNotFinite(PX, PY);
-    if (PX < Xmin)
-      Xmin = PX;
-    if (PX > Xmax)
-      Xmax = PX;
-    if (PY < Ymin)
-      Ymin = PY;
-    if (PY > Ymax)
-      Ymax = PY;
-    if (Output) {
-      Buffer[Buffered++] = {PX, PY, PenDown};
-      if (Buffered == BufferSize) [[unlikely]] {
-        FBuffered = Buffered;
-        Flush();
-        Buffered = 0;
-      }
-    }
+    TShxRun::Plot(X, Y, PenDown, Xmin, Xmax, Ymin, Ymax, Steps, Buffered);
   };
 
   TVerticalFlag Vertical;

@@ -19,8 +19,6 @@ class TShxIniFile;
 
 // TextHeight has no counterpart among the font's limits: the font takes any
 // height, the settings keep it sane.
-constexpr double TextHeightMin = 0.01;
-constexpr double TextHeightMax = 10000.0;
 
 class TShxOptions : public QObject {
   Q_OBJECT
