@@ -14,6 +14,9 @@
 
 // Operand bytes after a special code of fixed width; -1 for the lists of
 // codes 9 and 13, 0 for codes without operands and for vector bytes.
+// Written here on purpose rather than taken from the font core's decoder
+// (TShxDecoder): the fuzz checks compare the core against this second,
+// independent reading of the grammar.
 inline int OperandWidth(Byte ACode, bool AUniFont)
 {
   switch (ACode) {
