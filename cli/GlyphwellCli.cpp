@@ -17,7 +17,8 @@ const char *const ProgramName = "glyphwell-cli";
 std::vector<const TCommand *> Commands()
 {
   return {&InfoCommand(),   &GlyphsCommand(), &ExportCommand(),
-          &RenderCommand(), &CheckCommand(),  &CompileCommand()};
+          &RenderCommand(), &CheckCommand(),  &CompileCommand(),
+          &ConvertCommand(), &CoverageCommand()};
 }
 
 const TCommand *FindCommand(const std::string &AName)
