@@ -12,6 +12,7 @@
 #include "ShxShpTextSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -219,19 +220,55 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
 double LetterSpacing(const TFontStrokes &AStrokes)
 {
   std::vector<double> Gaps;
-  for (const TGlyphStrokes &G : AStrokes.Glyphs)
-    if (!G.Strokes.empty())
-      Gaps.push_back(G.EndX - G.Bounds[1]);
+  for (const TGlyphStrokes &G : AStrokes.Glyphs) {
+    // The right edge of what is drawn; the extents also cover pen-up travel.
+    int Right = INT_MIN;
+    for (const TStroke &S : G.Strokes)
+      for (const TStrokePoint &P : S)
+        Right = std::max(Right, P.X);
+    if (Right != INT_MIN)
+      Gaps.push_back(G.EndX - Right / 1000.0);
+  }
   if (Gaps.empty())
     return 0.0;
   std::nth_element(Gaps.begin(), Gaps.begin() + long(Gaps.size() / 2), Gaps.end());
   return std::max(0.0, Gaps[Gaps.size() / 2]);
 }
 
+// The height of the font's capital H, from its bottom (in font units),
+// where it has one that draws; else the font's Above from 0.
+void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &ABottom,
+                   double &AHeight)
+{
+  ABottom = 0.0;
+  AHeight = std::max(1, int(AFont.Above()));
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
+    if (GlyphCharacter(AFont, AStrokes.Shapes[I]->Number()) != U'H')
+      continue;
+    int Low = INT_MAX, High = INT_MIN;
+    for (const TStroke &S : AStrokes.Glyphs[I].Strokes)
+      for (const TStrokePoint &P : S) {
+        Low = std::min(Low, P.Y);
+        High = std::max(High, P.Y);
+      }
+    if (High > Low) {
+      ABottom = Low / 1000.0;
+      AHeight = (High - Low) / 1000.0;
+    }
+  }
+}
+
 std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes)
 {
-  const double K = LffCapHeight / std::max(1, int(AFont.Above()));
-  const auto Number = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
+  // LibreCAD's own fonts stand their capitals 9 units tall on y = 0, and
+  // scale a text so that a capital is the text height tall.
+  double Bottom, CapHeight;
+  CapitalHeight(AFont, AStrokes, Bottom, CapHeight);
+  const double K = LffCapHeight / CapHeight;
+  const auto X = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
+  const auto Y = [&](int AThousandths) {
+    return Decimal((AThousandths / 1000.0 - Bottom) * K, 4);
+  };
   std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
@@ -242,7 +279,9 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "# LineSpacingFactor: 1\n"
       << "# Notes:             converted from "
       << std::filesystem::path(AFile).filename().string()
-      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness() << "\n\n";
+      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness()
+      << "; scaled by 9/" << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
+      << " so that the capital H stands 9 units tall on y = 0\n\n";
   std::set<char32_t> Written;
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
@@ -254,7 +293,7 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     Out << Head << Utf8Of(Char) << "\n";
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       for (std::size_t P = 0; P < S.size(); ++P)
-        Out << (P ? ";" : "") << Number(S[P].X) << "," << Number(S[P].Y);
+        Out << (P ? ";" : "") << X(S[P].X) << "," << Y(S[P].Y);
       Out << "\n";
     }
     Out << "\n";
@@ -405,8 +444,9 @@ const TCommand &ConvertCommand()
       "           to their numbers, a shapes file's to its 8-bit code page (other\n"
       "           numbers to the Private Use Area, U+E000 + number). With --text the\n"
       "           document also shows the text drawn with the font.\n"
-      "  lff      a LibreCAD font: capital height (the font's Above) scaled to 9\n"
-      "           units as in LibreCAD's own fonts; one letter spacing for all.\n"
+      "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
+      "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
+      "           where it has no H); one letter spacing for all characters.\n"
       "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
       "           a row), as polylines in millimetres at --height.\n"
       "  json     the document of 'glyphs --json --paths'.\n"

@@ -11,6 +11,9 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
+  libdxflib-dev unicode-data
+  inkscape python3-lxml python3-cssselect python3-numpy
+  python3-ezdxf librecad-data
 )
 
 missing=()
