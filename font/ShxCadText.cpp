@@ -137,7 +137,7 @@ void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int A
   for (std::size_t I = 0; I < AText.Chars.size(); ++I) {
     const double X0 = X, Y0 = Y;
     AFont.DrawChar(nullptr, Word(AText.Chars[I]), X, Y, Scale, AMapInfo);
-    if (AText.Chars[I] == u'\n' || AText.Chars[I] == u'\r' || Y != Y0)
+    if (AText.Chars[I] == u'\n' || AText.Chars[I] == u'\r')
       continue;
     for (int K = 0; K < 2; ++K) {
       if (!(AText.Lines[I] & (1 << K)))
