@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-CLI, FONTS = sys.argv[1], sys.argv[2]
+CLI, FONTS = (sys.argv[1], sys.argv[2]) if __name__ == "__main__" else (None, None)
 FONT_FILES = ["iso3098.shx", "kst32b.shx", "ltypeshp.shx"]
 HERSHEY_DIR = "/usr/share/inkscape/extensions"
 LIBRECAD_FONTS = "/usr/share/librecad/fonts"
@@ -128,6 +128,14 @@ def parse_transform(text):
     return m
 
 
+def parse_transform_into(m, text):
+    """m followed by the transform attribute text."""
+    a, b, c, d, e, f = m
+    a2, b2, c2, d2, e2, f2 = parse_transform(text)
+    return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2,
+            a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+
+
 def apply(m, p):
     a, b, c, d, e, f = m
     return (a * p[0] + c * p[1] + e, b * p[0] + d * p[1] + f)
@@ -177,12 +185,7 @@ def check_svgfont(name, font, glyphs, out_dir):
     got = []
 
     def walk(node, m):
-        m = [*m]
-        t = parse_transform(node.get("transform"))
-        a, b, c, d, e, f = m
-        a2, b2, c2, d2, e2, f2 = t
-        m = (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2,
-             a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+        m = parse_transform_into(m, node.get("transform"))
         if etree.QName(node).localname == "path":
             for line in path_polylines(node.get("d")):
                 got.append([apply(m, p) for p in line])
@@ -334,4 +337,5 @@ def main():
     return 77 if SKIPPED else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
