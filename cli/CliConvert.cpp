@@ -81,6 +81,21 @@ std::string XmlChar(char32_t AChar)
   return Utf8Of(AChar);
 }
 
+// An XML name for the font's id: letters, digits, '_', '-' and '.' kept,
+// anything else '_', never starting with a digit, '-' or '.'.
+std::string XmlId(const std::string &AText)
+{
+  std::string Id;
+  for (char C : AText) {
+    const bool Keep = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+                      C == '_' || C == '-' || C == '.';
+    Id += Keep ? C : '_';
+  }
+  if (Id.empty() || !((Id[0] >= 'a' && Id[0] <= 'z') || (Id[0] >= 'A' && Id[0] <= 'Z') || Id[0] == '_'))
+    Id = "font_" + Id;
+  return Id;
+}
+
 // A short decimal of AValue with at most ADigits places, no trailing zeros.
 std::string Decimal(double AValue, int ADigits)
 {
@@ -182,7 +197,7 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "\nConverted from: " << XmlText(std::filesystem::path(AFile).filename().string())
       << "\nSingle-line glyphs in font units; arcs as chords at arc smoothness "
       << AFont.ArcSmoothness() << ".\nConverted by: glyphwell-cli\n</metadata>\n<defs>\n";
-  Out << "<font id=\"" << XmlText(Title) << "\" horiz-adv-x=\""
+  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\""
       << Decimal(SpaceAdvance(AFont, AStrokes), 3) << "\">\n"
       << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Em
       << "\" ascent=\"" << int(AFont.Above()) << "\" descent=\"" << -int(AFont.Below())

@@ -193,6 +193,31 @@ TEST_F(CliConvert, DxfTextHoldsThePolylines)
   EXPECT_NE(Dxf.find("EOF"), std::string::npos);
 }
 
+// The recording canvas: runs split at moves, a move to the pen's own point
+// keeps the run (a sub-shape's start), and the point limit holds.
+TEST(StrokeCanvas, RunsAndPointLimit)
+{
+  TStrokeCanvas Canvas(96, 6);
+  Canvas.MoveTo(1, 1);
+  Canvas.LineTo(2, 1);
+  Canvas.MoveTo(2, 1);
+  Canvas.LineTo(2, 2);
+  Canvas.MoveTo(5, 5);
+  Canvas.LineTo(5, 5);
+  EXPECT_EQ(Canvas.Strokes(),
+            (std::vector<TStroke>{{{1, 1}, {2, 1}, {2, 2}}, {{5, 5}, {5, 5}}}));
+  Canvas.LineTo(6, 5);
+  try {
+    Canvas.LineTo(7, 5);
+    ADD_FAILURE() << "past the limit";
+  } catch (const EShxError &E) {
+    EXPECT_NE(std::string(E.what()).find("more than 6 points"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(StrokeNumber(-1500), "-1.5");
+  EXPECT_EQ(StrokeNumber(7), "0.007");
+  EXPECT_EQ(StrokeNumber(12000), "12");
+}
+
 // A shapes file's glyphs: numbers read in the code page, the rest in the
 // Private Use Area, so that every glyph can be reached.
 TEST(GlyphCharacter, CodePageAndPrivateUse)
