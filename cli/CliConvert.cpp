@@ -466,7 +466,9 @@ const TCommand &ConvertCommand()
       "           a row), as polylines in millimetres at --height.\n"
       "  json     the document of 'glyphs --json --paths'.\n"
       "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
-      "--no-cad-codes is given.\n",
+      "--no-cad-codes is given.\n"
+      "A glyph that fails to draw is reported and left out; the file is still\n"
+      "written, and the exit status is 1.\n",
       {{"to", 0, "FORMAT", "svgfont, lff, dxf or json"},
        {"output", 'o', "OUT", "the output file (one font only)"},
        {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},

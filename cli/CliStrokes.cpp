@@ -71,7 +71,6 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
   try {
     AFont.ResetBounds();
     double X = 0.0, Y = 0.0;
-    ACanvas.MoveTo(0, 0);
     AShape.DrawToCanvas(&ACanvas, X, Y, K);
     G.EndX = X / K;
     G.EndY = Y / K;
