@@ -102,6 +102,9 @@ TEST_F(CliConvert, UnderlineAndOverlineAcrossTheirRuns)
   EXPECT_EQ(T.Bounds[2], -2.0) << "the lines are in the extents";
   EXPECT_EQ(T.Bounds[3], 8.0);
 
+  // A run of characters the font lacks has no length and no line.
+  EXPECT_EQ(RecordText(F, TextToDraw(F, "A%%uxyz", true)).Strokes.size(), 1u);
+
   F.SetObliqueAngle(45);
   T = RecordText(F, TextToDraw(F, "%%oA", true));
   bool Slanted = false;

@@ -166,6 +166,9 @@ void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int A
   const double Offset[2] = {-double(AFont.Below()) * Scale, double(AFont.Above()) * Scale};
   for (int K = 0; K < 2; ++K)
     for (const TSpan &S : Spans[K]) {
+      // Characters the font lacks do not advance: nothing to draw under.
+      if (S.X0 == S.X1)
+        continue;
       int PX0, PY0, PX1, PY1;
       double DX0, DY0, DX1, DY1;
       PlotPosition(AFont, S.X0, S.Y + Offset[K], PX0, PY0, DX0, DY0);
