@@ -348,8 +348,11 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
-  cbCadCodes = new QCheckBox(QStringLiteral("Коды CAD: %%d, %%p, %%c, %%%, %%nnn, %%u, %%o"), tsText);
+  cbCadCodes = new QCheckBox(QStringLiteral("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
   cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
+  cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
+                                        "%%% — знак процента, %%nnn — символ с кодом nnn, "
+                                        "%%u и %%o — подчёркивание и надчёркивание"));
   TextLayout->addWidget(cbCadCodes);
   pcInfo->addTab(tsText, QStringLiteral("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
