@@ -11,6 +11,12 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
+  # convert's DXF output; coverage's Unicode block names
+  libdxflib-dev zlib1g-dev unicode-data
+  # readers of converted fonts in the tests: Inkscape's Hershey Text (with
+  # the Python modules its inkex needs), ezdxf, LibreCAD's own fonts
+  inkscape python3-lxml python3-cssselect python3-numpy
+  python3-ezdxf librecad-data
 )
 
 missing=()

@@ -97,6 +97,7 @@ void TShxOptions::Assign(const TShxOptions &ASource)
   FOrgY = ASource.FOrgY;
   FAxesColor = ASource.FAxesColor;
   FBoundsColor = ASource.FBoundsColor;
+  FCadCodes = ASource.FCadCodes;
 }
 
 void TShxOptions::Load()

@@ -96,7 +96,8 @@ TEST_F(ShxOptionsTest, FirstRunUsesDefaultsAndWritesEveryKeyInOrder)
                                                     "OrgX=300\n"
                                                     "OrgY=200\n"
                                                     "AxesColor=16776960\n"
-                                                    "BoundsColor=255\n");
+                                                    "BoundsColor=255\n"
+                                                    "CadCodes=0\n");
   }
 }
 
@@ -315,6 +316,7 @@ TEST_F(ShxOptionsTest, SaveKeepsOtherKeysSectionsAndComments)
                                "OrgY=2\n"
                                "AxesColor=197121\n"
                                "BoundsColor=255\n"
+                               "CadCodes=0\n"
                                "\n\n"
                                "[Other]\n"
                                "Key=Value with spaces\n";
@@ -391,6 +393,7 @@ TEST_F(ShxOptionsTest, AssignCopiesEveryFieldAndTheFileName)
   Source.SetOrgY(6);
   Source.SetAxesColor(RGBColor(1, 2, 3));
   Source.SetBoundsColor(RGBColor(4, 5, 6));
+  Source.SetCadCodes(true);
 
   const TShxOptions Defaults(Path("Defaults.ini"), 0, 0);
   TShxOptions Target(Path("Target.ini"), 0, 0);
@@ -447,7 +450,7 @@ TEST_F(ShxOptionsTest, SubclassPropertiesArePersistedByKind)
     Options.Save();
   }
   const std::string Text = ReadFile(FileName).toStdString();
-  EXPECT_NE(Text.find("BoundsColor=255\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("CadCodes=0\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Spot"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Fixed"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("objectName"), std::string::npos) << Text;

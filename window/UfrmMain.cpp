@@ -6,10 +6,12 @@
 #include "GlyphThumbnails.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
+#include "ShxCadText.h"
 #include "UfrmAbout.h"
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -346,6 +348,12 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
+  cbCadCodes = new QCheckBox(QStringLiteral("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
+  cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
+  cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
+                                        "%%% — знак процента, %%nnn — символ с кодом nnn, "
+                                        "%%u и %%o — подчёркивание и надчёркивание"));
+  TextLayout->addWidget(cbCadCodes);
   pcInfo->addTab(tsText, QStringLiteral("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -411,6 +419,13 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
+
+  cbCadCodes->setChecked(FOptions->CadCodes());
+  connect(cbCadCodes, &QCheckBox::toggled, this, [this](bool AChecked) {
+    FOptions->SetCadCodes(AChecked);
+    if (FLastDraw == ldText)
+      RedrawView();
+  });
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
@@ -681,7 +696,10 @@ void TfrmMain::DrawSampleText(TCanvas *ACanvas, const TMapInfo &AMapInfo)
   if (Text.isEmpty())
     return;
   FPaintDrew = true;
-  Font.DrawText(ACanvas, Text.toStdU16String(), 0, 0, AMapInfo);
+  if (FOptions->CadCodes())
+    DrawCadText(Font, ACanvas, ResolveCadCodes(Font, Text.toStdU16String()), 0, 0, AMapInfo);
+  else
+    Font.DrawText(ACanvas, Text.toStdU16String(), 0, 0, AMapInfo);
   FLastDraw = ldText;
 }
 

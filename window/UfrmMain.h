@@ -26,6 +26,7 @@ class QFrame;
 class QLabel;
 class QListView;
 class QMenu;
+class QCheckBox;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -148,6 +149,7 @@ private:
   TParamsModel *FParamsModel = nullptr;
   QWidget *tsText;
   QPlainTextEdit *memText;
+  QCheckBox *cbCadCodes;
   QFrame *pnlGlyph;
   TGlyphImage *imGlyph;
   QToolButton *btnViewZoomToFit;

@@ -13,6 +13,7 @@
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -565,6 +566,19 @@ void TfrmMainTest::SampleText()
   Form().Options().SetOrgX(Form().Options().OrgX() + 30);
   Trigger("acRedraw");
   QCOMPARE(DrawnPixels(View(), Ink), DrawnPixels(Shown, Ink));
+
+  // CAD codes: off at first, "%%d" drawn as typed; ticked, the degree sign,
+  // redrawn at once and kept in the settings.
+  auto *Cad = Find<QCheckBox>("cbCadCodes");
+  QVERIFY(!Cad->isChecked());
+  Text->setPlainText(QStringLiteral("%%d"));
+  Trigger("acDrawText");
+  const int Typed = DrawnPixels(View(), Ink);
+  Cad->setChecked(true);
+  Settle();
+  QVERIFY(Form().Options().CadCodes());
+  const int Degree = DrawnPixels(View(), Ink);
+  QVERIFY(Degree > 0 && Degree < Typed);
 }
 
 void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps_data()
