@@ -13,24 +13,28 @@
 
 namespace {
 
+QString Chosen(QFileDialog &ADialog)
+{
+  if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty())
+    return QString();
+  return ADialog.selectedFiles().constFirst();
+}
+
 QString RealGetExistingDirectory(QWidget *AParent, const QString &ACaption, const QString &ADir)
 {
-  return QFileDialog::getExistingDirectory(AParent, ACaption, ADir, QFileDialog::ShowDirsOnly);
+  return Chosen(*NewFolderDialog(AParent, ACaption, ADir));
+}
+
+QString RealGetOpenFileName(QWidget *AParent, const QString &ACaption, const QString &ADir,
+                            const QString &AFilter)
+{
+  return QFileDialog::getOpenFileName(AParent, ACaption, ADir, AFilter);
 }
 
 QString RealGetSaveFileName(QWidget *AParent, const QString &ADir, const QString &AFileName,
                             const QString &AFilter, const QString &ADefaultSuffix)
 {
-  QFileDialog Dialog(AParent);
-  Dialog.setAcceptMode(QFileDialog::AcceptSave);
-  Dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  Dialog.setNameFilter(AFilter);
-  Dialog.setDefaultSuffix(ADefaultSuffix);
-  Dialog.setDirectory(ADir);
-  Dialog.selectFile(AFileName);
-  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-    return QString();
-  return Dialog.selectedFiles().constFirst();
+  return Chosen(*NewSaveDialog(AParent, ADir, AFileName, AFilter, ADefaultSuffix));
 }
 
 bool RealChooseColor(QWidget *AParent, TColor &AColor)
@@ -49,9 +53,33 @@ void RealShowError(QWidget *AParent, const QString &AMessage)
 
 } // namespace
 
+std::unique_ptr<QFileDialog> NewFolderDialog(QWidget *AParent, const QString &ACaption,
+                                             const QString &ADir)
+{
+  auto Dialog = std::make_unique<QFileDialog>(AParent, ACaption, ADir);
+  Dialog->setFileMode(QFileDialog::Directory);
+  // Read-only: the dialog offers no button or command that makes a folder.
+  Dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  return Dialog;
+}
+
+std::unique_ptr<QFileDialog> NewSaveDialog(QWidget *AParent, const QString &ADir,
+                                           const QString &AFileName, const QString &AFilter,
+                                           const QString &ADefaultSuffix)
+{
+  auto Dialog = std::make_unique<QFileDialog>(AParent);
+  Dialog->setAcceptMode(QFileDialog::AcceptSave);
+  Dialog->setNameFilter(AFilter);
+  Dialog->setDefaultSuffix(ADefaultSuffix);
+  Dialog->setDirectory(ADir);
+  Dialog->selectFile(AFileName);
+  return Dialog;
+}
+
 TDialogs &Dialogs()
 {
-  static TDialogs Hooks{RealGetExistingDirectory, RealGetSaveFileName, RealChooseColor,
+  static TDialogs Hooks{RealGetExistingDirectory, RealGetOpenFileName, RealGetSaveFileName,
+                        RealChooseColor,
                         RealShowError,
                         [](const QUrl &AUrl) { return QDesktopServices::openUrl(AUrl); }};
   return Hooks;

@@ -109,7 +109,7 @@ private:
   void NewForm();
   void ChooseFolder(const QString &ADir);
   void Trigger(const char *AAction);
-  QImage View() { return Find<TGlyphImage>("imGlyph")->Picture().toImage(); }
+  QImage View() { return Find<TGlyphView>("imGlyph")->Picture().toImage(); }
   // Row of the thumbnail of shape ANumber, or -1.
   int ThumbnailRow(Word ANumber);
   void SelectThumbnail(int ARow, Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
@@ -224,7 +224,7 @@ void TfrmMainTest::FirstStart()
 
   // The origin is the centre of the view as laid out at creation, which is
   // the view's size once shown.
-  auto *View = Find<TGlyphImage>("imGlyph");
+  auto *View = Find<TGlyphView>("imGlyph");
   QCOMPARE(Form().Options().OrgX(), View->width() / 2);
   QCOMPARE(Form().Options().OrgY(), View->height() / 2);
 
@@ -456,7 +456,7 @@ void TfrmMainTest::GlyphClickAndDeselect()
 
 void TfrmMainTest::CtrlAndShiftClickMoveOrigin()
 {
-  auto *View = Find<TGlyphImage>("imGlyph");
+  auto *View = Find<TGlyphView>("imGlyph");
   const QColor Axes = Rgb(Form().Options().AxesColor());
   auto AxesCross = [&](int AX, int AY) {
     const QImage Picture = View->Picture().toImage();
@@ -824,7 +824,7 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
 
 void TfrmMainTest::SettingsSavedOnClose()
 {
-  QTest::mouseClick(Find<TGlyphImage>("imGlyph"), Qt::LeftButton, Qt::ControlModifier,
+  QTest::mouseClick(Find<TGlyphView>("imGlyph"), Qt::LeftButton, Qt::ControlModifier,
                     QPoint(100, 50));
   Settle();
   Form().Options().SetTextHeight(12.5);
