@@ -38,8 +38,6 @@ void TGlyphListModel::ReleaseThumbnails()
 {
   DropPictures();
   std::fill(FFailed.begin(), FFailed.end(), false);
-  if (!FNumbers.empty())
-    emit dataChanged(index(0), index(int(FNumbers.size()) - 1), {Qt::DecorationRole});
 }
 
 void TGlyphListModel::DropPictures()

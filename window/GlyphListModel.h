@@ -44,11 +44,13 @@ public:
   void SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox);
   // No rows.
   void Clear();
-  // Frees every picture and keeps the rows; they are drawn again on demand.
+  // Frees every picture and keeps the rows; they are drawn again when the
+  // list is next painted (the caller repaints it when it must be now).
   void ReleaseThumbnails();
 
   // Logical size of a thumbnail's side and the screen's device pixel ratio:
   // pictures are drawn at ASize x ARatio pixels so that they stay sharp.
+  // The list repaints when its icon size changes with this.
   void SetThumbnailSize(int ASize, qreal ARatio);
   int ThumbnailSize() const { return FSize; }
   void SetColors(TColor AFrameColor, TColor AGlyphColor);

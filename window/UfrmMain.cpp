@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -743,8 +744,10 @@ void TfrmMain::RestoreLoadedFont()
     } catch (const EShxError &) {
     }
   }
-  if (Same)
+  if (Same) {
+    lvGlyphs->viewport()->update();
     return;
+  }
   // The shown font is gone or changed: show nothing of it.
   FLoadedPath.clear();
   ilGlyphs->Clear();
