@@ -72,18 +72,19 @@ std::optional<Word> ParseGlyphQuery(const TShxFont &AFont, const QString &AText)
   static const QRegularExpression Decimal(QStringLiteral("^[0-9]+$"));
   static const QRegularExpression Hex(
       QStringLiteral("^(?:0[xX]([0-9A-Fa-f]+)|([0-9A-Fa-f]+)[hH]|[uU]\\+([0-9A-Fa-f]+))$"));
-  auto InRange = [](qulonglong AValue, bool AOk) -> std::optional<Word> {
-    if (!AOk || AValue > 0xFFFF)
+  auto Number = [](const QString &ADigits, int ABase) -> std::optional<Word> {
+    bool Ok = false;
+    const qulonglong Value = ADigits.toULongLong(&Ok, ABase);
+    if (!Ok || Value > 0xFFFF)
       return std::nullopt;
-    return Word(AValue);
+    return Word(Value);
   };
-  bool Ok = false;
   if (Decimal.match(Text).hasMatch())
-    return InRange(Text.toULongLong(&Ok, 10), Ok);
+    return Number(Text, 10);
   if (const QRegularExpressionMatch Match = Hex.match(Text); Match.hasMatch()) {
     for (int Group = 1; Group <= 3; ++Group)
       if (Match.capturedLength(Group) > 0)
-        return InRange(Match.captured(Group).toULongLong(&Ok, 16), Ok);
+        return Number(Match.captured(Group), 16);
   }
   if (Text.size() != 1 || Text.at(0).isSurrogate())
     return std::nullopt;

@@ -137,6 +137,7 @@ TThumbnailBox MeasureGlyphExtents(TShxFont &AFont)
   AFont.CalcBounds(true);
 
   TThumbnailBox Box;
+  Box.ArcSmoothness = AFont.ArcSmoothness();
   for (int I = 0; I < AFont.Count(); ++I) {
     double X0, X1, Y0, Y1;
     AFont.Shapes(I).GetBounds(X0, X1, Y0, Y1);
@@ -152,6 +153,7 @@ TThumbnailMapping MapThumbnails(const TThumbnailBox &ABox, int ASize, int AMargi
 {
   TThumbnailMapping Mapping;
   Mapping.Size = std::clamp(ASize, 8, ThumbnailMaxPixels);
+  Mapping.ArcSmoothness = ABox.ArcSmoothness;
   AMargin = std::clamp(AMargin, 0, Mapping.Size / 2);
   const double Size = ABox.MaxX - ABox.MinX > ABox.MaxY - ABox.MinY ? ABox.MaxX - ABox.MinX
                                                                     : ABox.MaxY - ABox.MinY;
@@ -219,6 +221,8 @@ void TThumbnailPainter::PrepareFont(TShxFont &AFont) const
   AFont.SetLineWeight(0.0);
   AFont.SetBackwards(false);
   AFont.SetUpsideDown(false);
+  if (FData->Mapping.ArcSmoothness > 0)
+    AFont.SetArcSmoothness(FData->Mapping.ArcSmoothness);
 }
 
 QImage TThumbnailPainter::Draw(TShxFont &AFont, int AIndex)

@@ -27,6 +27,9 @@ TColor ToTColor(const QColor &AColor);
 // shapes.
 struct TThumbnailBox {
   double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
+  // The font's arc smoothness when measured: pictures drawn later use it
+  // too, so that they are the pictures of that one pass.
+  int ArcSmoothness = 20;
 };
 
 // The scale and origin all thumbnails of a font share, for pictures of
@@ -38,6 +41,8 @@ struct TThumbnailMapping {
   int OX = ThumbnailMargin / 2;
   int OY = ThumbnailSize - ThumbnailMargin / 2;
   int Size = ThumbnailSize;
+  // Arc smoothness of the measuring pass; 0 leaves the font's as it is.
+  int ArcSmoothness = 0;
 };
 
 // Puts AFont into the measuring state (text height 10, width factor 1, no
@@ -66,8 +71,9 @@ public:
   ~TThumbnailPainter();
 
   // Puts AFont into the state the thumbnails are drawn in (the measuring
-  // state at the thumbnails' height); other drawing changes that state, so
-  // this comes before every run of Draw calls.
+  // state at the thumbnails' height, the measuring pass's arc smoothness);
+  // other drawing changes that state, so this comes before every run of
+  // Draw calls.
   void PrepareFont(TShxFont &AFont) const;
   // The picture of the shape at position AIndex; raises what drawing raises.
   QImage Draw(TShxFont &AFont, int AIndex);

@@ -101,8 +101,10 @@ void TGlyphView::ZoomAt(double AFactor, QPoint APos)
 
 bool TGlyphView::DrawContent(TCanvas &ACanvas, const TMapInfo &AMap, double AZoom)
 {
-  if (!FFont || FContent == TContent::Nothing || FFont->Count() == 0)
+  if (!FFont)
     return false;
+  // The settings go into the font whatever is drawn, as every paint of
+  // the view does.
   TShxFont &Font = *FFont;
   Font.SetTextHeight(FStyle.TextHeight * AZoom);
   Font.SetWidthFactor(FStyle.WidthFactor);
@@ -111,6 +113,8 @@ bool TGlyphView::DrawContent(TCanvas &ACanvas, const TMapInfo &AMap, double AZoo
   Font.SetUpsideDown(FStyle.UpsideDown);
   Font.SetArcSmoothness(FStyle.ArcSmoothness);
   Font.SetLineWeight(FStyle.LineWeight);
+  if (FContent == TContent::Nothing || Font.Count() == 0)
+    return false;
   if (FContent == TContent::Glyph)
     Font.DrawChar(&ACanvas, FGlyph, 0, 0, AMap);
   else

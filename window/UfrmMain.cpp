@@ -806,8 +806,11 @@ void TfrmMain::acDrawTextExecute()
   RunGuarded([this] { PaintView(ldText); });
 }
 
+// Zoom, fit and drag are view commands like an origin click: the view
+// takes the settings edited since its last drawing.
 void TfrmMain::acViewFitExecute()
 {
+  imGlyph->SetStyle(ViewStyle());
   RunGuarded([this] { imGlyph->FitToView(); });
 }
 
@@ -819,6 +822,7 @@ void TfrmMain::acViewZoomExecute(double AFactor)
 
 void TfrmMain::imGlyphViewChanged()
 {
+  imGlyph->SetStyle(ViewStyle());
   FOptions->SetOrgX(imGlyph->Origin().x());
   FOptions->SetOrgY(imGlyph->Origin().y());
   FState.Zoom = imGlyph->Zoom();
