@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -46,6 +49,26 @@ bool RealChooseColor(QWidget *AParent, TColor &AColor)
   return true;
 }
 
+// Opens AUrl with the desktop's default action. A desktop opener reports
+// success once it has started, also when nothing can show the document, so
+// for a local file the MIME database is asked first whether any program
+// takes its type (xdg-mime, where it is installed).
+bool RealOpenUrl(const QUrl &AUrl)
+{
+  if (AUrl.isLocalFile()) {
+    const QString XdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!XdgMime.isEmpty()) {
+      const QString Type = QMimeDatabase().mimeTypeForFile(AUrl.toLocalFile()).name();
+      QProcess Query;
+      Query.start(XdgMime, {QStringLiteral("query"), QStringLiteral("default"), Type});
+      if (Query.waitForFinished(3000) && Query.exitStatus() == QProcess::NormalExit &&
+          Query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    }
+  }
+  return QDesktopServices::openUrl(AUrl);
+}
+
 void RealShowError(QWidget *AParent, const QString &AMessage)
 {
   QMessageBox::critical(AParent, QCoreApplication::applicationName(), AMessage);
@@ -80,7 +103,6 @@ TDialogs &Dialogs()
 {
   static TDialogs Hooks{RealGetExistingDirectory, RealGetOpenFileName, RealGetSaveFileName,
                         RealChooseColor,
-                        RealShowError,
-                        [](const QUrl &AUrl) { return QDesktopServices::openUrl(AUrl); }};
+                        RealShowError, RealOpenUrl};
   return Hooks;
 }

@@ -35,7 +35,8 @@ struct TDialogs {
   std::function<bool(QWidget *AParent, TColor &AColor)> ChooseColor;
   // Shows an error message (the application's one error handler uses it).
   std::function<void(QWidget *AParent, const QString &AMessage)> ShowError;
-  // Opens a document or link with the desktop's default action.
+  // Opens a document or link with the desktop's default action; false when
+  // it cannot be opened (for a local file: no program takes its type).
   std::function<bool(const QUrl &AUrl)> OpenUrl;
 };
 

@@ -891,6 +891,9 @@ void TfrmMain::ApplyThumbnailSize()
   const QFontMetrics Metrics(lvGlyphs->font());
   lvGlyphs->setGridSize(QSize(Size + 16, Size + 2 * Metrics.height() + 8));
   ilGlyphs->SetThumbnailSize(Size, lvGlyphs->devicePixelRatioF());
+  // The chosen glyph stays in sight.
+  if (lvGlyphs->currentIndex().isValid())
+    lvGlyphs->scrollTo(lvGlyphs->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 // Glyph list and view.
@@ -958,7 +961,7 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     imGlyph->Redraw();
     memGlyphDef->setPlainText(Definition);
     sBar->setText(Codes);
-    sbGlyphInfo->setText(GlyphSummary(Font, I));
+    sbGlyphInfo->setText(GlyphSummary(Font, I) + QStringLiteral(" · спецкоды:"));
     FLastDraw = ldGlyph;
   } else if (AWhat == ldText) {
     QString Text = memText->toPlainText();

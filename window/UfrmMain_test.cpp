@@ -1023,14 +1023,15 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   SelectThumbnail(Row);
   const QString Summary = Find<QLabel>("sbGlyphInfo")->text();
   const TShxShape &Shape = CurrentFont().Shapes(Row);
-  QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row));
+  QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row) + QStringLiteral(" · спецкоды:"));
   QVERIFY2(Summary.startsWith(QStringLiteral("71 (0x47) · «G» U+0047 · ")), qPrintable(Summary));
-  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт").arg(Shape.BytesCount())));
+  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.BytesCount())));
   // The codes stay where they were, and the tool tip holds both.
   QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
   const QString Tip =
       Find<QListView>("lvGlyphs")->model()->index(Row, 0).data(Qt::ToolTipRole).toString();
-  QCOMPARE(Tip, Summary + QStringLiteral("\nСпецкоды: 0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
+  QCOMPARE(Tip, GlyphSummary(CurrentFont(), Row) +
+                    QStringLiteral("\nСпецкоды: 0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
 
   // A shapes file names the code page's character.
   TShxFont Shapes;
