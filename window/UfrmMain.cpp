@@ -367,6 +367,9 @@ void TfrmMain::CreateComponents()
   lvGlyphs->setModel(ilGlyphs);
   lvGlyphs->setViewMode(QListView::IconMode);
   lvGlyphs->setUniformItemSizes(true);
+  // Laid out in batches: a font of 65,534 glyphs shows its first rows
+  // before the last ones have their places.
+  lvGlyphs->setLayoutMode(QListView::Batched);
   lvGlyphs->setMovement(QListView::Static);
   lvGlyphs->setResizeMode(QListView::Adjust);
   lvGlyphs->setWrapping(true);
@@ -866,7 +869,7 @@ void TfrmMain::edGlyphFindReturnPressed()
   }
   statusBar()->clearMessage();
   const QModelIndex Index = ilGlyphs->index(Row);
-  lvGlyphs->scrollTo(Index, QAbstractItemView::PositionAtCenter);
+  ScrollToGlyph(Index);
   if (SelectedGlyph() == Row)
     RunGuarded([this] { PaintView(ldGlyph); });
   else
@@ -893,7 +896,18 @@ void TfrmMain::ApplyThumbnailSize()
   ilGlyphs->SetThumbnailSize(Size, lvGlyphs->devicePixelRatioF());
   // The chosen glyph stays in sight.
   if (lvGlyphs->currentIndex().isValid())
-    lvGlyphs->scrollTo(lvGlyphs->currentIndex(), QAbstractItemView::PositionAtCenter);
+    ScrollToGlyph(lvGlyphs->currentIndex());
+}
+
+void TfrmMain::ScrollToGlyph(const QModelIndex &AIndex)
+{
+  // The list lays out a big font in batches, so that the first rows show
+  // at once; a row further on, and the scroll range, may not be there yet:
+  // lay out all now.
+  lvGlyphs->setLayoutMode(QListView::SinglePass);
+  lvGlyphs->doItemsLayout();
+  lvGlyphs->setLayoutMode(QListView::Batched);
+  lvGlyphs->scrollTo(AIndex, QAbstractItemView::PositionAtCenter);
 }
 
 // Glyph list and view.

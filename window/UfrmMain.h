@@ -135,6 +135,7 @@ private:
   void ClearGlyphDetails();
   void FillGlyphList();
   void ApplyThumbnailSize();
+  void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
   int SelectedGlyph() const;
 

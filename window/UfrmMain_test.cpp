@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
