@@ -43,8 +43,6 @@
 
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -544,7 +542,9 @@ void TfrmMain::Start(const QString &APath)
 
 void TfrmMain::OpenPath(const QString &APath)
 {
-  const QFileInfo Info(APath);
+  // A desktop launcher may hand over a URL (file:///...) rather than a path.
+  const QUrl Url(APath);
+  const QFileInfo Info(Url.isLocalFile() ? Url.toLocalFile() : APath);
   if (Info.isDir())
     RunGuarded([&] { OpenFolder(Info.absoluteFilePath()); });
   else if (Info.isFile())
@@ -998,14 +998,6 @@ void TfrmMain::PaintView(TLastDraw AWhat)
 void TfrmMain::RedrawView()
 {
   PaintView(FLastDraw);
-}
-
-void TfrmMain::ShowIncludedCodes()
-{
-  const int I = SelectedGlyph();
-  if (I < 0 || I >= CurrentFont().Count())
-    return;
-  sBar->setText(IncludedCodesText(CurrentFont().Shapes(I)));
 }
 
 void TfrmMain::lvGlyphsSelectItem()

@@ -16,7 +16,6 @@
 #include "ViewerState.h"
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -70,7 +69,8 @@ public:
   const TViewerState &ViewerState() const { return FState; }
 
   // Opens what the user points at: a folder, or a font file (its folder,
-  // with that font selected and loaded). Errors are shown, not raised.
+  // with that font selected and loaded), given as a path or a file:// URL.
+  // Errors are shown, not raised.
   void OpenPath(const QString &APath);
   // At program start: APath when given, otherwise the folder and font
   // open when the program last ended, if they are still there.
@@ -131,7 +131,6 @@ private:
   // else changes.
   void PaintView(TLastDraw AWhat);
   void RedrawView();
-  void ShowIncludedCodes();
   void ClearGlyphDetails();
   void FillGlyphList();
   void ApplyThumbnailSize();

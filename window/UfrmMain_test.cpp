@@ -958,6 +958,22 @@ void TfrmMainTest::ThumbnailSizeAndPixelRatio()
     QCOMPARE(Picture.deviceIndependentSize().toSize(), QSize(Size, Size));
     QCOMPARE(Picture.size(), QSize(Size, Size) * List->devicePixelRatio());
   }
+  // On a screen at a ratio of 1.75 a 64-pixel thumbnail is drawn with 112
+  // pixels, not enlarged: the glyph is 1.75 times as many pixels across.
+  auto *Model = qobject_cast<TGlyphListModel *>(List->model());
+  const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
+  const int Row = ThumbnailRow(65);
+  Model->SetThumbnailSize(64, 1.0);
+  const QRect Plain = ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
+  Model->SetThumbnailSize(64, 1.75);
+  const QPixmap Dense = Model->index(Row).data(Qt::DecorationRole).value<QPixmap>();
+  QCOMPARE(Dense.size(), QSize(112, 112));
+  QCOMPARE(Dense.deviceIndependentSize().toSize(), QSize(64, 64));
+  const QRect Sharp = ColorBox(Dense.toImage(), Ink);
+  QVERIFY2(qAbs(Sharp.height() - Plain.height() * 1.75) <= 3,
+           qPrintable(QStringLiteral("%1 %2").arg(Plain.height()).arg(Sharp.height())));
+  Model->SetThumbnailSize(48, List->devicePixelRatio());
+
   QVERIFY(Form().close());
   Settle();
   TViewerState Saved;
@@ -1141,8 +1157,9 @@ void TfrmMainTest::OpenPathFolderFontAndDrop()
   QCOMPARE(CurrentFont().Count(), 318);
   QCOMPARE(Form().windowTitle(), QStringLiteral("Glyphwell - %1/").arg(Dir));
 
-  // A folder: its remembered font, as when the folder is chosen.
-  Form().OpenPath(Dir);
+  // A folder (here as a launcher's URL): its remembered font, as when the
+  // folder is chosen.
+  Form().OpenPath(QUrl::fromLocalFile(Dir).toString());
   Settle();
   QCOMPARE(Form().FontFileName(), QStringLiteral("b.shx"));
 
