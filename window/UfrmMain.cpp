@@ -92,6 +92,46 @@ QIcon TextIcon()
   return QIcon(Pixmap);
 }
 
+// Zoom and fit pictures where the icon theme has none: a magnifier with a
+// plus or a minus, or four corners around a square.
+enum class TViewIcon { ZoomIn, ZoomOut, Fit };
+
+QIcon ViewIcon(TViewIcon AKind)
+{
+  const char *const Names[] = {"zoom-in", "zoom-out", "zoom-fit-best"};
+  QIcon Theme = QIcon::fromTheme(QString::fromLatin1(Names[int(AKind)]));
+  if (!Theme.isNull())
+    return Theme;
+  QIcon Icon;
+  for (const int Scale : {1, 2}) {
+    QPixmap Pixmap(16 * Scale, 16 * Scale);
+    Pixmap.setDevicePixelRatio(Scale);
+    Pixmap.fill(Qt::transparent);
+    QPainter Painter(&Pixmap);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.6,
+                        Qt::SolidLine, Qt::RoundCap));
+    if (AKind == TViewIcon::Fit) {
+      const QPointF Corners[4][3] = {{{1.5, 5.5}, {1.5, 1.5}, {5.5, 1.5}},
+                                     {{10.5, 1.5}, {14.5, 1.5}, {14.5, 5.5}},
+                                     {{14.5, 10.5}, {14.5, 14.5}, {10.5, 14.5}},
+                                     {{5.5, 14.5}, {1.5, 14.5}, {1.5, 10.5}}};
+      for (const auto &Corner : Corners)
+        Painter.drawPolyline(Corner, 3);
+      Painter.drawRect(QRectF(5.5, 5.5, 5, 5));
+    } else {
+      Painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+      Painter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      Painter.drawLine(QPointF(4, 6), QPointF(8, 6));
+      if (AKind == TViewIcon::ZoomIn)
+        Painter.drawLine(QPointF(6, 4), QPointF(6, 8));
+    }
+    Painter.end();
+    Icon.addPixmap(Pixmap);
+  }
+  return Icon;
+}
+
 // The small marker drawn before every ordinary row of the information list.
 QPixmap InfoRowGlyph(TColor AColor)
 {
@@ -234,17 +274,17 @@ void TfrmMain::CreateActions()
   acViewFit = NewAction("acViewFit", QStringLiteral("Вписать"),
                         QStringLiteral("Вписать рисунок в окно (F, Ctrl+0)"),
                         QKeySequence(Qt::CTRL | Qt::Key_0),
-                        ThemeIcon(QStringLiteral("zoom-fit-best"), QStyle::SP_TitleBarMaxButton));
+                        ViewIcon(TViewIcon::Fit));
   acViewZoomIn = NewAction("acViewZoomIn", QStringLiteral("Увеличить"),
                            QStringLiteral("Увеличить (Ctrl++, колесо мыши)"),
                            QKeySequence(QKeySequence::ZoomIn),
-                           ThemeIcon(QStringLiteral("zoom-in"), QStyle::SP_ArrowUp));
+                           ViewIcon(TViewIcon::ZoomIn));
   // Ctrl+= as well: on most keyboards "+" is Shift+=.
   acViewZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   acViewZoomOut = NewAction("acViewZoomOut", QStringLiteral("Уменьшить"),
                             QStringLiteral("Уменьшить (Ctrl+-, колесо мыши)"),
                             QKeySequence(QKeySequence::ZoomOut),
-                            ThemeIcon(QStringLiteral("zoom-out"), QStyle::SP_ArrowDown));
+                            ViewIcon(TViewIcon::ZoomOut));
   acCopyDefinition = new QAction(ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon),
                                  QStringLiteral("Копировать"), this);
   acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
