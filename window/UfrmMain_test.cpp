@@ -801,7 +801,7 @@ void TfrmMainTest::ExportMatchesFontCoreExport()
   ChooseFolder(Dir);
   Form().Options().SetMaxStrLen(40);
   FSaveAnswer = FTemp->filePath(QStringLiteral("out.shp"));
-  WriteFile(FSaveAnswer, "old content, replaced without a question");
+  WriteFile(FSaveAnswer, "old content, replaced: the dialog asked");
 
   Trigger("acFileExportAsShp");
   QVERIFY(FErrors.isEmpty());
