@@ -43,6 +43,9 @@
 
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -746,6 +749,11 @@ void TfrmMain::LoadSelectedFont()
     throw;
   }
   FLoadedPath = Path;
+#ifdef __GLIBC__
+  // The previous font and its pictures are freed now; hand the pages back,
+  // so that opening font after font does not keep growing the process.
+  malloc_trim(0);
+#endif
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FillGlyphList();
