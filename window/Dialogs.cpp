@@ -12,6 +12,8 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -81,8 +83,15 @@ std::unique_ptr<QFileDialog> NewFolderDialog(QWidget *AParent, const QString &AC
 {
   auto Dialog = std::make_unique<QFileDialog>(AParent, ACaption, ADir);
   Dialog->setFileMode(QFileDialog::Directory);
-  // Read-only: the dialog offers no button or command that makes a folder.
+  // Read-only: the dialog offers no command that makes a folder, and Qt's
+  // own dialog disables its button for it; the button is hidden too once
+  // the dialog is up (a platform's dialog has none of Qt's children).
   Dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  QFileDialog *Raw = Dialog.get();
+  QTimer::singleShot(0, Raw, [Raw] {
+    if (auto *NewFolder = Raw->findChild<QToolButton *>(QStringLiteral("newFolderButton")))
+      NewFolder->hide();
+  });
   return Dialog;
 }
 

@@ -1357,8 +1357,9 @@ void TfrmMainTest::SmallThings()
   Folder->setOption(QFileDialog::DontUseNativeDialog);
   Folder->show();
   Settle();
-  if (auto *NewFolder = Folder->findChild<QToolButton *>(QStringLiteral("newFolderButton")))
-    QVERIFY(!NewFolder->isVisible() || !NewFolder->isEnabled());
+  auto *NewFolder = Folder->findChild<QToolButton *>(QStringLiteral("newFolderButton"));
+  QVERIFY(NewFolder);
+  QVERIFY(!NewFolder->isVisible() && !NewFolder->isEnabled());
   Folder->hide();
 
   // F1 without a PDF viewer says so and names the file.
