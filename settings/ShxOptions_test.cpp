@@ -165,7 +165,9 @@ TEST_F(ShxOptionsTest, LoadClampsAndKeepsDefaultsForUnreadableValues)
   }
 }
 
-TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
+// The file is written with the user's separator, which may change between
+// runs: either separator reads back, so the settings survive the change.
+TEST_F(ShxOptionsTest, FloatsReadWithPointOrCommaWhateverTheLocale)
 {
   const struct {
     QLocale Locale;
@@ -174,15 +176,19 @@ TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
     double Expected;
   } Cases[] = {
       {German, "LineWeight=0,5", "LineWeight", 0.5},
-      {German, "LineWeight=0.5", "LineWeight", 0.25},  // written under a point, read under a comma
-      {English, "LineWeight=0,5", "LineWeight", 0.25},
+      {German, "LineWeight=0.5", "LineWeight", 0.5},  // written under a point, read under a comma
+      {English, "LineWeight=0,5", "LineWeight", 0.5},
       {English, "LineWeight=0.5", "LineWeight", 0.5},
       {German, "TextHeight=50", "TextHeight", 50.0},
       {English, "TextHeight=50", "TextHeight", 50.0},
       {German, "TextHeight=1,5e3", "TextHeight", 1500.0},
-      // Group separators are not part of a number.
-      {German, "TextHeight=1.000", "TextHeight", 50.0},
-      {English, "TextHeight=1,000", "TextHeight", 50.0},
+      {English, "TextHeight=1,5e3", "TextHeight", 1500.0},
+      // No group separators are written: one separator is a decimal one,
+      // two make no number.
+      {German, "TextHeight=1.000", "TextHeight", 1.0},
+      {English, "TextHeight=1,000", "TextHeight", 1.0},
+      {English, "TextHeight=1.5,2", "TextHeight", 50.0},
+      {German, "TextHeight=1,000.5", "TextHeight", 50.0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Locale.name().toStdString() + " " + Case.Line);
@@ -261,7 +267,7 @@ TEST(ShxOptionsIniFile, FloatFormsRoundTrip)
     EXPECT_NEAR(Back, Case.Value, std::abs(Case.Value) * 1e-14);
   }
   QLocale::setDefault(English);
-  for (const char *Bad : {"", ".", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5", "٣"}) {
+  for (const char *Bad : {"", ".", ",", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5.0", "٣"}) {
     double Value = 0;
     EXPECT_FALSE(ParseIniFloat(QString::fromUtf8(Bad), Value)) << Bad;
   }
