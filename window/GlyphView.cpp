@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphView.h"
 
-#include "ShxCadText.h"
-
 #include "QtCanvas.h"
 #include "ShxCadText.h"
 
