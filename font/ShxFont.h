@@ -66,6 +66,13 @@ constexpr double MaxDouble = 1.7976931348623157e308;
 
 class TShxFont;
 
+// Text bytes First..Last of a big font start a two-byte character code.
+struct TEscapeRange {
+  Word First = 0;
+  Word Last = 0;
+  bool operator==(const TEscapeRange &) const = default;
+};
+
 // One saved pen position of special codes 5 and 6.
 class TPosition {
 public:
@@ -181,6 +188,10 @@ public:
   std::span<const Byte> GlyphView() const { return {FGlyph.Data(), FGlyph.Size()}; }
   void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph.Assign(std::move(ABytes)); }
   TShxFont *Font() const { return FFont; }
+  // Where the record starts in a big font file (its data order); 0 for the
+  // shapes of the other kinds and for shapes not read from a file.
+  std::uint32_t FileOffset() const { return FFileOffset; }
+  void SetFileOffset(std::uint32_t AValue) { FFileOffset = AValue; }
 
   // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
   // end point. ACanvas may be null: then only the extents are computed.
@@ -213,6 +224,7 @@ private:
   TShxFont *FFont;
   Word FNumber;
   Word FBytesCount;
+  std::uint32_t FFileOffset = 0;
   std::string FName;
   bool FPenDown = false;
   double FGlyphScale = 0.0;
@@ -291,6 +303,22 @@ public:
   Byte UniEncoding() const { return FUniEncoding; }
   Byte UniType() const { return FUniType; }
   Byte MaxStrLen() const { return FMaxStrLen; }
+  // Big fonts: the escape ranges, whether record 0 has the extended form,
+  // its character width, the index size and record 0's own bytes (written
+  // back by the export as they stand).
+  const std::vector<TEscapeRange> &EscapeRanges() const { return FEscapeRanges; }
+  void SetEscapeRanges(std::vector<TEscapeRange> AValue) { FEscapeRanges = std::move(AValue); }
+  bool IsExtendedBigFont() const { return FExtendedBigFont; }
+  Byte CharWidth() const { return FCharWidth; }
+  Word TableSize() const { return FTableSize; }
+  const std::vector<Byte> &HeaderBytes() const { return FHeaderBytes; }
+  // Sets the big font header values as a record 0 of these bytes would.
+  void SetBigFontHeader(std::vector<Byte> ABytes);
+  // Whether AByte starts a two-byte code of this big font.
+  bool IsEscapeByte(unsigned AByte) const;
+  // A big font's text of single bytes (and 16-bit codes, kept as they are)
+  // as character codes: a byte in an escape range joins the byte after it.
+  std::u16string MapTextToCodes(const std::u16string &AText) const;
   void SetMaxStrLen(int AValue);
   double Scale() const { return FScale; }
   double Slope() const { return FSlope; }
@@ -319,6 +347,9 @@ private:
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
+  void ReadBigFont(class TByteReader &AReader, std::size_t ASize);
+  void TakeHeaderRecord(const std::string &AFileName);
+  void ResetBigFontInfo();
   // A shape made in the font's shape blocks; AMore says how many more the
   // reader is about to make, for the size of a new block.
   std::unique_ptr<TShxShape> NewLoadedShape(Word ANumber, Word ABytesCount, int AMore);
@@ -345,6 +376,11 @@ private:
   Byte FUniEncoding = 2;
   Byte FUniType = 0;
   Byte FMaxStrLen = 10;
+  std::vector<TEscapeRange> FEscapeRanges;
+  bool FExtendedBigFont = false;
+  Byte FCharWidth = 0;
+  Word FTableSize = 0;
+  std::vector<Byte> FHeaderBytes;
   TCanvas *FCanvas = nullptr;
   double FTextHeight = 5.0;
   double FObliqueAngle = 0.0;

@@ -47,7 +47,7 @@ bool IsReaderError(const std::string &AMessage)
 {
   const char *Messages[] = {ShxMessages::FileOpen,       ShxMessages::FileSeek,
                             ShxMessages::FileRead,       ShxMessages::FileType,
-                            ShxMessages::BigFont,        ShxMessages::ShapeCountRead,
+                            ShxMessages::ShapeCountRead,
                             ShxMessages::ShapeHeadRead,  ShxMessages::ShapeRead,
                             ShxMessages::ShapeCount,     ShxMessages::HeaderShape};
   for (const char *M : Messages) {
