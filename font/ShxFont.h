@@ -349,6 +349,10 @@ private:
   void ReadShapeData(class TByteReader &AReader, int AIndex);
   void ReadBigFont(class TByteReader &AReader, std::size_t ASize);
   void TakeHeaderRecord(const std::string &AFileName);
+  // The export's first lines for a big font, and the order it writes the
+  // shapes in: a big font's data order, else the list's.
+  std::string BigFontShpHeader() const;
+  std::vector<const TShxShape *> ExportOrder() const;
   void ResetBigFontInfo();
   // A shape made in the font's shape blocks; AMore says how many more the
   // reader is about to make, for the size of a new block.

@@ -286,52 +286,6 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
                    });
 }
 
-void TShxFont::ResetBigFontInfo()
-{
-  FEscapeRanges.clear();
-  FExtendedBigFont = false;
-  FCharWidth = 0;
-  FTableSize = 0;
-  FHeaderBytes.clear();
-}
-
-void TShxFont::SetBigFontHeader(std::vector<Byte> ABytes)
-{
-  FHeaderBytes = std::move(ABytes);
-  const std::size_t N = FHeaderBytes.size();
-  FAbove = N > 0 ? FHeaderBytes[0] : 0;
-  FBelow = N > 1 ? FHeaderBytes[1] : 0;
-  FModes = N > 2 ? FHeaderBytes[2] : 0;
-  FExtendedBigFont = N >= 5;
-  FCharWidth = FExtendedBigFont ? FHeaderBytes[3] : 0;
-}
-
-bool TShxFont::IsEscapeByte(unsigned AByte) const
-{
-  for (const TEscapeRange &R : FEscapeRanges)
-    if (AByte >= R.First && AByte <= R.Last)
-      return true;
-  return false;
-}
-
-std::u16string TShxFont::MapTextToCodes(const std::u16string &AText) const
-{
-  std::u16string Codes;
-  Codes.reserve(AText.size());
-  for (std::size_t I = 0; I < AText.size(); ++I) {
-    const char16_t Unit = AText[I];
-    // A lead byte joins a following byte; at the end of the text, or before
-    // a unit that is already a 16-bit code, it stands alone.
-    if (Unit <= 0xFF && IsEscapeByte(Unit) && I + 1 < AText.size() && AText[I + 1] <= 0xFF) {
-      Codes += char16_t(Unit << 8 | AText[I + 1]);
-      ++I;
-    } else {
-      Codes += Unit;
-    }
-  }
-  return Codes;
-}
-
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
 {
   TShxShape &Shape = *FShapes[std::size_t(AIndex)];
