@@ -73,6 +73,14 @@ struct TEscapeRange {
   bool operator==(const TEscapeRange &) const = default;
 };
 
+// One character of a text drawn with a big font and its companion primary
+// font: a code of the big font (Big) or of the primary font.
+struct TTextChar {
+  Word Code = 0;
+  bool Big = false;
+  bool operator==(const TTextChar &) const = default;
+};
+
 // One saved pen position of special codes 5 and 6.
 class TPosition {
 public:
