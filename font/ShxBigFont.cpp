@@ -128,3 +128,11 @@ std::vector<const TShxShape *> TShxFont::ExportOrder() const
     });
   return Order;
 }
+
+std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges)
+{
+  std::string Text;
+  for (const TEscapeRange &R : ARanges)
+    Text += Format(Text.empty() ? "%02X-%02X" : ", %02X-%02X", unsigned(R.First), unsigned(R.Last));
+  return Text;
+}

@@ -446,6 +446,9 @@ constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
 TShxFontKind DetectFontKind(std::string_view AHeader);
 std::string FontKindName(TShxFontKind AKind);
 
+// A big font's escape ranges as shown: "81-9F, E0-EF" (hexadecimal).
+std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges);
+
 // The octant operand of codes 10 and 11 as SHP text ("-032", "043").
 std::string FormatOctantByte(Byte AValue);
 
