@@ -73,3 +73,23 @@ TEST(CliBigFont, ExportThenCompileGivesTheSameBytes)
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(ReadFile(Dir / "again.shx") == ReadFile(Font)) << ReadFile(Dir / "out.shp");
 }
+
+TEST(CliBigFont, RenderTextAloneAndWithACompanion)
+{
+  TTempDir Dir;
+  const std::string Big = WriteBigFont(Dir);
+  // Shift-JIS: \x81\x40 is the ideographic space U+3000; here the code
+  // 8140 of the font, given raw and typed.
+  TCliResult R = RunTool({"render", Big, "--text", "\\M+8140\\M+8141", "-o", Dir / "alone.svg"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  R = RunTool({"render", RealFont("iso3098.shx"), "--big-font", Big, "--codepage", "shift-jis", "--text",
+               "AB\u3000", "-o", Dir / "paired.png"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_FALSE(ReadFile(Dir / "paired.png").empty());
+  // Usage errors.
+  EXPECT_EQ(RunTool({"render", Big, "--glyph", "1", "--codepage", "gbk", "-o", Dir / "x.png"}).Status, 2);
+  EXPECT_EQ(RunTool({"render", Big, "--text", "x", "--codepage", "klingon", "-o", Dir / "x.png"}).Status, 2);
+  R = RunTool({"render", Big, "--big-font", Big, "--text", "x", "-o", Dir / "x.png"});
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Err.find("a big font pairs with a font of another kind"), std::string::npos) << R.Err;
+}

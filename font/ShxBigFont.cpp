@@ -6,6 +6,7 @@
 #include "ShxShpTextSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 void TShxFont::ResetBigFontInfo()
 {
@@ -14,6 +15,7 @@ void TShxFont::ResetBigFontInfo()
   FCharWidth = 0;
   FTableSize = 0;
   FHeaderBytes.clear();
+  FFallbackAbove = 0.0;
 }
 
 void TShxFont::SetBigFontHeader(std::vector<Byte> ABytes)
@@ -135,4 +137,35 @@ std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges)
   for (const TEscapeRange &R : ARanges)
     Text += Format(Text.empty() ? "%02X-%02X" : ", %02X-%02X", unsigned(R.First), unsigned(R.Last));
   return Text;
+}
+
+double TShxFont::ScaleAbove() const
+{
+  if (FFontKind != fkBigFont || FAbove != 0)
+    return FAbove;
+  if (FFallbackAbove == 0.0) {
+    // Measured with no canvas; the font's running extents are kept.
+    auto &Self = const_cast<TShxFont &>(*this);
+    double Saved[4];
+    Self.GetBounds(Saved[0], Saved[1], Saved[2], Saved[3]);
+    double Tallest = 0.0;
+    for (const auto &Shape : FShapes) {
+      try {
+        Self.ResetBounds();
+        double X = 0.0, Y = 0.0;
+        Shape->DrawToCanvas(nullptr, X, Y, 1.0);
+        double Xmin, Xmax, Ymin, Ymax;
+        Self.GetBounds(Xmin, Xmax, Ymin, Ymax);
+        Tallest = std::max(Tallest, Ymax - Ymin);
+      } catch (const EShxError &) {
+        // A glyph that cannot be drawn alone does not count.
+      }
+    }
+    Self.FXmin = Saved[0];
+    Self.FXmax = Saved[1];
+    Self.FYmin = Saved[2];
+    Self.FYmax = Saved[3];
+    FFallbackAbove = std::max(1.0, std::ceil(Tallest));
+  }
+  return FFallbackAbove;
 }

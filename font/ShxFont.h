@@ -322,6 +322,23 @@ public:
   const std::vector<Byte> &HeaderBytes() const { return FHeaderBytes; }
   // Sets the big font header values as a record 0 of these bytes would.
   void SetBigFontHeader(std::vector<Byte> ABytes);
+  // The height a text height is divided by for the scale: Above; for a big
+  // font with Above 0 (its glyphs drawn in a companion's units) the height
+  // of its tallest glyph at scale 1, measured once, rounded up to whole
+  // units, at least 1.
+  double ScaleAbove() const;
+  // While a big font draws paired text: the primary font, where sub-shapes
+  // the big font lacks are looked up.
+  TShxFont *Companion() const { return FCompanion; }
+  // Draws AChars with a primary font and a big font together: each
+  // character from its font (Big: the big font), each font scaled by its
+  // own Above to the text height, a big font with Above 0 at the primary
+  // font's scale. Either font may be null (then the other draws every
+  // character). Both fonts' settings apply to their own characters; their
+  // running extents end as the extents of the whole text.
+  static void DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
+                             const std::vector<TTextChar> &AChars, int AX, int AY,
+                             const TMapInfo &AMapInfo);
   // Whether AByte starts a two-byte code of this big font.
   bool IsEscapeByte(unsigned AByte) const;
   // A big font's text of single bytes (and 16-bit codes, kept as they are)
@@ -393,6 +410,8 @@ private:
   Byte FCharWidth = 0;
   Word FTableSize = 0;
   std::vector<Byte> FHeaderBytes;
+  mutable double FFallbackAbove = 0.0;
+  TShxFont *FCompanion = nullptr;
   TCanvas *FCanvas = nullptr;
   double FTextHeight = 5.0;
   double FObliqueAngle = 0.0;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-QString GlyphCaption(std::uint16_t ANumber)
+QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 {
+  if (AHexOnly)
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0')).toUpper();
   return QStringLiteral("%1 (0x%2)").arg(ANumber).arg(QString::number(ANumber, 16).toUpper());
 }
 
@@ -32,7 +34,7 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
     return QVariant();
   switch (ARole) {
   case Qt::DisplayRole:
-    return GlyphCaption(FNumbers[std::size_t(AIndex.row())]);
+    return GlyphCaption(FNumbers[std::size_t(AIndex.row())], FHexCaptions);
   case Qt::DecorationRole:
     return QPixmap::fromImage(FThumbnails[std::size_t(AIndex.row())]);
   default:

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// The caption of a shape number: decimal, then upper-case hexadecimal.
-QString GlyphCaption(std::uint16_t ANumber);
+// The caption of a shape number: decimal, then upper-case hexadecimal; for
+// a big font's character codes the hexadecimal alone ("0x8140", "0x41").
+QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly = false);
 
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
@@ -22,12 +23,15 @@ public:
   // shorter of the two decides the count (a pass that failed part-way gives
   // fewer pictures than shapes).
   void Assign(const std::vector<std::uint16_t> &ANumbers, std::vector<QImage> AThumbnails);
+  // Captions in hexadecimal alone, for the codes of a big font.
+  void SetHexCaptions(bool AValue) { FHexCaptions = AValue; }
 
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
 
 private:
   std::vector<std::uint16_t> FNumbers;
+  bool FHexCaptions = false;
   // Kept as the compact images the thumbnail pass makes; a picture becomes
   // a pixmap only when its item is painted.
   std::vector<QImage> FThumbnails;

@@ -527,6 +527,12 @@ void TfrmMain::LoadSelectedFont()
     AddFontInfoRow(QStringLiteral("Encoding"), QString::number(Font.UniEncoding()), false);
     AddFontInfoRow(QStringLiteral("Type"), QString::number(Font.UniType()), false);
   }
+  if (Font.FontKind() == fkBigFont) {
+    AddFontInfoRow(QStringLiteral("Диапазоны кодов"), QString::fromStdString(EscapeRangesText(Font.EscapeRanges())),
+                   false);
+    if (Font.IsExtendedBigFont())
+      AddFontInfoRow(QStringLiteral("Ширина символа"), QString::number(Font.CharWidth()), false);
+  }
 }
 
 // Commands.
@@ -587,6 +593,7 @@ void TfrmMain::FillGlyphList()
     Numbers[std::size_t(I)] = Font.Shapes(I).Number();
   std::vector<QImage> Thumbnails;
   // The list takes what was made, also the pictures before a failing one.
+  ilGlyphs->SetHexCaptions(Font.FontKind() == fkBigFont);
   const auto Assign = qScopeGuard([&] { ilGlyphs->Assign(Numbers, std::move(Thumbnails)); });
   DrawGlyphThumbnails(Font, Mapping, FFrameColor, ToTColor(palette().color(QPalette::Text)),
                       Thumbnails);
