@@ -56,25 +56,14 @@ private:
   bool FExact = true;
 };
 
-// Position just past the list of code 9 or 13 that starts at AStart (the
-// byte after the code), or -1 when the list runs off the definition.
-int ListEnd(std::span<const Byte> AGlyph, Byte ACode, int AStart)
-{
-  const int Size = int(AGlyph.size());
-  for (int Q = AStart; Q + 1 < Size; Q += ACode == 9 ? 2 : 3)
-    if (AGlyph[std::size_t(Q)] == 0 && AGlyph[std::size_t(Q) + 1] == 0)
-      return Q + 2;
-  return -1;
-}
-
 } // namespace
 
 std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
 {
   const TShxShape &Shape = AFont.Shapes(APosition);
   const std::span<const Byte> G = Shape.GlyphView();
-  const bool Uni = AFont.FontKind() == fkUniFont;
-  const int Last = int(G.size()) - 1;
+  const TShxDecoder D(G, AFont.CodeForm());
+  const int Last = D.Last();
   std::vector<TFinding> Findings;
   auto Add = [&](const char *AKind, int AByte, const std::string &AMessage) {
     Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage});
@@ -84,7 +73,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
     return Findings;
   }
 
-  bool Skip = false;
+  TVerticalFlag Vertical;
   int Depth = 0;
   int MaxDepth = 0;
   int MaxDepthAt = -1;
@@ -93,18 +82,14 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
   int P = 0;
   // The interpreter executes every byte before the last, which must be 0.
   while (P < Last) {
-    const Byte Code = G[std::size_t(P)];
-    if (Code <= 2) {
-      ++P; // 0, 1 and 2 run even after code 14 and leave its flag alone
-      continue;
-    }
-    if (Code == 14) {
-      Skip = true;
+    const TShxCommand Command = D.Peek(P);
+    const Byte Code = Command.Code;
+    const bool Runs = Vertical.Runs(Code);
+    if (Code <= 2 || Code == 14) {
       ++P;
       continue;
     }
-    const int Width = FixedOperandCount(Code, Uni);
-    const int Next = Width >= 0 ? P + 1 + Width : ListEnd(G, Code, P + 1);
+    const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
     if (Next < 0 || Next > Last) {
       Add("no-end", P,
           "code " + std::to_string(Code) + " at " + ByteText(P) +
@@ -113,9 +98,8 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
               ", so the definition has no ending 0");
       return Findings;
     }
-    if (Code == 7) {
-      const unsigned Number = Uni ? (unsigned(G[std::size_t(P) + 1]) << 8) | G[std::size_t(P) + 2]
-                                  : G[std::size_t(P) + 1];
+    if (Code == 7 && !Command.IsExtendedCall()) {
+      const unsigned Number = D.SubShape(Command);
       // Only a call the lookup misses needs the slow search through the list.
       const bool Found = AFont.GetShapeIndex(Word(Number)) >= 0;
       bool Exists = Found;
@@ -130,7 +114,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
             "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
                 ", which the lookup by number misses (numbers out of order)");
     }
-    if (!Skip) {
+    if (Runs) {
       switch (Code) {
       case 3:
       case 4: {
@@ -162,7 +146,6 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
         break;
       }
     }
-    Skip = false;
     P = Next;
   }
   if (G[std::size_t(Last)] != 0) {

@@ -75,6 +75,16 @@ public:
   virtual void EndBatch() {}
 };
 
+// Where the pen path of a drawing goes when it is kept rather than
+// painted: every plotted point, unrounded, as a move (pen up) or a line
+// from the previous point (pen down). A line of length 0 is a dot.
+class TShxPathSink {
+public:
+  virtual ~TShxPathSink() = default;
+  virtual void MoveTo(double AX, double AY) = 0;
+  virtual void LineTo(double AX, double AY) = 0;
+};
+
 // Sets the isotropic mapping of AMapInfo on the canvas, in GDI's order
 // (mode, window extents, viewport extents, viewport origin); returns the
 // mapping mode that was in force before.

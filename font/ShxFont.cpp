@@ -45,7 +45,7 @@ void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
     ::operator delete(AShape);
 }
 
-TShxFont::TShxFont()
+TShxFont::TShxFont() : FPositionStack(&PositionStack())
 {
   ResetFontInfo();
   UpdateScale();
@@ -138,6 +138,11 @@ void TShxFont::ResetFontInfo()
   FUniType = 0;
   FFontName.clear();
   FFontFileName.clear();
+}
+
+void TShxFont::SetPositionStack(TPositionStack *AStack)
+{
+  FPositionStack = AStack ? AStack : &PositionStack();
 }
 
 void TShxFont::SetMaxStrLen(int AValue)

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "ShxCanvas.h"
+#include "ShxDecoder.h"
 #include "ShxError.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
@@ -18,9 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
 
 enum TShxFontKind { fkShpFont = 0, fkUniFont = 1, fkBigFont = 2, fkUnknown = 3 };
 
@@ -65,6 +64,7 @@ constexpr int MaxPositionStackCount = 65536;
 constexpr double MaxDouble = 1.7976931348623157e308;
 
 class TShxFont;
+class TShxRun;
 
 // Text bytes First..Last of a big font start a two-byte character code.
 struct TEscapeRange {
@@ -93,8 +93,11 @@ private:
   double FY;
 };
 
-// Last in, first out; shared by all shapes and all drawings. Holds at most
-// MaxPositionStackCount entries, dropping the oldest beyond that.
+// Last in, first out. Holds at most MaxPositionStackCount entries,
+// dropping the oldest beyond that. A font draws with the process-wide
+// stack (PositionStack) unless given its own: the drawings of one program
+// run share it, so a position one leaves behind is what a later code 6
+// pops first.
 class TPositionStack {
 public:
   TPosition &Push(const TPosition &APosition);
@@ -113,16 +116,11 @@ private:
 class TGlyphStore {
 public:
   TGlyphStore() = default;
-  TGlyphStore(const TGlyphStore &AOther) : FOwn(AOther.FData, AOther.FData + AOther.FLength)
-  {
-    Adopt();
-  }
+  TGlyphStore(const TGlyphStore &AOther) { Copy(AOther.FData, AOther.FLength); }
   TGlyphStore &operator=(const TGlyphStore &AOther)
   {
-    if (this != &AOther) {
-      FOwn.assign(AOther.FData, AOther.FData + AOther.FLength);
-      Adopt();
-    }
+    if (this != &AOther)
+      Copy(AOther.FData, AOther.FLength);
     return *this;
   }
 
@@ -132,41 +130,44 @@ public:
   // Points at bytes someone else keeps alive.
   void View(const Byte *AData, std::size_t ASize)
   {
-    FOwn.clear();
+    FOwn.reset();
     FData = AData;
-    FLength = ASize;
+    FLength = std::uint32_t(ASize);
   }
   // The bytes made the store's own, for changing them.
   Byte *Own()
   {
-    if (FData != FOwn.data()) {
-      FOwn.assign(FData, FData + FLength);
-      Adopt();
-    }
-    return FOwn.data();
+    if (!FOwn || FData != FOwn.get())
+      Copy(FData, FLength);
+    return FOwn.get();
   }
   void Resize(std::size_t ASize)
   {
-    Own();
-    FOwn.resize(ASize, 0);
-    Adopt();
+    auto Bytes = std::make_unique<Byte[]>(ASize ? ASize : 1);
+    if (FLength)
+      std::memcpy(Bytes.get(), FData, ASize < FLength ? ASize : FLength);
+    Adopt(std::move(Bytes), ASize);
   }
-  void Assign(std::vector<Byte> ABytes)
-  {
-    FOwn = std::move(ABytes);
-    Adopt();
-  }
+  void Assign(const std::vector<Byte> &ABytes) { Copy(ABytes.data(), ABytes.size()); }
 
 private:
-  void Adopt()
+  void Copy(const Byte *AData, std::size_t ASize)
   {
-    FData = FOwn.data();
-    FLength = FOwn.size();
+    auto Bytes = std::make_unique_for_overwrite<Byte[]>(ASize ? ASize : 1);
+    if (ASize)
+      std::memcpy(Bytes.get(), AData, ASize);
+    Adopt(std::move(Bytes), ASize);
+  }
+  void Adopt(std::unique_ptr<Byte[]> ABytes, std::size_t ASize)
+  {
+    FOwn = std::move(ABytes);
+    FData = FOwn.get();
+    FLength = std::uint32_t(ASize);
   }
 
   const Byte *FData = nullptr;
-  std::size_t FLength = 0;
-  std::vector<Byte> FOwn;
+  std::uint32_t FLength = 0;
+  std::unique_ptr<Byte[]> FOwn;
 };
 
 class TShxShape {
@@ -182,8 +183,8 @@ public:
   Word BytesCount() const { return FBytesCount; }
   void SetBytesCount(Word AValue) { FBytesCount = AValue; }
   // The name decoded from the font's single-byte code page, as UTF-8.
-  const std::string &Name() const { return FName; }
-  void SetName(const std::string &AValue) { FName = AValue; }
+  const std::string &Name() const { return FName.Get(); }
+  void SetName(const std::string &AValue) { FName.Set(AValue); }
   Word GlyphLength() const { return Word(FGlyph.Size()); }
   void SetGlyphLength(Word AValue) { FGlyph.Resize(AValue); }
   // Not range-checked: AIndex must lie in 0..GlyphLength-1.
@@ -194,16 +195,18 @@ public:
   // The definition bytes in place, valid until the shape's bytes change or
   // the font it was loaded into loads or clears.
   std::span<const Byte> GlyphView() const { return {FGlyph.Data(), FGlyph.Size()}; }
-  void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph.Assign(std::move(ABytes)); }
+  void SetGlyphBytes(const std::vector<Byte> &ABytes) { FGlyph.Assign(ABytes); }
   TShxFont *Font() const { return FFont; }
   // Where the record starts in a big font file (its data order); 0 for the
   // shapes of the other kinds and for shapes not read from a file.
   std::uint32_t FileOffset() const { return FFileOffset; }
   void SetFileOffset(std::uint32_t AValue) { FFileOffset = AValue; }
 
-  // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
-  // end point. ACanvas may be null: then only the extents are computed.
+  // Runs the definition from (AX, AY) at AScale as a drawing of its own;
+  // on return (AX, AY) is the end point. ACanvas may be null: then only
+  // the extents are computed.
   void DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AScale);
+  // The extents the last completed run left (see TShxRun).
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
 
   // SHP source text of the definition (CR LF line ends).
@@ -213,36 +216,12 @@ public:
 
 private:
   friend class TShxFont;
-
-  void ExecuteCodes(TCanvas *ACanvas, int &P);
-  void PlotPoint(TCanvas *ACanvas);
-  void ExtendBounds(double AX, double AY);
-  void DrawVector(TCanvas *ACanvas, Byte ALength, Byte ADirection);
-  void DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, double ACenterY,
-               double ARadius, double AStartAngle, double ASweep);
-  void DrawOctantArc(TCanvas *ACanvas, Byte ARadius, Byte AOctant);
-  void DrawFractionalArc(TCanvas *ACanvas, Byte AStartOffset, Byte AEndOffset,
-                         Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant);
-  void DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
-  void PlotPenUp(TCanvas *ACanvas);
-  // Counts one step of the glyph run under way against MaxDrawSteps.
-  void CountStep();
-  [[noreturn]] void RaiseSpecialCode(int APosition) const;
+  friend class TShxRun;
 
   TShxFont *FFont;
   Word FNumber;
   Word FBytesCount;
   std::uint32_t FFileOffset = 0;
-  std::string FName;
-  bool FPenDown = false;
-  double FGlyphScale = 0.0;
-  double FX = 0.0;
-  double FY = 0.0;
-  double FXmin = 0.0;
-  double FXmax = 0.0;
-  double FYmin = 0.0;
-  double FYmax = 0.0;
-  bool FVert = false;
   // Made by the reader in its font's shape blocks, not on its own; a copy
   // is not, and assigning to a shape leaves where it lives as it was.
   struct TBlockMark {
@@ -251,9 +230,40 @@ private:
     TBlockMark(const TBlockMark &) {}
     TBlockMark &operator=(const TBlockMark &) { return *this; }
   } FInFontBlock;
-  // Index of the last definition byte; -1 for a shape without bytes.
-  int FGlyphHighIndex = 0;
   TGlyphStore FGlyph;
+  // Most glyphs have no name: an empty one takes no room beyond a pointer.
+  class TShapeName {
+  public:
+    TShapeName() = default;
+    TShapeName(const TShapeName &AOther) { Set(AOther.Get()); }
+    TShapeName &operator=(const TShapeName &AOther)
+    {
+      if (this != &AOther)
+        Set(AOther.Get());
+      return *this;
+    }
+    const std::string &Get() const
+    {
+      static const std::string Empty;
+      return FText ? *FText : Empty;
+    }
+    void Set(const std::string &AValue)
+    {
+      if (AValue.empty())
+        FText.reset();
+      else if (FText)
+        *FText = AValue;
+      else
+        FText = std::make_unique<std::string>(AValue);
+    }
+
+  private:
+    std::unique_ptr<std::string> FText;
+  } FName;
+  double FXmin = 0.0;
+  double FXmax = 0.0;
+  double FYmin = 0.0;
+  double FYmax = 0.0;
 };
 
 class TShxFont {
@@ -295,6 +305,20 @@ public:
                 const TMapInfo &AMapInfo);
   void DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX, int dY,
                      const TMapInfo &AMapInfo);
+  // A glyph's, or a text's, pen path in font units times AScale, unrounded,
+  // into ASink, starting at (AX, AY); the end point is left there. Runs
+  // with the font's drawing settings (slant, width factor, mirroring, arc
+  // smoothness); the font's extents are reset first and then hold the
+  // drawing's, as after the canvas drawings. A glyph the font lacks draws
+  // nothing.
+  void DrawGlyphPath(TShxPathSink &ASink, Word ACharNum, double AScale, double &AX, double &AY);
+  void DrawGlyphPath(TShxPathSink &ASink, Word ACharNum, double AScale = 1.0)
+  {
+    double X = 0.0, Y = 0.0;
+    DrawGlyphPath(ASink, ACharNum, AScale, X, Y);
+  }
+  void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale,
+                    double &AX, double &AY);
   void CalcBounds(bool SkipLineFeed);
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
   void ExtendFontBounds(double X, double Y);
@@ -366,9 +390,21 @@ public:
   int DrawStepLimit() const { return FDrawStepLimit; }
   void SetDrawStepLimit(int AValue) { FDrawStepLimit = AValue < 1 ? 1 : AValue; }
   TCanvas *Canvas() const { return FCanvas; }
+  // The stack of codes 5 and 6 this font's drawings use: the process-wide
+  // PositionStack unless another is set (null sets it back).
+  TPositionStack &Positions() const { return *FPositionStack; }
+  void SetPositionStack(TPositionStack *AStack);
+  // How code 7 reads its operand in this font's definitions.
+  TShxCodeForm CodeForm() const
+  {
+    return FFontKind == fkUniFont   ? TShxCodeForm::Unicode
+           : FFontKind == fkBigFont ? TShxCodeForm::BigFont
+                                    : TShxCodeForm::Shapes;
+  }
 
 private:
   friend class TShxShape;
+  friend class TShxRun;
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
@@ -386,6 +422,8 @@ private:
                          const std::string &AFileName);
   void BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
                     double &Y);
+  void DrawChar(TShxRun &ARun, Word ACharNum, double &AX, double &AY, double AScale,
+                const TMapInfo &AMapInfo);
 
   // The bytes of the file last loaded, which loaded shapes point into;
   // declared before the list so that the shapes go first.
@@ -427,11 +465,8 @@ private:
   bool FBackwards = false;
   bool FUpsideDown = false;
   int FArcSmoothness = 8;
-  // Depth of nested sub-shape runs of the drawing under way.
-  int FDepth = 0;
-  // Steps taken by the glyph run under way, sub-shapes included.
-  int FSteps = 0;
   int FDrawStepLimit = MaxDrawSteps;
+  TPositionStack *FPositionStack;
 };
 
 // Operand bytes that follow a special code of fixed width: 1 for codes 3 and

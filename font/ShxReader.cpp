@@ -209,7 +209,7 @@ void TShxFont::TakeHeaderRecord(const std::string &AFileName)
     }
     if (FFontKind == fkBigFont)
       SetBigFontHeader(First.GlyphBytes());
-    FFontName = First.FName.empty() ? RemoveExtension(AFileName) : First.FName;
+    FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
     FShapes.erase(FShapes.begin());
   } else {
     ResetFontInfo();
@@ -298,7 +298,7 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
   const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
-    Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
+    Shape.SetName(AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength)));
   if (Zero)
     Shape.FGlyph.View(Zero + 1, std::size_t(Record + Got - (Zero + 1)));
 }

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// The state of one drawing operation: the settings it draws with, copied
+// from the font when it starts; where the points go (a canvas, a path sink
+// or nowhere, for extents only); the step count and nesting depth; and the
+// position stack of codes 5 and 6. Each run of a shape, sub-shapes
+// included, keeps its pen, position, scale and extents in a frame of its
+// own, so shapes hold only their data and the extents their last run left.
+#pragma once
+
+#include "ShxFont.h"
+
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+class TShxRun {
+public:
+  TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink = nullptr);
+  TShxRun(const TShxRun &) = delete;
+  TShxRun &operator=(const TShxRun &) = delete;
+
+  // Runs AShape from (AX, AY) at AScale; on return (AX, AY) is the end
+  // point. A run made outside any other starts its own step count; the
+  // sub-shapes it calls add to it.
+  void Run(TShxShape &AShape, double &AX, double &AY, double AScale);
+
+private:
+  // One shape's run under way.
+  struct TFrame {
+    TShxShape &Shape;
+    TShxDecoder Decoder;
+    double X;
+    double Y;
+    double Scale;
+    bool PenDown = false;
+    double Xmin = MaxDouble;
+    double Xmax = -MaxDouble;
+    double Ymin = MaxDouble;
+    double Ymax = -MaxDouble;
+  };
+
+  void Execute(TFrame &F);
+  int ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical);
+  void CallSubShape(TFrame &F, Word ANumber);
+
+  void CountStep()
+  {
+    if (++FSteps > FStepLimit) [[unlikely]]
+      RaiseSteps();
+  }
+  [[noreturn]] void RaiseSteps() const;
+  [[noreturn]] static void RaiseNotFinite(double APX, double APY);
+
+  // Transforms the frame's point, grows its extents and sends it on.
+  void PlotPoint(TFrame &F)
+  {
+    CountStep();
+    const double PX = (F.X + FSlope * F.Y) * FXFactor;
+    const double PY = FUpsideDown ? -F.Y : F.Y;
+    // Scales multiplied up by codes 4 can overflow; an infinite point has
+    // no place on a canvas or in the extents.
+    if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
+      RaiseNotFinite(PX, PY);
+    if (PX < F.Xmin)
+      F.Xmin = PX;
+    if (PX > F.Xmax)
+      F.Xmax = PX;
+    if (PY < F.Ymin)
+      F.Ymin = PY;
+    if (PY > F.Ymax)
+      F.Ymax = PY;
+    if (FCanvas) {
+      const int X = RoundCoordinate(PX);
+      const int Y = RoundCoordinate(PY);
+      if (F.PenDown) {
+        FCanvas->LineTo(X, Y);
+        FCanvas->SetPixel(X, Y, FPenColor);
+      } else {
+        FCanvas->MoveTo(X, Y);
+      }
+    } else if (FSink) {
+      if (F.PenDown)
+        FSink->LineTo(PX, PY);
+      else
+        FSink->MoveTo(PX, PY);
+    }
+  }
+
+  // Plots the current point with the pen up, keeping the pen state.
+  void PlotPenUp(TFrame &F)
+  {
+    const bool PenDown = F.PenDown;
+    F.PenDown = false;
+    PlotPoint(F);
+    F.PenDown = PenDown;
+  }
+
+  // Rounds to the nearest integer, halves to even, and keeps the result in
+  // the range of a device coordinate.
+  static int RoundCoordinate(double AValue)
+  {
+    if (AValue > 2147483647.0)
+      return 2147483647;
+    if (AValue < -2147483648.0)
+      return -2147483647 - 1;
+#if defined(__SSE2__)
+    // The conversion rounds as the current mode says: to nearest, halves
+    // to even, as nearbyint does, without a call into the library.
+    return _mm_cvtsd_si32(_mm_set_sd(AValue));
+#else
+    return int(std::nearbyint(AValue));
+#endif
+  }
+
+  // Arc geometry of codes 10 to 13, drawn as chords through PlotPoint.
+  void DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+               double AStartAngle, double ASweep);
+  void DrawOctantArc(TFrame &F, Byte ARadius, Byte AOctant);
+  void DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset, Byte ARadiusHigh,
+                         Byte ARadiusLow, Byte AOctant);
+  void DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
+
+  TShxFont &FFont;
+  TCanvas *FCanvas;
+  TShxPathSink *FSink;
+  TPositionStack &FStack;
+  TColor FPenColor;
+  double FSlope;
+  // The width factor, negated for a backwards font (negating the product
+  // afterwards gives the same value).
+  double FXFactor;
+  bool FUpsideDown;
+  double FAbove;
+  int FArcSmoothness;
+  int FStepLimit;
+  int FSteps = 0;
+  int FDepth = 0;
+  // The shape whose frame is running, for the step-limit error.
+  Word FCurrentNumber = 0;
+};
