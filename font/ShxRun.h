@@ -26,6 +26,17 @@ public:
   void Run(TShxShape &AShape, double &AX, double &AY, double AScale);
 
 private:
+  // Where a frame's points go before the slant: (OX + x × SX, OY + y × SY).
+  // Only the primitives of a big font's extended calls (and what they call)
+  // are drawn through a cell mapping other than the identity.
+  struct TCellMap {
+    bool Mapped = false;
+    double OX = 0.0;
+    double OY = 0.0;
+    double SX = 1.0;
+    double SY = 1.0;
+  };
+
   // One shape's run under way.
   struct TFrame {
     TShxShape &Shape;
@@ -38,7 +49,18 @@ private:
     double Xmax = -MaxDouble;
     double Ymin = MaxDouble;
     double Ymax = -MaxDouble;
+    TCellMap Map{};
   };
+
+  // Run with a cell mapping; AScale comes back as the scale the run ended
+  // with (a big font's sub-shapes hand it back to their caller).
+  void RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale, const TCellMap &AMap);
+  // Code 7 of a big font with a 0 after it: the primitive drawn on the
+  // cell, stretched to the call's width and height.
+  void CallPrimitive(TFrame &F, const TShxCommand &ACall);
+  // The shape numbered ANumber for a sub-shape call from F: in the font of
+  // F's shape, else, for a big font drawing paired text, in its companion.
+  TShxShape &FindSubShape(const TFrame &F, Word ANumber) const;
 
   void Execute(TFrame &F);
   int ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical);
@@ -56,8 +78,14 @@ private:
   void PlotPoint(TFrame &F)
   {
     CountStep();
-    const double PX = (F.X + FSlope * F.Y) * FXFactor;
-    const double PY = FUpsideDown ? -F.Y : F.Y;
+    double X = F.X;
+    double Y = F.Y;
+    if (F.Map.Mapped) [[unlikely]] {
+      X = F.Map.OX + X * F.Map.SX;
+      Y = F.Map.OY + Y * F.Map.SY;
+    }
+    const double PX = (X + FSlope * Y) * FXFactor;
+    const double PY = FUpsideDown ? -Y : Y;
     // Scales multiplied up by codes 4 can overflow; an infinite point has
     // no place on a canvas or in the extents.
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]

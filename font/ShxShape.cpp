@@ -62,6 +62,12 @@ void TShxRun::RaiseNotFinite(double APX, double APY)
 
 void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
 {
+  RunMapped(AShape, AX, AY, AScale, TCellMap{});
+}
+
+void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale,
+                        const TCellMap &AMap)
+{
   if (FDepth >= MaxSubShapeDepth)
     throw EShxError(Format(ShxMessages::SubShapeDepth, int(AShape.FNumber), MaxSubShapeDepth));
   // A glyph run starts its own step count; sub-shape runs add to it.
@@ -71,7 +77,10 @@ void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
   const Word Caller = FCurrentNumber;
   FCurrentNumber = AShape.FNumber;
 
-  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), FFont.CodeForm()), AX, AY, AScale};
+  // A shape of a big font's companion reads its bytes in its own font's form.
+  const TShxCodeForm Form = AShape.FFont ? AShape.FFont->CodeForm() : FFont.CodeForm();
+  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), Form), AX, AY, AScale};
+  F.Map = AMap;
   PlotPoint(F);
   F.PenDown = true;
 
@@ -86,6 +95,7 @@ void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
     F.X = 0.0 - FSlope * F.Y;
   AX = F.X;
   AY = F.Y;
+  AScale = F.Scale;
   if (std::fabs(F.Ymax - F.Ymin) <= 1E-16)
     F.Ymin = FAbove * F.Scale;
   FFont.ExtendFontBounds(F.Xmin, F.Ymin);
@@ -105,15 +115,67 @@ void TShxRun::Execute(TFrame &F)
     throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
 }
 
+TShxShape &TShxRun::FindSubShape(const TFrame &F, Word ANumber) const
+{
+  TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
+  const int Index = Owner.GetShapeIndex(ANumber);
+  if (Index < 0 && Owner.Companion()) {
+    TShxFont &Companion = *Owner.Companion();
+    const int Other = Companion.GetShapeIndex(ANumber);
+    if (Other >= 0)
+      return Companion.GetShape(Other);
+  }
+  return Owner.GetShape(Index);
+}
+
 void TShxRun::CallSubShape(TFrame &F, Word ANumber)
 {
-  TShxShape &Sub = FFont.GetShape(FFont.GetShapeIndex(ANumber));
+  TShxShape &Sub = FindSubShape(F, ANumber);
   double X = F.X;
   double Y = F.Y;
-  Run(Sub, X, Y, F.Scale);
+  double Scale = F.Scale;
+  RunMapped(Sub, X, Y, Scale, F.Map);
   F.X = X;
   F.Y = Y;
+  // A big font's sub-shape hands its scale back to the caller: its glyphs
+  // open with a sub-shape that scales down and close with one that scales
+  // back up. Shapes files and Unicode fonts keep the caller's scale.
+  if (F.Decoder.Form() == TShxCodeForm::BigFont)
+    F.Scale = Scale;
   F.PenDown = false;
+}
+
+void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
+{
+  const TShxDecoder &D = F.Decoder;
+  const int At = ACall.At;
+  TShxShape &Primitive = FindSubShape(F, D.Primitive(ACall));
+  // The cell: Wc × Hc, the character width of an extended header (else
+  // Above) by Above.
+  const TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
+  const double CellHeight = Owner.Above();
+  const double CellWidth = Owner.IsExtendedBigFont() ? Owner.CharWidth() : Owner.Above();
+  const double SX = CheckedDivide(D.U(At + 6), CellWidth);
+  const double SY = CheckedDivide(D.U(At + 7), CellHeight);
+  // The primitive runs from its own (0, 0) at the current scale; its points
+  // land at the origin, the current point moved by (x, y), stretched by
+  // w / Wc and h / Hc; all of it inside the caller's own mapping.
+  const double OX = F.X + D.S(At + 4) * F.Scale;
+  const double OY = F.Y + D.S(At + 5) * F.Scale;
+  TCellMap Map;
+  Map.Mapped = true;
+  Map.OX = F.Map.OX + OX * F.Map.SX;
+  Map.OY = F.Map.OY + OY * F.Map.SY;
+  Map.SX = F.Map.SX * SX;
+  Map.SY = F.Map.SY * SY;
+  double X = 0.0;
+  double Y = 0.0;
+  double Scale = F.Scale;
+  RunMapped(Primitive, X, Y, Scale, Map);
+  // The current point stays where it was, and the pen, up, goes back there
+  // so that a line drawn next starts at the current point.
+  F.PenDown = false;
+  PlotPoint(F);
 }
 
 // Executes the command at P; returns where the next one starts.
@@ -155,8 +217,12 @@ int TShxRun::ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical)
     }
     break;
   case 7:
-    if (Runs)
-      CallSubShape(F, D.SubShape(C));
+    if (Runs) {
+      if (C.IsExtendedCall())
+        CallPrimitive(F, C);
+      else
+        CallSubShape(F, D.SubShape(C));
+    }
     break;
   case 8:
     if (Runs) {
