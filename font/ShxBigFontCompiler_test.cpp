@@ -141,6 +141,14 @@ TEST(ShxBigFontCompiler, ExportCompilesBackToTheSameBytes)
        {{0x81, 0x0181}},
        {{0, Rec("big", {10, 3, 0, 0})}, {0xE0A0, Rec("x", {14, 8, 1, 2, 0})}, {0x41, Rec("", {0x44, 0})}},
        BigFontTableSize(2, 3)},
+      {"extended: primitives, stretched calls, code 14 over a call", {{0x81, 0x9F}, {0xE0, 0xEF}},
+       [] {
+         std::vector<TRecord> R = NoteRecords();
+         R.push_back({0x8142, Rec("", {14, 7, 0, 0xFE, 0x01, 0xFD, 0x80, 1, 30, 7, 0x31, 0})});
+         R.push_back({0x31, Rec("1", {1, 0x14, 0})});
+         return R;
+       }(),
+       421},
       {"a table no rule gives: the glyph count", {}, {{0, Rec("t", {1, 2, 3, 0})}, {0x41, Rec("", {0})}}, 4},
   };
   for (auto &C : Cases) {
