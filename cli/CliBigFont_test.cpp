@@ -93,3 +93,19 @@ TEST(CliBigFont, RenderTextAloneAndWithACompanion)
   EXPECT_EQ(R.Status, 1);
   EXPECT_NE(R.Err.find("a big font pairs with a font of another kind"), std::string::npos) << R.Err;
 }
+
+TEST(CliBigFont, CheckNamesMissingPrimitivesAndHandedBackScales)
+{
+  TTempDir Dir;
+  const std::vector<Byte> Bytes = CompileShp("*BIGFONT 4,1,081,081\n*0,4,c\n10,2,0,0\n"
+                                             "*144,3,down\n3,2,0\n"
+                                             "*08140,9\n7,0,0FE09,0,0,1,1,0\n",
+                                             "c.shp");
+  WriteFile(Dir / "c.shx", std::string(Bytes.begin(), Bytes.end()));
+  TCliResult R = RunTool({"check", Dir / "c.shx"});
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Out.find("code 7,0 at byte 0 draws primitive 65033 (0xFE09), which the font lacks"),
+            std::string::npos)
+      << R.Out;
+  EXPECT_NE(R.Out.find("a caller in this big font goes on at that scale"), std::string::npos) << R.Out;
+}
