@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "UfrmMain.h"
+#include "BigFontTextPage.h"
 
 #include "Dialogs.h"
 #include "GlyphListModel.h"
@@ -346,6 +347,9 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
+  pnlBigFontText = new TBigFontTextPage(tsText);
+  pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
+  TextLayout->addWidget(pnlBigFontText);
   pcInfo->addTab(tsText, QStringLiteral("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -411,6 +415,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
+  pnlBigFontText->Load(AIniFileName);
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
@@ -437,6 +442,7 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   // Saved here, not only by the settings' destructor, so that a failure to
   // write the file reaches the user.
   FOptions->Save();
+  pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -504,6 +510,7 @@ void TfrmMain::LoadSelectedFont()
     return;
   TShxFont &Font = CurrentFont();
   Font.LoadFromFile(ToUtf8Path(Path));
+  pnlBigFontText->Refill(FFontsDirPath, Font);
   FillGlyphList();
 
   TProps &Props = pvFontInfo->Props();
@@ -688,7 +695,8 @@ void TfrmMain::DrawSampleText(TCanvas *ACanvas, const TMapInfo &AMapInfo)
   if (Text.isEmpty())
     return;
   FPaintDrew = true;
-  Font.DrawText(ACanvas, Text.toStdU16String(), 0, 0, AMapInfo);
+  if (!pnlBigFontText->Draw(ACanvas, Font, Text.toStdString(), AMapInfo))
+    Font.DrawText(ACanvas, Text.toStdU16String(), 0, 0, AMapInfo);
   FLastDraw = ldText;
 }
 

@@ -31,6 +31,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TBigFontTextPage;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
@@ -148,6 +149,7 @@ private:
   TParamsModel *FParamsModel = nullptr;
   QWidget *tsText;
   QPlainTextEdit *memText;
+  TBigFontTextPage *pnlBigFontText;
   QFrame *pnlGlyph;
   TGlyphImage *imGlyph;
   QToolButton *btnViewZoomToFit;
