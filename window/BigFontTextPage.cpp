@@ -43,7 +43,7 @@ TBigFontTextPage::TBigFontTextPage(QWidget *AParent) : QWidget(AParent)
   for (const TCodePageInfo &Page : BigFontCodePages())
     cbCodePage->addItem(QString::fromUtf8(Page.Label), QString::fromLatin1(Page.Name));
   Layout->addRow(QStringLiteral("Второй шрифт:"), cbCompanion);
-  Layout->addRow(QStringLiteral("Кодовая страница:"), cbCodePage);
+  Layout->addRow(QStringLiteral("Кодировка:"), cbCodePage);
   connect(cbCompanion, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CompanionChanged);
   connect(cbCodePage, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CodePageChanged);
 }
