@@ -144,10 +144,12 @@ double TShxFont::ScaleAbove() const
   if (FFontKind != fkBigFont || FAbove != 0)
     return FAbove;
   if (FFallbackAbove == 0.0) {
-    // Measured with no canvas; the font's running extents are kept.
+    // Measured with no canvas; the font's running extents and its position
+    // stack are kept as they were.
     auto &Self = const_cast<TShxFont &>(*this);
     double Saved[4];
     Self.GetBounds(Saved[0], Saved[1], Saved[2], Saved[3]);
+    const TPositionStack SavedStack = Positions();
     double Tallest = 0.0;
     for (const auto &Shape : FShapes) {
       try {
@@ -165,6 +167,7 @@ double TShxFont::ScaleAbove() const
     Self.FXmax = Saved[1];
     Self.FYmin = Saved[2];
     Self.FYmax = Saved[3];
+    Positions() = SavedStack;
     FFallbackAbove = std::max(1.0, std::ceil(Tallest));
   }
   return FFallbackAbove;

@@ -136,8 +136,8 @@ void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX
   TCanvasGuard Guard(*this, ACanvas);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
-  const double StepX = dX != 0 ? dX * FScale : FAbove * FScale;
-  const double StepY = dY != 0 ? dY * FScale : (FAbove + FBelow) * FScale;
+  const double StepX = dX != 0 ? dX * FScale : ScaleAbove() * FScale;
+  const double StepY = dY != 0 ? dY * FScale : (ScaleAbove() + FBelow) * FScale;
   TShxRun Run(*this, FCanvas);
   for (int I = 0; I < Count(); ++I) {
     if (FCanvas)
