@@ -98,20 +98,21 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
               ", so the definition has no ending 0");
       return Findings;
     }
-    if (Code == 7 && !Command.IsExtendedCall()) {
-      const unsigned Number = D.SubShape(Command);
+    if (Code == 7) {
+      const bool Extended = Command.IsExtendedCall();
+      const unsigned Number = Extended ? D.Primitive(Command) : D.SubShape(Command);
+      const std::string What = Extended ? "code 7,0 at " + ByteText(P) + " draws primitive "
+                                        : "code 7 at " + ByteText(P) + " calls glyph ";
       // Only a call the lookup misses needs the slow search through the list.
       const bool Found = AFont.GetShapeIndex(Word(Number)) >= 0;
       bool Exists = Found;
       for (int I = 0; I < AFont.Count() && !Exists; ++I)
         Exists = AFont.Shapes(I).Number() == Number;
       if (!Exists)
-        Add("missing-glyph", P,
-            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
-                ", which the font lacks");
+        Add("missing-glyph", P, What + GlyphLabel(Word(Number)) + ", which the font lacks");
       else if (!Found)
         Add("lookup-miss", P,
-            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
+            What + GlyphLabel(Word(Number)) +
                 ", which the lookup by number misses (numbers out of order)");
     }
     if (Runs) {
@@ -165,7 +166,8 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
             " pushed by code 5 and never popped");
   if (!ScaleLost && !Scale.IsOne())
     Add("scale", -1,
-        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored)");
+        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored" +
+            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)" : ")"));
   return Findings;
 }
 

@@ -23,6 +23,13 @@ std::string JsonFontFields(const TShxFont &AFont)
       << ", \"above\": " << int(AFont.Above()) << ", \"below\": " << int(AFont.Below())
       << ", \"modes\": " << int(AFont.Modes()) << ", \"encoding\": " << int(AFont.UniEncoding())
       << ", \"type\": " << int(AFont.UniType()) << ", \"count\": " << AFont.Count();
+  if (AFont.FontKind() == fkBigFont) {
+    Out << ", \"escape_ranges\": [";
+    for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
+      Out << (I ? ", [" : "[") << AFont.EscapeRanges()[I].First << ", " << AFont.EscapeRanges()[I].Last << "]";
+    Out << "], \"extended\": " << (AFont.IsExtendedBigFont() ? "true" : "false")
+        << ", \"char_width\": " << int(AFont.CharWidth());
+  }
   return Out.str();
 }
 
@@ -71,6 +78,11 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
     if (Font.FontKind() == fkUniFont)
       ACtx.Out << "Encoding: " << int(Font.UniEncoding()) << '\n'
                << "Type: " << int(Font.UniType()) << '\n';
+    if (Font.FontKind() == fkBigFont) {
+      ACtx.Out << "Диапазоны кодов: " << EscapeRangesText(Font.EscapeRanges()) << '\n';
+      if (Font.IsExtendedBigFont())
+        ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
+    }
   }
   if (Json)
     ACtx.Out << "\n]\n";
@@ -292,7 +304,8 @@ const TCommand &InfoCommand()
       "info FONT... [--json]",
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
-      "for a Unicode font. Fonts are separated by a blank line.\n"
+      "for a Unicode font, the escape ranges (and the character width of an extended\n"
+      "one) for a big font. Fonts are separated by a blank line.\n"
       "With --json: a JSON array with one object per font; a font that fails to\n"
       "load gives {\"file\": ..., \"error\": ...}.\n",
       {{"json", 0, nullptr, "write JSON instead of \"name: value\" lines"}},

@@ -7,6 +7,8 @@
 #include "CliPicture.h"
 #include "CliText.h"
 
+#include "BigFontText.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -104,6 +106,14 @@ struct TRenderSettings {
   int Cols = DefaultCols;
   int Cell = DefaultCell;
 };
+
+std::string CodePageNames()
+{
+  std::string Names;
+  for (const TCodePageInfo &Page : BigFontCodePages())
+    Names += (Names.empty() ? "" : ", ") + std::string(Page.Name);
+  return Names;
+}
 
 // Glyph, text and grid: one drawing operation of the font core, measured,
 // then drawn into a picture that fits it.
@@ -280,6 +290,43 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
   return std::make_unique<QGuiApplication>(Argc, Argv);
 }
 
+// A text with a big font: the font itself, or the --big-font paired with it.
+// The code page turns the text into the big font's codes.
+void RenderBigFontText(TShxFont &AFont, const TCliArgs &AArgs, const TRenderSettings &S,
+                       const std::string &AOutput, TOutputFormat AFormat)
+{
+  TShxFont Paired;
+  TShxFont *Primary = &AFont;
+  TShxFont *Big = &AFont;
+  if (AArgs.Has("big-font")) {
+    Paired.LoadFromFile(AArgs.Value("big-font"));
+    if (Paired.FontKind() != fkBigFont)
+      throw EShxError(AArgs.Value("big-font") + ": not a big font");
+    if (AFont.FontKind() == fkBigFont)
+      throw EShxError("a big font pairs with a font of another kind, not with a big font");
+    Paired.SetTextHeight(AFont.TextHeight());
+    Paired.SetObliqueAngle(AFont.ObliqueAngle());
+    Paired.SetWidthFactor(AFont.WidthFactor());
+    Paired.SetLineWeight(AFont.LineWeight());
+    Paired.SetBackwards(AFont.Backwards());
+    Paired.SetUpsideDown(AFont.UpsideDown());
+    Paired.SetArcSmoothness(AFont.ArcSmoothness());
+    Big = &Paired;
+  } else {
+    Primary = nullptr;
+  }
+  const std::string CodePage = AArgs.Has("codepage") ? AArgs.Value("codepage") : GuessCodePage(*Big);
+  if (!FindCodePage(CodePage))
+    throw EUsageError("unknown code page '" + CodePage + "' (" + CodePageNames() + ")");
+  const std::vector<TTextChar> Chars = BigFontTextChars(AArgs.Value("text"), *Big, CodePage, Primary != nullptr);
+  RenderOne(
+      AFont, S,
+      [&](TCanvas &ACanvas, const TMapInfo &AMap) {
+        TShxFont::DrawPairedText(&ACanvas, Primary, Big, Chars, 0, 0, AMap);
+      },
+      AOutput, AFormat, AFont.FontName(), "the fonts have none of the text's characters");
+}
+
 void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
@@ -300,6 +347,10 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
                       AArgs.Value("glyph") + "'");
   if (AArgs.Has("text") && AArgs.Value("text").empty())
     throw EUsageError("option '--text' needs a non-empty text");
+  if ((AArgs.Has("big-font") || AArgs.Has("codepage")) && !AArgs.Has("text"))
+    throw EUsageError("options '--big-font' and '--codepage' go with '--text'");
+  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
+    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() + ")");
   TRenderSettings S;
   S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
   S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
@@ -347,6 +398,8 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
             Font.DrawChar(&ACanvas, Number, 0, 0, AMap);
           },
           Output, Format, Font.FontName() + " " + GlyphLabel(Number), "the glyph draws nothing");
+    } else if (AArgs.Has("text") && (Font.FontKind() == fkBigFont || AArgs.Has("big-font"))) {
+      RenderBigFontText(Font, AArgs, S, Output, Format);
     } else if (AArgs.Has("text")) {
       const TCadText Text = TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes"));
       RenderOne(
@@ -389,6 +442,11 @@ const TCommand &RenderCommand()
       "               baseline, with its number under it; --cols cells a row\n"
       "  --grid       every glyph through the font core's grid drawing, --cols a row,\n"
       "               each one after the previous one's end at the text height\n"
+      "A text in a big font (or with --big-font FILE beside a font of another kind)\n"
+      "goes through a code page (--codepage; by default the one the big font's\n"
+      "escape ranges suggest): each double-byte character comes from the big font,\n"
+      "everything else from the other font, each scaled by its own Above. \\M+XXXX\n"
+      "in the text is the big font's code XXXX (hexadecimal) as it stands.\n"
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
       "sheet is still written, and the exit status is 1.\n",
@@ -396,6 +454,8 @@ const TCommand &RenderCommand()
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
        {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
+       {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
+       {"codepage", 0, "NAME", "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
        {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
        {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},

@@ -116,6 +116,8 @@ public:
       Raise({1, 1}, NoShapes);
     for (TSourceRecord &R : FRecords)
       Encode(R);
+    if (FBigFont)
+      return LayOutBigFont();
     std::stable_sort(FRecords.begin(), FRecords.end(),
                      [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });
     return FUniFont ? LayOutUniFont() : LayOutShapes();
@@ -167,8 +169,64 @@ private:
     ReadItems(ALine, AText, I);
   }
 
+  // "*BIGFONT nchars,nranges,first1,last1,...": the line holds no record.
+  bool ReadBigFontLine(int ALine, std::string_view AText, std::size_t AStar)
+  {
+    std::size_t Offset = AStar + 1;
+    while (Offset < AText.size() && IsBlank(AText[Offset]))
+      ++Offset;
+    constexpr std::string_view Keyword = "BIGFONT";
+    if (AText.size() - Offset < Keyword.size() || !SameWord(AText.substr(Offset, Keyword.size()), Keyword))
+      return false;
+    const std::size_t After = Offset + Keyword.size();
+    if (After < AText.size() && !IsBlank(AText[After]) && AText[After] != ',')
+      return false;
+    NoteKindLine(ALine, {ALine, int(AStar) + 1});
+    FBigFont = true;
+    std::vector<int> Values;
+    std::size_t I = After;
+    if (I < AText.size() && AText[I] == ',')
+      ++I;
+    while (I <= AText.size()) {
+      std::size_t Comma = AText.find(',', I);
+      if (Comma == std::string_view::npos)
+        Comma = AText.size();
+      std::size_t ValueOffset = I;
+      std::string_view Text = Trim(AText.substr(I, Comma - I), ValueOffset);
+      const TSourcePos Pos{ALine, int(ValueOffset) + 1};
+      bool Negative = false;
+      std::uint64_t Value = 0;
+      if (!ParseNumber(Text, false, Negative, Value))
+        Raise(Pos, Format(BadNumber, std::string(Text).c_str()));
+      if (Value > 0xFFFF)
+        Raise(Pos, Format(BigFontValue, std::string(Text).c_str()));
+      Values.push_back(int(Value));
+      I = Comma + 1;
+    }
+    if (Values.size() < 2)
+      Raise({ALine, int(AStar) + 1}, BigFontMissing);
+    FCharCount = Values[0];
+    if (int(Values.size()) - 2 != 2 * Values[1])
+      Raise({ALine, int(AStar) + 1}, Format(BigFontRanges, Values[1], int(Values.size()) - 2));
+    for (std::size_t K = 2; K + 1 < Values.size(); K += 2)
+      FRanges.push_back({Word(Values[K]), Word(Values[K + 1])});
+    return true;
+  }
+
+  // A source is one kind of font: one *UNIFONT or *BIGFONT line at most.
+  void NoteKindLine(int ALine, TSourcePos APos)
+  {
+    if (FKindLine > 0)
+      Raise(APos, Format(SecondKind, FKindLine));
+    FKindLine = ALine;
+  }
+
   void ReadHeader(int ALine, std::string_view AText, std::size_t AStar)
   {
+    if (ReadBigFontLine(ALine, AText, AStar)) {
+      FInRecord = false;
+      return;
+    }
     TSourceRecord R;
     R.Pos = {ALine, int(AStar) + 1};
     std::size_t Offset = AStar + 1;
@@ -182,9 +240,8 @@ private:
     bool Negative = false;
     std::uint64_t Value = 0;
     if (SameWord(NumberText, "UNIFONT")) {
+      NoteKindLine(ALine, R.Pos);
       FUniFont = true;
-    } else if (SameWord(NumberText, "BIGFONT")) {
-      Raise(NumberPos, BigFont);
     } else if (!ParseNumber(NumberText, false, Negative, Value) || Value > 0xFFFF) {
       Raise(NumberPos, Format(BadShapeNumber, R.NumberText.c_str()));
     }
@@ -325,6 +382,13 @@ private:
       if (Code == 7 && FUniFont) {
         if (More())
           Wide();
+      } else if (Code == 7 && FBigFont) {
+        // 7,0 starts an extended call: a 16-bit primitive, x, y, w, h.
+        if (More() && Plain() == 0 && More()) {
+          Wide();
+          for (int J = 0; J < 4 && More(); ++J)
+            Plain();
+        }
       } else if (Operands > 0) {
         for (int J = 0; J < Operands && More(); ++J)
           if ((Code == 10 && J == 1) || (Code == 11 && J == 4))
@@ -385,6 +449,47 @@ private:
     return Out;
   }
 
+  std::vector<Byte> LayOutBigFont()
+  {
+    // Record 0 first, the others as the source lists them.
+    std::stable_partition(FRecords.begin(), FRecords.end(),
+                          [](const TSourceRecord &R) { return R.Number == 0; });
+    const int Records = int(FRecords.size());
+    const int T = BigFontTableSize(FCharCount, Records);
+    if (T == 0)
+      Raise(FRecords.front().Pos, Format(TableSize, FCharCount, Records));
+    static constexpr std::string_view Probe = "AutoCAD-86 bigfont 1.0\r\n\x1a";
+    std::vector<Byte> Out(Probe.begin(), Probe.end());
+    PutWord(Out, 8);
+    PutWord(Out, unsigned(T));
+    PutWord(Out, unsigned(FRanges.size()));
+    for (const TEscapeRange &Range : FRanges) {
+      PutWord(Out, Range.First);
+      PutWord(Out, Range.Last);
+    }
+    const std::size_t Index = Out.size();
+    Out.resize(Index + 8 * std::size_t(T), 0);
+    std::uint64_t Offset = Out.size();
+    for (const TSourceRecord &R : FRecords) {
+      int Slot = BigFontFirstSlot(R.Number, T);
+      // A taken slot has a byte count; T > Records leaves a free one.
+      while (Out[Index + 8 * std::size_t(Slot) + 2] | Out[Index + 8 * std::size_t(Slot) + 3])
+        Slot = (Slot + 1) % T;
+      const unsigned Size = DataSize(R);
+      if (Offset + Size > 0xFFFFFFFFu)
+        Raise(R.Pos, LargeFont);
+      Byte *Entry = Out.data() + Index + 8 * std::size_t(Slot);
+      const std::uint32_t At = std::uint32_t(Offset);
+      const Byte Bytes[8] = {Byte(R.Number & 0xFF), Byte(R.Number >> 8), Byte(Size & 0xFF), Byte(Size >> 8),
+                             Byte(At), Byte(At >> 8), Byte(At >> 16), Byte(At >> 24)};
+      std::copy(std::begin(Bytes), std::end(Bytes), Entry);
+      Offset += Size;
+    }
+    for (const TSourceRecord &R : FRecords)
+      PutData(Out, R);
+    return Out;
+  }
+
   std::vector<Byte> LayOutShapes() const
   {
     static constexpr std::string_view Probe = "AutoCAD-86 shapes 1.1\r\n\x1a";
@@ -407,6 +512,10 @@ private:
   const std::string &FName;
   std::vector<TSourceRecord> FRecords;
   bool FUniFont = false;
+  bool FBigFont = false;
+  int FCharCount = 0;
+  std::vector<TEscapeRange> FRanges;
+  int FKindLine = 0;
   int FHeaderLine = 0;
   // Item syntax state of the record being read.
   bool FInRecord = false;

@@ -12,6 +12,12 @@
 //   byte for byte in the names' single-byte code page. "*UNIFONT,6,name"
 //   heads a Unicode font and stands for the header record 0; a source with
 //   no record 0 compiles to a plain shapes file.
+// - "*BIGFONT nchars,nranges,first1,last1,..." makes a big font: nchars
+//   sizes its hashed index, then come the escape ranges. Its record 0 is
+//   plain bytes (above, below, modes, 0; or height, 0, modes, width, 0 in
+//   the extended form). After code 7 an item 0 starts an extended call: the
+//   primitive as one item of 0..0FFFF (two bytes, high first), then x, y,
+//   width and height, one byte each; any other item is a sub-shape number.
 // - The items follow on any number of lines, separated by commas or line
 //   ends. An item is a decimal number with an optional sign, or hexadecimal
 //   when written with a leading 0 (014, 02C, 0A8). Parentheses only group.
@@ -32,6 +38,11 @@
 //   record numbers, the record count, the index, the record data, "EOF".
 //   Unicode font: "AutoCAD-86 unifont 1.0\r\n\x1a", the record count, the
 //   records one after another, nothing after the last.
+// - Big font: "AutoCAD-86 bigfont 1.0\r\n\x1a", 8 (the size of an index
+//   entry), the table size, the escape ranges, the index with each record
+//   at its hash slot, then the records in source order, record 0 first,
+//   nothing after the last. The records keep the source order here, not the
+//   order of numbers.
 #pragma once
 
 #include "ShxFont.h"
@@ -60,7 +71,12 @@ inline constexpr const char *UnclosedParenthesis = "unclosed parenthesis";
 inline constexpr const char *UnopenedParenthesis = "')' without '('";
 inline constexpr const char *SecondHeader = "second font header record (the first is at line %d)";
 inline constexpr const char *ShortHeader = "the font header needs at least %d bytes, it has %d";
-inline constexpr const char *BigFont = "big fonts are not supported";
+inline constexpr const char *BigFontRanges = "*BIGFONT announces %d escape ranges, the line gives %d values for them";
+inline constexpr const char *BigFontValue = "*BIGFONT value %s is out of range 0..0FFFF";
+inline constexpr const char *BigFontMissing = "*BIGFONT needs the character count and the number of escape ranges";
+inline constexpr const char *SecondKind = "a second font kind line (the first is at line %d)";
+inline constexpr const char *TableSize = "no table size up to 65535 fits %d characters and %d records";
+inline constexpr const char *LargeFont = "the font is too large: its records end past 4 GB";
 inline constexpr const char *LongShape = "shape %s is too long: %d bytes of record data, at most 65535";
 inline constexpr const char *ManyShapes = "too many shapes: %d, at most 65535";
 inline constexpr const char *FileRead = "cannot read \"%s\": %s";

@@ -129,8 +129,8 @@ void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX
   TCanvasGuard Guard(*this, ACanvas);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
-  const double StepX = dX != 0 ? dX * FScale : FAbove * FScale;
-  const double StepY = dY != 0 ? dY * FScale : (FAbove + FBelow) * FScale;
+  const double StepX = dX != 0 ? dX * FScale : ScaleAbove() * FScale;
+  const double StepY = dY != 0 ? dY * FScale : (ScaleAbove() + FBelow) * FScale;
   TShxRun Run(*this, FCanvas);
   for (int I = 0; I < Count(); ++I) {
     if (FCanvas)
@@ -162,5 +162,52 @@ void TShxFont::CalcBounds(bool SkipLineFeed)
     ResetBounds();
     double X = 0, Y = 0;
     Run.Run(*Shape, X, Y, FScale);
+  }
+}
+
+void TShxFont::DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
+                              const std::vector<TTextChar> &AChars, int AX, int AY,
+                              const TMapInfo &AMapInfo)
+{
+  TShxFont *Lead = APrimary ? APrimary : ABigFont;
+  if (!Lead)
+    return;
+  TShxFont *Big = ABigFont ? ABigFont : APrimary;
+  TCanvasGuard Guard(*Lead, ACanvas);
+  double X, Y;
+  Lead->BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
+  // The big font draws on the same canvas, with its own pen width and, with
+  // Above 0 beside a primary font, at the primary font's scale.
+  struct TBigGuard {
+    TShxFont &Font;
+    ~TBigGuard()
+    {
+      Font.FCanvas = nullptr;
+      Font.FCompanion = nullptr;
+    }
+  } BigGuard{*Big};
+  if (Big != Lead) {
+    Big->FCanvas = ACanvas;
+    Big->FCompanion = APrimary;
+    Big->UpdatePenWidth();
+    if (Big->FAbove == 0)
+      Big->FScale = Lead->FScale;
+    else
+      Big->UpdateScale();
+    Big->ResetBounds();
+  }
+  for (const TTextChar &Char : AChars) {
+    TShxFont &Font = Char.Big ? *Big : *Lead;
+    if (ACanvas && Big != Lead)
+      ACanvas->SetPenWidth(Font.FPenWidth);
+    Font.DrawChar(ACanvas, Char.Code, X, Y, Font.FScale, AMapInfo);
+  }
+  if (Big != Lead) {
+    Lead->ExtendFontBounds(Big->FXmin, Big->FYmin);
+    Lead->ExtendFontBounds(Big->FXmax, Big->FYmax);
+    Big->FXmin = Lead->FXmin;
+    Big->FXmax = Lead->FXmax;
+    Big->FYmin = Lead->FYmin;
+    Big->FYmax = Lead->FYmax;
   }
 }

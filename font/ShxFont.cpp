@@ -170,7 +170,7 @@ void TShxFont::UpdateScale()
     return;
   }
   double D = FCanvas->PixelsPerInchX();
-  FScale = D * CheckedDivide(FTextHeight, FAbove) / 25.4;
+  FScale = D * CheckedDivide(FTextHeight, ScaleAbove()) / 25.4;
 }
 
 void TShxFont::UpdatePenWidth()

@@ -70,6 +70,21 @@ inline void ExtendExtents(double &AXmin, double &AXmax, double &AYmin, double &A
 class TShxFont;
 class TShxRun;
 
+// Text bytes First..Last of a big font start a two-byte character code.
+struct TEscapeRange {
+  Word First = 0;
+  Word Last = 0;
+  bool operator==(const TEscapeRange &) const = default;
+};
+
+// One character of a text drawn with a big font and its companion primary
+// font: a code of the big font (Big) or of the primary font.
+struct TTextChar {
+  Word Code = 0;
+  bool Big = false;
+  bool operator==(const TTextChar &) const = default;
+};
+
 // One saved pen position of special codes 5 and 6.
 class TPosition {
 public:
@@ -186,6 +201,10 @@ public:
   std::span<const Byte> GlyphView() const { return {FGlyph.Data(), FGlyph.Size()}; }
   void SetGlyphBytes(const std::vector<Byte> &ABytes) { FGlyph.Assign(ABytes); }
   TShxFont *Font() const { return FFont; }
+  // Where the record starts in a big font file (its data order); 0 for the
+  // shapes of the other kinds and for shapes not read from a file.
+  std::uint32_t FileOffset() const { return FFileOffset; }
+  void SetFileOffset(std::uint32_t AValue) { FFileOffset = AValue; }
 
   // Runs the definition from (AX, AY) at AScale as a drawing of its own;
   // on return (AX, AY) is the end point. ACanvas may be null: then only
@@ -206,6 +225,7 @@ private:
   TShxFont *FFont;
   Word FNumber;
   Word FBytesCount;
+  std::uint32_t FFileOffset = 0;
   // Made by the reader in its font's shape blocks, not on its own; a copy
   // is not, and assigning to a shape leaves where it lives as it was.
   struct TBlockMark {
@@ -319,6 +339,39 @@ public:
   Byte UniEncoding() const { return FUniEncoding; }
   Byte UniType() const { return FUniType; }
   Byte MaxStrLen() const { return FMaxStrLen; }
+  // Big fonts: the escape ranges, whether record 0 has the extended form,
+  // its character width, the index size and record 0's own bytes (written
+  // back by the export as they stand).
+  const std::vector<TEscapeRange> &EscapeRanges() const { return FEscapeRanges; }
+  void SetEscapeRanges(std::vector<TEscapeRange> AValue) { FEscapeRanges = std::move(AValue); }
+  bool IsExtendedBigFont() const { return FExtendedBigFont; }
+  Byte CharWidth() const { return FCharWidth; }
+  Word TableSize() const { return FTableSize; }
+  const std::vector<Byte> &HeaderBytes() const { return FHeaderBytes; }
+  // Sets the big font header values as a record 0 of these bytes would.
+  void SetBigFontHeader(std::vector<Byte> ABytes);
+  // The height a text height is divided by for the scale: Above; for a big
+  // font with Above 0 (its glyphs drawn in a companion's units) the height
+  // of its tallest glyph at scale 1, measured once, rounded up to whole
+  // units, at least 1.
+  double ScaleAbove() const;
+  // While a big font draws paired text: the primary font, where sub-shapes
+  // the big font lacks are looked up.
+  TShxFont *Companion() const { return FCompanion; }
+  // Draws AChars with a primary font and a big font together: each
+  // character from its font (Big: the big font), each font scaled by its
+  // own Above to the text height, a big font with Above 0 at the primary
+  // font's scale. Either font may be null (then the other draws every
+  // character). Both fonts' settings apply to their own characters; their
+  // running extents end as the extents of the whole text.
+  static void DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
+                             const std::vector<TTextChar> &AChars, int AX, int AY,
+                             const TMapInfo &AMapInfo);
+  // Whether AByte starts a two-byte code of this big font.
+  bool IsEscapeByte(unsigned AByte) const;
+  // A big font's text of single bytes (and 16-bit codes, kept as they are)
+  // as character codes: a byte in an escape range joins the byte after it.
+  std::u16string MapTextToCodes(const std::u16string &AText) const;
   void SetMaxStrLen(int AValue);
   double Scale() const { return FScale; }
   double Slope() const { return FSlope; }
@@ -359,6 +412,13 @@ private:
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
+  void ReadBigFont(class TByteReader &AReader, std::size_t ASize);
+  void TakeHeaderRecord(const std::string &AFileName);
+  // The export's first lines for a big font, and the order it writes the
+  // shapes in: a big font's data order, else the list's.
+  std::string BigFontShpHeader() const;
+  std::vector<const TShxShape *> ExportOrder() const;
+  void ResetBigFontInfo();
   // A shape made in the font's shape blocks; AMore says how many more the
   // reader is about to make, for the size of a new block.
   std::unique_ptr<TShxShape> NewLoadedShape(Word ANumber, Word ABytesCount, int AMore);
@@ -387,6 +447,13 @@ private:
   Byte FUniEncoding = 2;
   Byte FUniType = 0;
   Byte FMaxStrLen = 10;
+  std::vector<TEscapeRange> FEscapeRanges;
+  bool FExtendedBigFont = false;
+  Byte FCharWidth = 0;
+  Word FTableSize = 0;
+  std::vector<Byte> FHeaderBytes;
+  mutable double FFallbackAbove = 0.0;
+  TShxFont *FCompanion = nullptr;
   TCanvas *FCanvas = nullptr;
   double FTextHeight = 5.0;
   double FObliqueAngle = 0.0;
@@ -436,6 +503,9 @@ constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
 // Kind named by an 8-bit header text, and its display name.
 TShxFontKind DetectFontKind(std::string_view AHeader);
 std::string FontKindName(TShxFontKind AKind);
+
+// A big font's escape ranges as shown: "81-9F, E0-EF" (hexadecimal).
+std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges);
 
 // The octant operand of codes 10 and 11 as SHP text ("-032", "043").
 std::string FormatOctantByte(Byte AValue);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1") and Unicode
-// fonts ("AutoCAD-86 unifont 1.0") into a TShxFont.
+// Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1"), Unicode
+// fonts ("AutoCAD-86 unifont 1.0") and big fonts ("AutoCAD-86 bigfont 1.0")
+// into a TShxFont.
 #include "ShxCodePage.h"
 #include "ShxFont.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -147,8 +149,12 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
   FFontKind = DetectFontKind(std::string_view(reinterpret_cast<const char *>(Probe), HeaderLength));
   if (FFontKind == fkUnknown)
     throw EShxError(Format(ShxMessages::FileType, int(fkUnknown)));
-  if (FFontKind == fkBigFont)
-    throw EShxError(ShxMessages::BigFont);
+  ResetBigFontInfo();
+  if (FFontKind == fkBigFont) {
+    ReadBigFont(Reader, ASize);
+    TakeHeaderRecord(AFileName);
+    return;
+  }
 
   const bool Uni = FFontKind == fkUniFont;
   Reader.Seek(Uni ? 25 : 28);
@@ -181,26 +187,103 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
 
   if (FShapes.empty())
     throw EShxError(Format(ShxMessages::ShapeCount, 0));
+  TakeHeaderRecord(AFileName);
+}
 
+// A first record numbered 0 holds the font's header values and leaves the
+// list; without one the values are reset.
+void TShxFont::TakeHeaderRecord(const std::string &AFileName)
+{
   TShxShape &First = *FShapes.front();
   if (First.FNumber == 0) {
     FIsFont = true;
-    const int Minimum = Uni ? 5 : 3;
+    const int Minimum = FFontKind == fkUniFont ? 5 : 3;
     if (int(First.FGlyph.Size()) < Minimum)
       throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyph.Size()), Minimum));
     FAbove = First.FGlyph[0];
     FBelow = First.FGlyph[1];
     FModes = First.FGlyph[2];
-    if (Uni) {
+    if (FFontKind == fkUniFont) {
       FUniEncoding = First.FGlyph[3];
       FUniType = First.FGlyph[4];
     }
+    if (FFontKind == fkBigFont)
+      SetBigFontHeader(First.GlyphBytes());
     FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
     FShapes.erase(FShapes.begin());
   } else {
     ResetFontInfo();
   }
   FFontFileName = AFileName;
+}
+
+// Header, escape ranges, the hashed index and the records it points at.
+// The index is read whole and its empty entries dropped; the glyphs are then
+// sorted by code (stably), so the usual bisection finds them, and each keeps
+// its file offset, which gives the data order back to the export.
+void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
+{
+  AReader.Seek(25);
+  Byte Counts[6];
+  int Got = AReader.Read(Counts, 6);
+  if (Got < 6)
+    throw EShxError(Format(ShxMessages::ShapeCountRead, Got, 6));
+  const int TableSize = ReadWord(Counts + 2);
+  const int RangeCount = ReadWord(Counts + 4);
+  FTableSize = Word(TableSize);
+
+  for (int I = 0; I < RangeCount; ++I) {
+    Byte Range[4];
+    Got = AReader.Read(Range, 4);
+    if (Got < 4)
+      throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
+    FEscapeRanges.push_back({ReadWord(Range), ReadWord(Range + 2)});
+  }
+
+  struct TEntry {
+    Word Code;
+    Word Count;
+    std::uint32_t Offset;
+  };
+  std::vector<TEntry> Entries;
+  for (int I = 0; I < TableSize; ++I) {
+    Byte Entry[8];
+    Got = AReader.Read(Entry, 8);
+    if (Got < 8)
+      throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 8));
+    const Word Count = ReadWord(Entry + 2);
+    if (Count != 0)
+      Entries.push_back({ReadWord(Entry), Count,
+                         std::uint32_t(ReadWord(Entry + 4)) | std::uint32_t(ReadWord(Entry + 6)) << 16});
+  }
+  if (Entries.empty())
+    throw EShxError(Format(ShxMessages::ShapeCount, 0));
+
+  // The records of a file lie one after another, so together they hold at
+  // most the bytes after the index. A hostile index whose records overlap
+  // would otherwise make a small file into gigabytes of names and
+  // definitions; past that budget a record counts as cut.
+  const std::size_t DataStart = 31 + 4 * std::size_t(RangeCount) + 8 * std::size_t(TableSize);
+  std::size_t Budget = ASize > DataStart ? ASize - DataStart : 0;
+  const int N = int(Entries.size());
+  FShapes.reserve(std::size_t(N));
+  for (int I = 0; I < N; ++I) {
+    const TEntry &E = Entries[std::size_t(I)];
+    Add(NewLoadedShape(E.Code, E.Count, N - I));
+    FShapes.back()->FFileOffset = E.Offset;
+    if (E.Count > Budget) {
+      const std::size_t Left = E.Offset < ASize ? ASize - E.Offset : 0;
+      throw EShxError(Format(ShxMessages::ShapeRead, I, int(std::min({Left, Budget, std::size_t(E.Count)})),
+                             int(E.Count)));
+    }
+    Budget -= E.Count;
+    AReader.Seek(E.Offset);
+    ReadShapeData(AReader, I);
+  }
+  std::stable_sort(FShapes.begin(), FShapes.end(),
+                   [](const std::unique_ptr<TShxShape> &A, const std::unique_ptr<TShxShape> &B) {
+                     return A->FNumber < B->FNumber;
+                   });
 }
 
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)

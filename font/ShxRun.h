@@ -30,6 +30,18 @@ private:
   // interpreter's loop makes no call out per point. A glyph run sends
   // what it plotted when it ends, also when it fails.
   static constexpr int BufferSize = 256;
+
+  // Where a frame's points go before the slant: (OX + x × SX, OY + y × SY).
+  // Only the primitives of a big font's extended calls (and what they call)
+  // are drawn through a cell mapping other than the identity.
+  struct TCellMap {
+    bool Mapped = false;
+    double OX = 0.0;
+    double OY = 0.0;
+    double SX = 1.0;
+    double SY = 1.0;
+  };
+
   // One shape's run under way.
   struct TFrame {
     TShxShape &Shape;
@@ -42,9 +54,19 @@ private:
     double Xmax = -MaxDouble;
     double Ymin = MaxDouble;
     double Ymax = -MaxDouble;
+    TCellMap Map{};
   };
 
-  void RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale);
+  // Run with a cell mapping; AScale comes back as the scale the run ended
+  // with (a big font's sub-shapes hand it back to their caller).
+  void RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale, const TCellMap &AMap);
+  // Code 7 of a big font with a 0 after it: the primitive drawn on the
+  // cell, stretched to the call's width and height.
+  void CallPrimitive(TFrame &F, const TShxCommand &ACall);
+  // The shape numbered ANumber for a sub-shape call from F: in the font of
+  // F's shape, else, for a big font drawing paired text, in its companion.
+  TShxShape &FindSubShape(const TFrame &F, Word ANumber) const;
+
   void Execute(TFrame &F);
   void Flush();
   int ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns);
@@ -61,11 +83,15 @@ private:
   // PlotPoint: transforms (AX, AY), grows the extents and puts the point
   // in the buffer. Its state comes by reference, so that the interpreter's
   // loop can keep it in locals.
-  void Plot(double AX, double AY, bool APenDown, double &AXmin, double &AXmax, double &AYmin,
-            double &AYmax, int &ASteps, int &ABuffered)
+  void Plot(double AX, double AY, bool APenDown, const TCellMap &AMap, double &AXmin,
+            double &AXmax, double &AYmin, double &AYmax, int &ASteps, int &ABuffered)
   {
     if (++ASteps > FStepLimit) [[unlikely]]
       RaiseSteps();
+    if (AMap.Mapped) [[unlikely]] {
+      AX = AMap.OX + AX * AMap.SX;
+      AY = AMap.OY + AY * AMap.SY;
+    }
     const double PX = (AX + FSlope * AY) * FXFactor;
     const double PY = FUpsideDown ? -AY : AY;
     // Scales multiplied up by codes 4 can overflow; an infinite point has
@@ -85,7 +111,7 @@ private:
 
   void PlotPoint(TFrame &F)
   {
-    Plot(F.X, F.Y, F.PenDown, F.Xmin, F.Xmax, F.Ymin, F.Ymax, FSteps, FBuffered);
+    Plot(F.X, F.Y, F.PenDown, F.Map, F.Xmin, F.Xmax, F.Ymin, F.Ymax, FSteps, FBuffered);
   }
 
   // Plots the current point with the pen up, keeping the pen state.

@@ -84,12 +84,13 @@ void TShxRun::Flush()
 
 void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
 {
+  double Scale = AScale;
   if (FDepth > 0) {
-    RunFrame(AShape, AX, AY, AScale);
+    RunMapped(AShape, AX, AY, Scale, TCellMap{});
     return;
   }
   try {
-    RunFrame(AShape, AX, AY, AScale);
+    RunMapped(AShape, AX, AY, Scale, TCellMap{});
   } catch (...) {
     // What was drawn before the failure stays drawn.
     Flush();
@@ -98,7 +99,8 @@ void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
   Flush();
 }
 
-void TShxRun::RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale)
+void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale,
+                        const TCellMap &AMap)
 {
   if (FDepth >= MaxSubShapeDepth)
     throw EShxError(Format(ShxMessages::SubShapeDepth, int(AShape.FNumber), MaxSubShapeDepth));
@@ -109,7 +111,10 @@ void TShxRun::RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale)
   const Word Caller = FCurrentNumber;
   FCurrentNumber = AShape.FNumber;
 
-  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), FFont.CodeForm()), AX, AY, AScale};
+  // A shape of a big font's companion reads its bytes in its own font's form.
+  const TShxCodeForm Form = AShape.FFont ? AShape.FFont->CodeForm() : FFont.CodeForm();
+  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), Form), AX, AY, AScale};
+  F.Map = AMap;
   PlotPoint(F);
   F.PenDown = true;
 
@@ -124,6 +129,7 @@ void TShxRun::RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale)
     F.X = 0.0 - FSlope * F.Y;
   AX = F.X;
   AY = F.Y;
+  AScale = F.Scale;
   if (std::fabs(F.Ymax - F.Ymin) <= 1E-16)
     F.Ymin = FAbove * F.Scale;
   FFont.ExtendFontBounds(F.Xmin, F.Ymin);
@@ -131,15 +137,67 @@ void TShxRun::RunFrame(TShxShape &AShape, double &AX, double &AY, double AScale)
   FFont.GetBounds(AShape.FXmin, AShape.FXmax, AShape.FYmin, AShape.FYmax);
 }
 
+TShxShape &TShxRun::FindSubShape(const TFrame &F, Word ANumber) const
+{
+  TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
+  const int Index = Owner.GetShapeIndex(ANumber);
+  if (Index < 0 && Owner.Companion()) {
+    TShxFont &Companion = *Owner.Companion();
+    const int Other = Companion.GetShapeIndex(ANumber);
+    if (Other >= 0)
+      return Companion.GetShape(Other);
+  }
+  return Owner.GetShape(Index);
+}
+
 void TShxRun::CallSubShape(TFrame &F, Word ANumber)
 {
-  TShxShape &Sub = FFont.GetShape(FFont.GetShapeIndex(ANumber));
+  TShxShape &Sub = FindSubShape(F, ANumber);
   double X = F.X;
   double Y = F.Y;
-  Run(Sub, X, Y, F.Scale);
+  double Scale = F.Scale;
+  RunMapped(Sub, X, Y, Scale, F.Map);
   F.X = X;
   F.Y = Y;
+  // A big font's sub-shape hands its scale back to the caller: its glyphs
+  // open with a sub-shape that scales down and close with one that scales
+  // back up. Shapes files and Unicode fonts keep the caller's scale.
+  if (F.Decoder.Form() == TShxCodeForm::BigFont)
+    F.Scale = Scale;
   F.PenDown = false;
+}
+
+void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
+{
+  const TShxDecoder &D = F.Decoder;
+  const int At = ACall.At;
+  TShxShape &Primitive = FindSubShape(F, D.Primitive(ACall));
+  // The cell: Wc × Hc, the character width of an extended header (else
+  // Above) by Above.
+  const TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
+  const double CellHeight = Owner.Above();
+  const double CellWidth = Owner.IsExtendedBigFont() ? Owner.CharWidth() : Owner.Above();
+  const double SX = CheckedDivide(D.U(At + 6), CellWidth);
+  const double SY = CheckedDivide(D.U(At + 7), CellHeight);
+  // The primitive runs from its own (0, 0) at the current scale; its points
+  // land at the origin, the current point moved by (x, y), stretched by
+  // w / Wc and h / Hc; all of it inside the caller's own mapping.
+  const double OX = F.X + D.S(At + 4) * F.Scale;
+  const double OY = F.Y + D.S(At + 5) * F.Scale;
+  TCellMap Map;
+  Map.Mapped = true;
+  Map.OX = F.Map.OX + OX * F.Map.SX;
+  Map.OY = F.Map.OY + OY * F.Map.SY;
+  Map.SX = F.Map.SX * SX;
+  Map.SY = F.Map.SY * SY;
+  double X = 0.0;
+  double Y = 0.0;
+  double Scale = F.Scale;
+  RunMapped(Primitive, X, Y, Scale, Map);
+  // The current point stays where it was, and the pen, up, goes back there
+  // so that a line drawn next starts at the current point.
+  F.PenDown = false;
+  PlotPoint(F);
 }
 
 // Runs every command before the last byte, which must be the ending 0.
@@ -187,7 +245,7 @@ void TShxRun::Execute(TFrame &F)
       RaiseSteps();
   };
   auto Plot = [&]() __attribute__((always_inline)) {
-    TShxRun::Plot(X, Y, PenDown, Xmin, Xmax, Ymin, Ymax, Steps, Buffered);
+    TShxRun::Plot(X, Y, PenDown, F.Map, Xmin, Xmax, Ymin, Ymax, Steps, Buffered);
   };
 
   TVerticalFlag Vertical;
@@ -303,7 +361,10 @@ int TShxRun::ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns)
     }
     break;
   case 7:
-    CallSubShape(F, D.SubShape(C));
+    if (C.IsExtendedCall())
+      CallPrimitive(F, C);
+    else
+      CallSubShape(F, D.SubShape(C));
     break;
   case 10:
     DrawOctantArc(F, D.U(P + 1), D.U(P + 2));

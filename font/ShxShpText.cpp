@@ -327,7 +327,9 @@ std::string TShxFont::GetShpText() const
   if (FShapes.empty())
     return std::string();
   std::string Text;
-  if (FFontKind == fkShpFont)
+  if (FFontKind == fkBigFont)
+    Text = BigFontShpHeader();
+  else if (FFontKind == fkShpFont)
     Text = "*0,4," + FFontName + "\r\n" +
            Format("%u,%u,%u,0\r\n", unsigned(FAbove), unsigned(FBelow), unsigned(FModes));
   else
@@ -339,7 +341,7 @@ std::string TShxFont::GetShpText() const
     SizeHint += 18 + Shape->Name().size() + 5 * Shape->FGlyph.Size();
   {
     TShpTextWriter Writer(Text, SizeHint);
-    for (const auto &Shape : FShapes) {
+    for (const TShxShape *Shape : ExportOrder()) {
       WriteGlyphDefinition(Writer, *Shape, FMaxStrLen);
       Writer.Append("\r\n");
     }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-QString GlyphCaption(std::uint16_t ANumber)
+QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 {
+  if (AHexOnly)
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0')).toUpper();
   return QStringLiteral("%1 (0x%2)").arg(ANumber).arg(QString::number(ANumber, 16).toUpper());
 }
 
@@ -147,7 +149,7 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
   const int Row = AIndex.row();
   switch (ARole) {
   case Qt::DisplayRole:
-    return GlyphCaption(FNumbers[std::size_t(Row)]);
+    return GlyphCaption(FNumbers[std::size_t(Row)], FHexCaptions);
   case Qt::DecorationRole:
     if (FPictures[std::size_t(Row)].isNull())
       DrawRows(Row, Row + DrawAhead);

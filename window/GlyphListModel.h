@@ -22,8 +22,9 @@
 #include <optional>
 #include <vector>
 
-// The caption of a shape number: decimal, then upper-case hexadecimal.
-QString GlyphCaption(std::uint16_t ANumber);
+// The caption of a shape number: decimal, then upper-case hexadecimal; for
+// a big font's character codes the hexadecimal alone ("0x8140", "0x41").
+QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly = false);
 
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
@@ -59,6 +60,8 @@ public:
   int DrawnCount() const { return int(FOrder.size()); }
   // The row of shape number ANumber, or -1.
   int RowOfNumber(Word ANumber) const;
+  // Captions in hexadecimal alone, for the codes of a big font.
+  void SetHexCaptions(bool AValue) { FHexCaptions = AValue; }
 
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
@@ -81,4 +84,5 @@ private:
   mutable std::deque<int> FOrder;
   mutable qint64 FPictureBytes = 0;
   mutable std::unique_ptr<TThumbnailPainter> FPainter;
+  bool FHexCaptions = false;
 };

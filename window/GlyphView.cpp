@@ -65,11 +65,12 @@ void TGlyphView::ShowGlyph(Word ANumber)
   Refresh();
 }
 
-void TGlyphView::ShowText(const std::u16string &AText, bool ACadCodes)
+void TGlyphView::ShowText(const std::u16string &AText, bool ACadCodes, TTextPainter APainter)
 {
   FContent = TContent::Text;
   FText = AText;
   FCadCodes = ACadCodes;
+  FTextPainter = std::move(APainter);
   Refresh();
 }
 
@@ -119,6 +120,8 @@ bool TGlyphView::DrawContent(TCanvas &ACanvas, const TMapInfo &AMap, double AZoo
     return false;
   if (FContent == TContent::Glyph)
     Font.DrawChar(&ACanvas, FGlyph, 0, 0, AMap);
+  else if (FTextPainter && FTextPainter(ACanvas, Font, AMap))
+    return true;
   else if (FCadCodes)
     DrawCadText(Font, &ACanvas, ResolveCadCodes(Font, FText), 0, 0, AMap);
   else

@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 // The viewing parameters the view draws with.
@@ -56,8 +57,12 @@ public:
   void SetFont(TShxFont *AFont);
   void ShowNothing();
   void ShowGlyph(Word ANumber);
+  // Draws a text some other way (a big font paired with another font);
+  // returns false when it leaves the text to the view.
+  using TTextPainter = std::function<bool(TCanvas &, TShxFont &, const TMapInfo &)>;
   // ACadCodes: the text's CAD codes (%%d, %%u, ...) are resolved and drawn.
-  void ShowText(const std::u16string &AText, bool ACadCodes = false);
+  void ShowText(const std::u16string &AText, bool ACadCodes = false,
+                TTextPainter APainter = {});
   bool ShowsSomething() const { return FContent != TContent::Nothing; }
 
   void SetStyle(const TGlyphViewStyle &AStyle);
@@ -112,6 +117,7 @@ private:
   Word FGlyph = 0;
   std::u16string FText;
   bool FCadCodes = false;
+  TTextPainter FTextPainter;
   TGlyphViewStyle FStyle;
   QPoint FOrigin;
   double FZoom = 1.0;

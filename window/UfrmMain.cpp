@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "UfrmMain.h"
+#include "BigFontTextPage.h"
 
 #include "Dialogs.h"
 #include "GlyphInfo.h"
@@ -442,6 +443,9 @@ void TfrmMain::CreateComponents()
                                         "%%% — знак процента, %%nnn — символ с кодом nnn, "
                                         "%%u и %%o — подчёркивание и надчёркивание"));
   TextLayout->addWidget(cbCadCodes);
+  pnlBigFontText = new TBigFontTextPage(tsText);
+  pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
+  TextLayout->addWidget(pnlBigFontText);
   pcInfo->addTab(tsText, QStringLiteral("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -546,6 +550,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
+  pnlBigFontText->Load(AIniFileName);
 
   cbCadCodes->setChecked(FOptions->CadCodes());
   connect(cbCadCodes, &QCheckBox::toggled, this, [this](bool AChecked) {
@@ -656,6 +661,7 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.LastFolder = FFontsDirPath;
   FState.LastFont = FFontFileName;
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
+  pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -769,6 +775,7 @@ void TfrmMain::LoadSelectedFont()
   // so that opening font after font does not keep growing the process.
   malloc_trim(0);
 #endif
+  pnlBigFontText->Refill(FFontsDirPath, Font);
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FillGlyphList();
@@ -793,6 +800,12 @@ void TfrmMain::LoadSelectedFont()
   if (Font.FontKind() == fkUniFont) {
     AddFontInfoRow(QStringLiteral("Encoding"), QString::number(Font.UniEncoding()), false);
     AddFontInfoRow(QStringLiteral("Type"), QString::number(Font.UniType()), false);
+  }
+  if (Font.FontKind() == fkBigFont) {
+    AddFontInfoRow(QStringLiteral("Диапазоны кодов"),
+                   QString::fromStdString(EscapeRangesText(Font.EscapeRanges())), false);
+    if (Font.IsExtendedBigFont())
+      AddFontInfoRow(QStringLiteral("Ширина символа"), QString::number(Font.CharWidth()), false);
   }
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
@@ -1049,7 +1062,11 @@ void TfrmMain::PaintView(TLastDraw AWhat)
       imGlyph->Redraw();
       return;
     }
-    imGlyph->ShowText(Text.toStdU16String(), FOptions->CadCodes());
+    const std::string Utf8 = Text.toStdString();
+    imGlyph->ShowText(Text.toStdU16String(), FOptions->CadCodes(),
+                      [this, Utf8](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
+                        return pnlBigFontText->Draw(&ACanvas, AFont, Utf8, AMap);
+                      });
     imGlyph->Redraw();
     FLastDraw = ldText;
   } else {

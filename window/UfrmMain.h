@@ -35,6 +35,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TBigFontTextPage;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
@@ -161,6 +162,7 @@ private:
   QWidget *tsText;
   QPlainTextEdit *memText;
   QCheckBox *cbCadCodes;
+  TBigFontTextPage *pnlBigFontText;
   QFrame *pnlGlyph;
   TGlyphView *imGlyph;
   QToolButton *btnViewZoomToFit;

@@ -12,6 +12,8 @@
 #include "GlyphwellApplication.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
+#include "ShxCompiler.h"
+#include "ShxIniFile.h"
 #include "UfrmMain.h"
 #include "zebPropView.h"
 
@@ -134,6 +136,7 @@ private slots:
   void FailedLoadShowsMessageAndKeepsThumbnails();
   void HelpOpensPdfBesideExecutable();
   void SettingsSavedOnClose();
+  void BigFontWithACompanion();
 
   // Daily use.
   void ThumbnailsDrawnOnlyWhenShown();
@@ -1414,6 +1417,56 @@ void TfrmMainTest::QtDialogsSpeakTheUsersLanguage()
   QVERIFY2(LookIn != QStringLiteral("Look in:"), qPrintable(LookIn));
   QCOMPARE(Cancel, QStringLiteral("Отмена"));
   QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+
+// A big font: its rows and hexadecimal captions; the text page pairs it
+// with a font of another kind in the folder, and keeps the choices.
+void TfrmMainTest::BigFontWithACompanion()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}, {"ltypeshp.shx", "ltypeshp.shx"}});
+  const std::vector<Byte> Big = CompileShp("*BIGFONT 4,1,081,09F\n*0,5,big\n10,0,2,10,0\n"
+                                           "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n", "big.shp");
+  QFile File(QDir(Dir).filePath(QStringLiteral("big.shx")));
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
+  File.close();
+  FFolderAnswer = Dir;
+  Trigger("acFileSelDir");
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("big.shx")));
+  Settle();
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(CurrentFont().FontKind(), fkBigFont);
+  QStringList Rows;
+  const TProps &Props = Find<TzebPropView>("pvFontInfo")->Props();
+  for (int I = 0; I < Props.Count(); ++I)
+    Rows << Props[I].Name() + u'=' + Props[I].Value();
+  QVERIFY(Rows.contains(QStringLiteral("Тип шрифта=Большой")));
+  QVERIFY(Rows.contains(QStringLiteral("Диапазоны кодов=81-9F")));
+  QVERIFY(Rows.contains(QStringLiteral("Ширина символа=10")));
+  QCOMPARE(Find<QListView>("lvGlyphs")->model()->index(0, 0).data().toString(), QStringLiteral("0x8140"));
+
+  // The companions are the fonts of the other kinds; the text draws with
+  // the one chosen.
+  auto *Companions = Find<QComboBox>("cbCompanion");
+  QCOMPARE(Companions->count(), 3);
+  QCOMPARE(Companions->itemText(1), QStringLiteral("iso3098.shx"));
+  Companions->setCurrentIndex(1);
+  auto *CodePages = Find<QComboBox>("cbCodePage");
+  CodePages->setCurrentIndex(CodePages->findData(QStringLiteral("raw")));
+  Find<QPlainTextEdit>("memText")->setPlainText(QStringLiteral("A\\M+8140"));
+  Trigger("acDrawText");
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(Form().LastDraw(), ldText);
+  QVERIFY(DrawnPixels(View(), clBlack) > 0);
+
+  QVERIFY(Form().close());
+  Settle();
+  const TShxIniFile Ini(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CompanionFont"), QString()),
+           QStringLiteral("iso3098.shx"));
+  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CodePage"), QString()), QStringLiteral("raw"));
 }
 
 int main(int argc, char *argv[])
