@@ -105,6 +105,8 @@ struct TRenderSettings {
   bool Bounds = false;
   int Cols = DefaultCols;
   int Cell = DefaultCell;
+  // The cell size was asked for (--cell), not the default.
+  bool CellGiven = false;
 };
 
 std::string CodePageNames()
@@ -182,30 +184,43 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     MinY = std::min(MinY, Ymin);
     MaxY = std::max(MaxY, Ymax);
   }
+  // Qt's image reader, and so the viewers built on it, refuse pictures of
+  // more than 32 megapixels. Without --cell a sheet that would be larger
+  // gets smaller cells (down to 24 pixels), so that it opens there too.
+  constexpr double ReadablePixels = 32.0 * 1024 * 1024;
+  const int Gap = 8;
+  const int Cols = std::min(S.Cols, Count);
+  const int Rows = (Count + Cols - 1) / Cols;
+  int Cell = S.Cell;
+  QFont LabelFont;
+  int CellWidth = 0, CellHeight = 0;
+  double Width = 0, Height = 0;
+  for (;;) {
+    LabelFont.setPixelSize(std::max(9, Cell / 7));
+    const QFontMetrics Metrics(LabelFont);
+    int LabelWidth = 0;
+    for (int I = 0; I < Count; ++I)
+      LabelWidth = std::max(LabelWidth, Metrics.horizontalAdvance(QString::fromStdString(
+                                            GlyphLabel(AFont.Shapes(I).Number()))));
+    CellWidth = std::max(Cell, LabelWidth) + Gap;
+    CellHeight = Cell + Metrics.height() + Gap;
+    Width = 2.0 * S.Margin + double(Cols) * CellWidth - Gap;
+    Height = 2.0 * S.Margin + double(Rows) * CellHeight - Gap;
+    if (S.CellGiven || Width * Height <= ReadablePixels || Cell <= 24)
+      break;
+    Cell = std::max(24, Cell - 4);
+  }
+  const QFontMetrics Metrics(LabelFont);
+
   // One scale puts the union into the cell less 2 pixels on each side.
   const double Size = HasExtents(MinX, MaxX, MinY, MaxY) ? std::max(MaxX - MinX, MaxY - MinY) : 0;
-  const double K = Size > 0 ? (S.Cell - 4) / Size : 1.0;
+  const double K = Size > 0 ? (Cell - 4) / Size : 1.0;
   if (Size <= 0) {
     MinX = MinY = 0;
   }
   AFont.SetTextHeight(10.0 * K);
   const int OriginX = RoundEven(std::fabs(MinX * K)) + 2;
-  const int OriginY = S.Cell - RoundEven(std::fabs(MinY * K)) - 2;
-
-  QFont LabelFont;
-  LabelFont.setPixelSize(std::max(9, S.Cell / 7));
-  const QFontMetrics Metrics(LabelFont);
-  int LabelWidth = 0;
-  for (int I = 0; I < Count; ++I)
-    LabelWidth = std::max(LabelWidth, Metrics.horizontalAdvance(QString::fromStdString(
-                                          GlyphLabel(AFont.Shapes(I).Number()))));
-  const int Gap = 8;
-  const int CellWidth = std::max(S.Cell, LabelWidth) + Gap;
-  const int CellHeight = S.Cell + Metrics.height() + Gap;
-  const int Cols = std::min(S.Cols, Count);
-  const int Rows = (Count + Cols - 1) / Cols;
-  const double Width = 2.0 * S.Margin + double(Cols) * CellWidth - Gap;
-  const double Height = 2.0 * S.Margin + double(Rows) * CellHeight - Gap;
+  const int OriginY = Cell - RoundEven(std::fabs(MinY * K)) - 2;
   CheckPictureSize(Width, Height);
   TPicture Picture;
   Picture.Width = int(Width);
@@ -224,7 +239,7 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
       const int CellY = S.Margin + (I / Cols) * CellHeight;
       if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
         continue;
-      const int BoxX = CellX + (CellWidth - Gap - S.Cell) / 2;
+      const int BoxX = CellX + (CellWidth - Gap - Cell) / 2;
       const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
                          -Picture.Height, BoxX + OriginX, CellY + OriginY - ASurface.Top()};
       bool Failed = false;
@@ -240,9 +255,9 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         if (Reported.insert(I).second)
           ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
       }
-      ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, S.Cell - 1, S.Cell - 1), 1.5,
+      ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5,
                      Failed ? FailedFrameColor : FrameColor);
-      ASurface.Label(QRect(CellX, CellY + S.Cell + 1, CellWidth - Gap, Metrics.height()),
+      ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
                      QString::fromStdString(GlyphLabel(Number)), LabelFont, LabelColor);
     }
   });
@@ -357,6 +372,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   S.Bounds = AArgs.Has("bounds");
   S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
   S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
+  S.CellGiven = AArgs.Has("cell");
   const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
   const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
   const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
@@ -459,7 +475,8 @@ const TCommand &RenderCommand()
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
        {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
        {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},
-       {"cell", 0, "PX", "glyph box of a --sheet cell, 16..4096 pixels (default 64)"},
+       {"cell", 0, "PX",
+        "glyph box of a --sheet cell, 16..4096 pixels (default 64, less past 32 megapixels)"},
        {"height", 0, "MM", "text height in millimetres (default 50)"},
        {"oblique", 0, "DEG", "oblique angle, -85..85 degrees (default 0)"},
        {"width-factor", 0, "F", "width factor, 0.01..100 (default 1)"},

@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,27 @@ TEST_F(CliRender, RealFontSheetAndGrid)
   QImage Grid16(QString::fromStdString(Dir / "g16.png"));
   EXPECT_GT(Grid.height(), Grid16.height()) << "fewer glyphs a row, more rows";
   EXPECT_LT(Grid.width(), Grid16.width());
+}
+
+// Qt's image reader refuses pictures past 32 megapixels: the default sheet
+// of a font of 6,721 glyphs comes out with smaller cells so that it opens,
+// while an asked-for cell size is kept.
+TEST_F(CliRender, LargeFontSheetOpensInQtsReader)
+{
+  TCliResult R = RunTool({"render", RealFont("kst32b.shx"), "--sheet", "-o", Dir / "k.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  QImageReader Reader(QString::fromStdString(Dir / "k.png"));
+  const QImage Sheet = Reader.read();
+  ASSERT_FALSE(Sheet.isNull()) << Reader.errorString().toStdString();
+  EXPECT_LE(double(Sheet.width()) * Sheet.height(), 32.0 * 1024 * 1024);
+  EXPECT_GT(Sheet.width(), 16 * 24);
+
+  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "--cell", "64", "-o", Dir / "i.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "-o", Dir / "j.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(QImage(QString::fromStdString(Dir / "i.png")).size(),
+            QImage(QString::fromStdString(Dir / "j.png")).size());
 }
 
 TEST_F(CliRender, DrawingsThatCannotBeMade)
