@@ -16,15 +16,18 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
     return;
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
+    if (!AArgs.Has("output") && !OutputNameDerivable(File, ACtx))
+      continue;
     const std::string Output =
         OutputPathFor(File, ".shx", AArgs.Value("output"), AArgs.Value("out-dir"));
     if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
       continue;
     try {
-      CompileShpFile(File, Output);
+      // Exclusive unless --force, so that the check above holds.
+      CompileShpFile(File, Output, AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
       ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
-      ACtx.ReportError(File, E.what());
+      ReportWriteError(File, Output, E, ACtx);
     }
   }
 }

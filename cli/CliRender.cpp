@@ -6,6 +6,7 @@
 #include "CliCommon.h"
 
 #include "QtCanvas.h"
+#include "ShxFileIo.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #ifdef GLYPHWELL_HAVE_SVG
 #include <QSvgGenerator>
@@ -39,6 +39,13 @@ constexpr int DefaultCell = 64;
 constexpr double MaxSide = 65535;
 constexpr double MaxArea = 150e6;
 
+// Pen moves, lines and pixels of a whole render, both passes, all glyphs.
+// Each glyph run is bounded in steps, but a font of thousands of glyphs
+// each near that bound (arcs at the finest smoothness) would draw for
+// hours; past this the render stops with an error. The largest real font's
+// sheet at the finest arc smoothness stays well below it.
+constexpr long long MaxRenderPoints = 200'000'000;
+
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
 const QColor FailedFrameColor(255, 0, 0);
@@ -50,6 +57,60 @@ struct TPicture {
   int Width = 0;
   int Height = 0;
   TMapInfo Map;
+};
+
+// The render's budget ran out: ends the whole render, not just a glyph.
+class ERenderBudget : public EShxError {
+public:
+  ERenderBudget()
+      : EShxError("the drawing takes more than " + std::to_string(MaxRenderPoints) +
+                  " points; stopped (lower --arc-smoothness, or draw fewer glyphs)")
+  {
+  }
+};
+
+// Hands every call on to ATarget and counts the points against the budget
+// shared by the render's canvases.
+class TBudgetCanvas : public TCanvas {
+public:
+  TBudgetCanvas(TCanvas &ATarget, long long &AUsed) : FTarget(ATarget), FUsed(AUsed) {}
+  void MoveTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.MoveTo(X, Y);
+  }
+  void LineTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.LineTo(X, Y);
+  }
+  void SetPixel(int X, int Y, TColor AColor) override
+  {
+    Spend();
+    FTarget.SetPixel(X, Y, AColor);
+  }
+  TColor PenColor() const override { return FTarget.PenColor(); }
+  void SetPenColor(TColor AColor) override { FTarget.SetPenColor(AColor); }
+  int PenWidth() const override { return FTarget.PenWidth(); }
+  void SetPenWidth(int AWidth) override { FTarget.SetPenWidth(AWidth); }
+  TPenStyle PenStyle() const override { return FTarget.PenStyle(); }
+  void SetPenStyle(TPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  int PixelsPerInchX() const override { return FTarget.PixelsPerInchX(); }
+  int SetMapMode(int AMode) override { return FTarget.SetMapMode(AMode); }
+  void SetWindowExt(int X, int Y) override { FTarget.SetWindowExt(X, Y); }
+  void SetViewportExt(int X, int Y) override { FTarget.SetViewportExt(X, Y); }
+  void SetViewportOrg(int X, int Y) override { FTarget.SetViewportOrg(X, Y); }
+  void BeginBatch() override { FTarget.BeginBatch(); }
+  void EndBatch() override { FTarget.EndBatch(); }
+
+private:
+  void Spend()
+  {
+    if (++FUsed > MaxRenderPoints)
+      throw ERenderBudget();
+  }
+  TCanvas &FTarget;
+  long long &FUsed;
 };
 
 // A drawing step: draws onto the canvas under the mapping.
@@ -144,9 +205,10 @@ void SavePicture(const std::string &AFileName, TOutputFormat AFormat, const TPic
     Painter.end();
 #endif
   }
-  QSaveFile File(QString::fromStdString(AFileName));
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EShxError("cannot write " + AFileName + ": " + File.errorString().toStdString());
+  // In one step, and with the system's reason on failure ("No space left
+  // on device").
+  WriteFileAtomically(AFileName, std::string_view(Bytes.constData(), std::size_t(Bytes.size())),
+                      TWriteMode::wmReplace);
 }
 
 struct TRenderSettings {
@@ -164,7 +226,9 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                const std::string &ANothingMessage)
 {
   // Both passes start from an empty position stack, so they agree.
-  TNullCanvas Measure(S.Dpi);
+  long long Points = 0;
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   PositionStack().Clear();
   ADraw(Measure, TMapInfo{1, 1, 1, -1, 0, 0});
   double Xmin, Xmax, Ymin, Ymax;
@@ -174,7 +238,8 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
   const TPicture Picture = FitPicture(Xmin, Xmax, Ymin, Ymax, S.Margin, AFont.PenWidth());
 
   SavePicture(AOutput, AFormat, Picture, S.Dpi, ATitle, [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
+    TQtCanvas Qt(&APainter, S.Dpi);
+    TBudgetCanvas Canvas(Qt, Points);
     Canvas.SetPenColor(clBlack);
     PositionStack().Clear();
     ADraw(Canvas, Picture.Map);
@@ -201,7 +266,9 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   // Every glyph's own extents from (0, 0) at a text height of 10, as the
   // viewer's measuring pass takes them; the line feed moves down a line and
   // stays out of the union.
-  TNullCanvas Measure(S.Dpi);
+  long long Points = 0;
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   AFont.SetTextHeight(10.0);
   double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
   PositionStack().Clear();
@@ -210,6 +277,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     double Xmin, Xmax, Ymin, Ymax;
     try {
       AFont.DrawChar(&Measure, Number, 0, 0, NoMap);
+    } catch (const ERenderBudget &) {
+      throw;
     } catch (const std::exception &) {
       continue; // reported when the cell is drawn
     }
@@ -251,7 +320,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   Picture.Height = int(Height);
 
   SavePicture(AOutput, AFormat, Picture, S.Dpi, AFont.FontName(), [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
+    TQtCanvas Qt(&APainter, S.Dpi);
+    TBudgetCanvas Canvas(Qt, Points);
     PositionStack().Clear();
     for (int I = 0; I < Count; ++I) {
       const Word Number = AFont.Shapes(I).Number();
@@ -268,6 +338,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
         if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
           DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+      } catch (const ERenderBudget &) {
+        throw;
       } catch (const std::exception &E) {
         Failed = true;
         ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
@@ -364,9 +436,12 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   const int ArcSmoothness =
       AArgs.IntValue("arc-smoothness", DefaultArcSmoothness, ArcSmoothnessMin, ArcSmoothnessMax);
 
+  const std::string &File = AArgs.Files().front();
+  // The picture replaces an existing file, but never the font itself.
+  if (WouldReplaceInput(File, Output, ACtx))
+    return;
   const TQuietQtWarnings Quiet;
   const std::unique_ptr<QGuiApplication> App = EnsureGuiApplication();
-  const std::string &File = AArgs.Files().front();
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
@@ -416,7 +491,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
           Output, Format, Font.FontName(), "the font draws nothing");
     }
   } catch (const std::exception &E) {
-    ACtx.ReportError(File, E.what());
+    ACtx.ReportError(File, ErrorText(E));
   }
 }
 
@@ -441,7 +516,7 @@ const TCommand &RenderCommand()
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
       "sheet is still written, and the exit status is 1.\n",
-      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists)"},
+      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},

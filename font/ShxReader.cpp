@@ -2,13 +2,10 @@
 // Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1") and Unicode
 // fonts ("AutoCAD-86 unifont 1.0") into a TShxFont.
 #include "ShxCodePage.h"
+#include "ShxFileIo.h"
 #include "ShxFont.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Reads forward over the file's bytes as a file would be read: a read of
 // more bytes than remain returns what remains; positioning past the end is
@@ -74,6 +71,13 @@ std::string FontKindName(TShxFontKind AKind)
 
 namespace {
 
+// The largest file any font can be: 65535 records of 65535 bytes each with
+// their index entries behind the 30 bytes of a shapes file's header (a
+// Unicode font's records carry the same 4 bytes each behind 27; a big font
+// addresses its records by 32-bit offsets and so ends before this too).
+// Anything larger is not a font and is not read into memory.
+constexpr std::uint64_t MaxFontFileSize = 30 + 65535ull * 4 + 65535ull * 65535;
+
 Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
 
 // AFileName without its last extension; the folder part stays.
@@ -91,31 +95,25 @@ std::string RemoveExtension(const std::string &AFileName)
 bool TShxFont::LoadFromFile(const std::string &AFileName)
 {
   Clear();
-  int Fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0)
-    throw EShxError(Format(ShxMessages::FileOpen, unsigned(errno)));
-  std::unique_ptr<Byte[]> Data;
-  std::size_t Got = 0;
-  struct stat St {};
-  bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
-  if (!Failed) {
-    const std::size_t Want = std::size_t(St.st_size);
-    Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
-    while (Got < Want) {
-      ssize_t N = ::read(Fd, Data.get() + Got, Want - Got);
-      if (N < 0 && errno == EINTR)
-        continue;
-      if (N <= 0) {
-        Failed = N < 0;
-        break;
-      }
-      Got += std::size_t(N);
-    }
+  // Opened without blocking, and only a regular file is read: a FIFO or a
+  // device would wait or never end.
+  TInputFile File;
+  if (!File.Open(AFileName)) {
+    if (File.Error() != 0)
+      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason());
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
   }
-  ::close(Fd);
-  if (Failed)
-    throw EShxError(Format(ShxMessages::FileRead, -1, 32));
-  LoadFromFileBytes(std::move(Data), Got, AFileName);
+  if (File.Size() > MaxFontFileSize)
+    throw EShxFileError(Format(ShxMessages::FileSize, (unsigned long long)File.Size(),
+                               (unsigned long long)MaxFontFileSize),
+                        "a font file is at most " + std::to_string(MaxFontFileSize) + " bytes");
+  const std::size_t Want = std::size_t(File.Size());
+  auto Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
+  // A file that shrank since it was opened gives what it still holds.
+  const long long Got = File.Read(Data.get(), Want);
+  if (Got < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  LoadFromFileBytes(std::move(Data), std::size_t(Got), AFileName);
   return true;
 }
 
