@@ -161,3 +161,49 @@ TEST(CliHardening, NamesThatDoNotSurviveTheRoundTrip)
   EXPECT_TRUE(Contains(R.Err, ": warning: the font name holds ';'")) << R.Err;
   EXPECT_FALSE(Contains(R.Err, "65 (0x41)")) << R.Err;
 }
+
+// A picture that cannot be written whole names the system's reason (here
+// the file size limit; a full disk gives "No space left on device").
+TEST(CliHardening, RenderNamesTheReasonOfAFailedWrite)
+{
+  TTempDir Dir;
+  QProcess Shell;
+  Shell.start(QStringLiteral("/bin/sh"),
+              {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""),
+               QStringLiteral(GLYPHWELL_CLI_EXE), QStringLiteral("render"),
+               QString::fromStdString(RealFont("iso3098.shx")), QStringLiteral("--sheet"), QStringLiteral("-o"),
+               QString::fromStdString(Dir / "sheet.png")});
+  ASSERT_TRUE(Shell.waitForFinished(60000));
+  EXPECT_EQ(Shell.exitCode(), 1);
+  const std::string Err = Shell.readAllStandardError().toStdString();
+  EXPECT_TRUE(Contains(Err, std::strerror(EFBIG))) << Err;
+  EXPECT_FALSE(fs::exists(Dir / "sheet.png"));
+  EXPECT_TRUE(fs::is_empty(Dir.Path()));
+}
+
+// A render has one budget of points over all glyphs and both passes: past
+// it the render stops with an error and writes nothing, whatever the mode.
+TEST(CliHardening, RenderStopsPastItsPointBudget)
+{
+  TTempDir Dir;
+  std::vector<TRecord> Circles{{0, "circles", {8, 2, 0}}};
+  for (std::uint16_t N = 65; N < 75; ++N)
+    Circles.push_back({N, "", {10, 8, 0, 0}}); // a full circle of radius 8
+  WriteFile(Dir / "circles.shx", ShapesFile(Circles));
+  for (const char *Mode : {"--grid", "--sheet", "--text"}) {
+    std::vector<std::string> Args{"render", Dir / "circles.shx", Mode, "-o", Dir / "out.png",
+                                  "--arc-smoothness", "20000", "--max-points", "100000"};
+    if (std::string(Mode) == "--text")
+      Args.insert(Args.begin() + 3, "ABCDEFGHIJ");
+    TCliResult R = RunTool(Args);
+    EXPECT_EQ(R.Status, 1) << Mode;
+    EXPECT_EQ(R.Err, Dir / "circles.shx" + ": the drawing takes more than 100000 points; stopped (lower "
+                                            "--arc-smoothness, draw fewer glyphs or raise --max-points)\n");
+    EXPECT_FALSE(fs::exists(Dir / "out.png"));
+    // Within the budget the same drawing is made.
+    Args.back() = "1000000";
+    R = RunTool(Args);
+    EXPECT_EQ(R.Status, 0) << Mode << R.Err;
+    fs::remove(Dir / "out.png");
+  }
+}

@@ -44,7 +44,7 @@ constexpr double MaxArea = 150e6;
 // each near that bound (arcs at the finest smoothness) would draw for
 // hours; past this the render stops with an error. The largest real font's
 // sheet at the finest arc smoothness stays well below it.
-constexpr long long MaxRenderPoints = 200'000'000;
+constexpr int DefaultMaxPoints = 200'000'000;
 
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
@@ -62,18 +62,24 @@ struct TPicture {
 // The render's budget ran out: ends the whole render, not just a glyph.
 class ERenderBudget : public EShxError {
 public:
-  ERenderBudget()
-      : EShxError("the drawing takes more than " + std::to_string(MaxRenderPoints) +
-                  " points; stopped (lower --arc-smoothness, or draw fewer glyphs)")
+  explicit ERenderBudget(long long ALimit)
+      : EShxError("the drawing takes more than " + std::to_string(ALimit) +
+                  " points; stopped (lower --arc-smoothness, draw fewer glyphs or raise --max-points)")
   {
   }
+};
+
+// The points a render has drawn, over all its canvases and passes.
+struct TPointBudget {
+  long long Limit = DefaultMaxPoints;
+  long long Used = 0;
 };
 
 // Hands every call on to ATarget and counts the points against the budget
 // shared by the render's canvases.
 class TBudgetCanvas : public TCanvas {
 public:
-  TBudgetCanvas(TCanvas &ATarget, long long &AUsed) : FTarget(ATarget), FUsed(AUsed) {}
+  TBudgetCanvas(TCanvas &ATarget, TPointBudget &ABudget) : FTarget(ATarget), FBudget(ABudget) {}
   void MoveTo(int X, int Y) override
   {
     Spend();
@@ -106,11 +112,11 @@ public:
 private:
   void Spend()
   {
-    if (++FUsed > MaxRenderPoints)
-      throw ERenderBudget();
+    if (++FBudget.Used > FBudget.Limit)
+      throw ERenderBudget(FBudget.Limit);
   }
   TCanvas &FTarget;
-  long long &FUsed;
+  TPointBudget &FBudget;
 };
 
 // A drawing step: draws onto the canvas under the mapping.
@@ -207,8 +213,12 @@ void SavePicture(const std::string &AFileName, TOutputFormat AFormat, const TPic
   }
   // In one step, and with the system's reason on failure ("No space left
   // on device").
-  WriteFileAtomically(AFileName, std::string_view(Bytes.constData(), std::size_t(Bytes.size())),
-                      TWriteMode::wmReplace);
+  try {
+    WriteFileAtomically(AFileName, std::string_view(Bytes.constData(), std::size_t(Bytes.size())),
+                        TWriteMode::wmReplace);
+  } catch (const EShxFileError &E) {
+    throw EShxError("cannot write " + AFileName + ": " + E.Reason());
+  }
 }
 
 struct TRenderSettings {
@@ -217,6 +227,7 @@ struct TRenderSettings {
   bool Bounds = false;
   int Cols = DefaultCols;
   int Cell = DefaultCell;
+  int MaxPoints = DefaultMaxPoints;
 };
 
 // Glyph, text and grid: one drawing operation of the font core, measured,
@@ -226,7 +237,7 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                const std::string &ANothingMessage)
 {
   // Both passes start from an empty position stack, so they agree.
-  long long Points = 0;
+  TPointBudget Points{S.MaxPoints};
   TNullCanvas Null(S.Dpi);
   TBudgetCanvas Measure(Null, Points);
   PositionStack().Clear();
@@ -266,7 +277,7 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   // Every glyph's own extents from (0, 0) at a text height of 10, as the
   // viewer's measuring pass takes them; the line feed moves down a line and
   // stays out of the union.
-  long long Points = 0;
+  TPointBudget Points{S.MaxPoints};
   TNullCanvas Null(S.Dpi);
   TBudgetCanvas Measure(Null, Points);
   AFont.SetTextHeight(10.0);
@@ -429,6 +440,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   S.Bounds = AArgs.Has("bounds");
   S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
   S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
+  S.MaxPoints = AArgs.IntValue("max-points", DefaultMaxPoints, 1000, 2'000'000'000);
   const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
   const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
   const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
@@ -515,7 +527,10 @@ const TCommand &RenderCommand()
       "               each one after the previous one's end at the text height\n"
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
-      "sheet is still written, and the exit status is 1.\n",
+      "sheet is still written, and the exit status is 1.\n"
+      "A render that would draw more than --max-points points (over all glyphs and\n"
+      "both the measuring and the drawing pass) stops with an error; nothing is\n"
+      "written.\n",
       {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
@@ -532,7 +547,8 @@ const TCommand &RenderCommand()
        {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
        {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
        {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
-       {"margin", 0, "PX", "free pixels around the drawing (default 8)"}},
+       {"margin", 0, "PX", "free pixels around the drawing (default 8)"},
+       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 200000000)"}},
       RunRender};
   return Command;
 }

@@ -219,7 +219,8 @@ TEST(ShxFileWrite, AStoppedWriterLeavesNothing)
     EXPECT_EQ(WTERMSIG(Status), C.Signal);
     const std::vector<std::string> Entries = Dir.Entries();
     EXPECT_TRUE(Entries.empty() || Entries == std::vector<std::string>{"target.shp"}) << Entries.front();
-    if (!Entries.empty())
+    if (!Entries.empty()) {
       EXPECT_EQ(fs::file_size(Target), Data.size());
+    }
   }
 }
