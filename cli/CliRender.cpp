@@ -43,8 +43,9 @@ constexpr double MaxArea = 150e6;
 // Each glyph run is bounded in steps, but a font of thousands of glyphs
 // each near that bound (arcs at the finest smoothness) would draw for
 // hours; past this the render stops with an error. The largest real font's
-// sheet at the finest arc smoothness stays well below it.
-constexpr int DefaultMaxPoints = 200'000'000;
+// sheet at the finest arc smoothness takes under a million; a 6.5 MB font of
+// nothing but full circles reaches the limit after about 20 s.
+constexpr int DefaultMaxPoints = 50'000'000;
 
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
@@ -548,7 +549,7 @@ const TCommand &RenderCommand()
        {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
        {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
        {"margin", 0, "PX", "free pixels around the drawing (default 8)"},
-       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 200000000)"}},
+       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 50000000)"}},
       RunRender};
   return Command;
 }
