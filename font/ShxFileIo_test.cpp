@@ -93,6 +93,58 @@ TEST(ShxFileInput, FontsThatAreNotRegularFilesOrTooLarge)
   ::close(SocketFd);
 }
 
+// A font whose records end early in a large file (here 3 GB, sparse) loads
+// from the part that holds them: the rest is never read into memory (the
+// child's address space is limited to 1 GB).
+TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#endif
+#endif
+  TScratchDir Dir;
+  const std::string Name = Dir.Path("large.shx");
+  WriteFile(Name, BuildShx(false, {{0, "big", {8, 2, 0}}, {65, "A", {2, 0}}}));
+  ASSERT_EQ(::truncate(Name.c_str(), off_t(3) << 30), 0);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    const rlimit Space{rlim_t(1) << 30, rlim_t(1) << 30};
+    ::setrlimit(RLIMIT_AS, &Space);
+    bool Loaded = false;
+    try {
+      TShxFont Font;
+      Font.LoadFromFile(Name);
+      Loaded = Font.Count() == 1 && Font.FontName() == "big";
+    } catch (...) {
+    }
+    ::_exit(Loaded ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+// Records that run past the part read first make the rest be read.
+TEST(ShxFileInput, RecordsPastTheFirstPart)
+{
+  TScratchDir Dir;
+  std::vector<TRecord> Records{{0, "many", {8, 2, 0}}};
+  for (Word N = 1; N <= 300; ++N) {
+    std::vector<Byte> Definition(65000, 0x14);
+    Definition.back() = 0;
+    Records.push_back({N, "", Definition});
+  }
+  WriteFile(Dir.Path("many.shx"), BuildShx(false, Records));
+  TShxFont Font;
+  Font.LoadFromFile(Dir.Path("many.shx"));
+  ASSERT_EQ(Font.Count(), 300);
+  EXPECT_EQ(Font.Shapes(299).GlyphBytes(), Records.back().Bytes);
+}
+
 TEST(ShxFileWrite, CreateNewNeverReplaces)
 {
   TScratchDir Dir;

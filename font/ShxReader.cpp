@@ -5,6 +5,7 @@
 #include "ShxFileIo.h"
 #include "ShxFont.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Reads forward over the file's bytes as a file would be read: a read of
@@ -78,6 +79,10 @@ namespace {
 // Anything larger is not a font and is not read into memory.
 constexpr std::uint64_t MaxFontFileSize = 30 + 65535ull * 4 + 65535ull * 65535;
 
+// What LoadFromFile reads first: more than any real font (the largest
+// known is 6.5 MB, most are under 1 MB).
+constexpr std::size_t FirstReadSize = std::size_t(16) << 20;
+
 Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
 
 // AFileName without its last extension; the folder part stays.
@@ -107,13 +112,36 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
     throw EShxFileError(Format(ShxMessages::FileSize, (unsigned long long)File.Size(),
                                (unsigned long long)MaxFontFileSize),
                         "a font file is at most " + std::to_string(MaxFontFileSize) + " bytes");
-  const std::size_t Want = std::size_t(File.Size());
-  auto Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
+  // The records of a font usually end long before a file of its size could
+  // (whatever follows them is ignored): a first part is read, and the rest
+  // only when the records run past it. The reader reads strictly forward,
+  // so records that fit the first part load exactly as from the whole file.
+  const std::size_t Size = std::size_t(File.Size());
+  const std::size_t First = std::min(Size, FirstReadSize);
+  auto Data = std::make_unique_for_overwrite<Byte[]>(First ? First : 1);
   // A file that shrank since it was opened gives what it still holds.
-  const long long Got = File.Read(Data.get(), Want);
+  const long long Got = File.Read(Data.get(), First);
   if (Got < 0)
     throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
-  LoadFromFileBytes(std::move(Data), std::size_t(Got), AFileName);
+  if (std::size_t(Got) < First || First == Size) {
+    LoadFromFileBytes(std::move(Data), std::size_t(Got), AFileName);
+    return true;
+  }
+  try {
+    auto Part = std::make_unique_for_overwrite<Byte[]>(First);
+    std::memcpy(Part.get(), Data.get(), First);
+    LoadFromFileBytes(std::move(Part), First, AFileName);
+    return true;
+  } catch (const EShxError &) {
+    // The records need more: read the whole file below.
+  }
+  auto Whole = std::make_unique_for_overwrite<Byte[]>(Size);
+  std::memcpy(Whole.get(), Data.get(), First);
+  Data.reset();
+  const long long Rest = File.Read(Whole.get() + First, Size - First);
+  if (Rest < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  LoadFromFileBytes(std::move(Whole), First + std::size_t(Rest), AFileName);
   return true;
 }
 
