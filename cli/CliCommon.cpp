@@ -165,7 +165,7 @@ void ReportWriteError(const std::string &AInput, const std::string &AOutput,
                       const std::exception &AError, TCliContext &ACtx)
 {
   const auto *FileError = dynamic_cast<const EShxFileError *>(&AError);
-  if (FileError && FileError->Reason() == std::strerror(EEXIST))
+  if (FileError && FileError->Errno() == EEXIST)
     ACtx.ReportError(AOutput, "already exists; not overwritten (use --force to replace it)");
   else
     ACtx.ReportError(AInput, ErrorText(AError));

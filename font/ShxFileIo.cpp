@@ -115,7 +115,7 @@ private:
 [[noreturn]] void RaiseFileWrite(const std::string &AFileName, int AError)
 {
   throw EShxFileError(Format(ShxMessages::FileWrite, AFileName.c_str(), std::strerror(AError)),
-                      std::strerror(AError));
+                      std::strerror(AError), AError);
 }
 
 mode_t NewFileMode()

@@ -17,14 +17,17 @@
 // reported ("Permission denied"), for callers that show both.
 class EShxFileError : public EShxError {
 public:
-  EShxFileError(const std::string &AMessage, std::string AReason)
-      : EShxError(AMessage), FReason(std::move(AReason))
+  EShxFileError(const std::string &AMessage, std::string AReason, int AErrno = 0)
+      : EShxError(AMessage), FReason(std::move(AReason)), FErrno(AErrno)
   {
   }
   const std::string &Reason() const { return FReason; }
+  // errno behind the reason, or 0 (a file that is not a regular one).
+  int Errno() const { return FErrno; }
 
 private:
   std::string FReason;
+  int FErrno;
 };
 
 // A file opened for reading. Open() never blocks: a FIFO without a writer

@@ -105,7 +105,7 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
   TInputFile File;
   if (!File.Open(AFileName)) {
     if (File.Error() != 0)
-      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason());
+      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason(), File.Error());
     throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
   }
   if (File.Size() > MaxFontFileSize)
