@@ -256,7 +256,7 @@ public:
       Raise({1, 1}, NoShapes);
     // The header record waited for the end: a second one is reported first.
     for (TSourceRecord &R : FRecords)
-      if (R.Number == 0 && !R.Items.empty())
+      if (R.Number == 0)
         Encode(R);
     std::stable_sort(FRecords.begin(), FRecords.end(),
                      [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });

@@ -61,6 +61,10 @@ TEST(CompilerInput, ControlBytesAndLimits)
       // Items past the byte count stop the record at once.
       {"*65,2\n2,0,0,0\n", "t.shp:1:5: shape 65: the header gives 2 bytes, the items make more"},
       {"*65,0\n0\n", "t.shp:1:5: shape 65: the header gives 0 bytes, the items make more"},
+      // The header record is checked at the end, items or none (found by
+      // the compile fuzz target).
+      {"*0,43,46*,", "t.shp:1:4: shape 0: the header gives 43 bytes, the items make 0"},
+      {"*0,0\n*65,2\n2,0\n", "t.shp:1:1: the font header needs at least 3 bytes, it has 0"},
       // A line longer than any source has.
       {"*65,2\n2," + std::string(MaxShpLineLength, '0') + "\n",
        "t.shp:2:" + std::to_string(MaxShpLineLength + 1) + ": the line is longer than " +
