@@ -204,8 +204,10 @@ void TQtCanvas::LineTo(int X, int Y)
   // coordinate along its major axis, which for a line drawn up or left is
   // its start. GDI always draws the start pixel: draw it here. (The end
   // pixel then shows as well; the font core sets it after every line.)
-  const QPoint D = To - From;
-  const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
+  // In 64 bits: the points span the whole 32-bit range.
+  const long long DX = (long long)To.x() - From.x();
+  const long long DY = (long long)To.y() - From.y();
+  const bool Reversed = std::llabs(DX) >= std::llabs(DY) ? DX < 0 : DY < 0;
   if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1)
     FPainter->drawPoint(From);
 }

@@ -6,7 +6,7 @@
 // size) must compile again, to a font with the same kind, header values
 // and glyphs (numbers, names, definition bytes). A source without a header
 // record gets one from the export, with the reset values; only its glyphs
-// are compared then.
+// are compared then. A font of the header record alone exports nothing.
 #include "ShxFuzzSupport.h"
 
 #include "ShxCodePage.h"
@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
 
   TShxFont Font;
   Load(Font, Compiled, "what the compiler writes loads");
+  if (Font.Count() == 0)
+    return 0; // the export writes nothing for a font without glyphs
   Font.SetMaxStrLen(int(8 + ASize % 121));
   std::string Text;
   try {
