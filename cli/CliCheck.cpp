@@ -242,6 +242,40 @@ void CheckNumber(const TShxFont &AFont, int APosition, std::vector<int> &AFirstA
 
 } // namespace
 
+namespace {
+
+// Why AName would not come back from a compile of its SHP header line, or
+// an empty text. The compiler takes the name as the rest of the line up to
+// a ';', without blanks at its ends (see ShxCompiler.h).
+std::string NameProblem(const std::string &AName, bool AGlyph)
+{
+  auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\x1a'; };
+  if (AName.find_first_of("\r\n") != std::string::npos)
+    return "holds a line break, so the SHP file written by export does not compile";
+  if (AName.find(';') != std::string::npos)
+    return "holds ';', which starts a comment in SHP, so a compile cuts the name there";
+  if (!AName.empty() && (Blank(AName.front()) || Blank(AName.back())))
+    return "begins or ends with blanks, which a compile trims";
+  if (AGlyph && AName == "noname")
+    return "is \"noname\", which a compile takes for no name";
+  return std::string();
+}
+
+} // namespace
+
+std::vector<TFinding> NameFindings(const TShxFont &AFont)
+{
+  std::vector<TFinding> Findings;
+  if (std::string Problem = NameProblem(AFont.FontName(), false); !Problem.empty())
+    Findings.push_back({"name-round-trip", -1, 0, -1, "the font name " + Problem});
+  for (int I = 0; I < AFont.Count(); ++I) {
+    const TShxShape &Shape = AFont.Shapes(I);
+    if (std::string Problem = NameProblem(Shape.Name(), true); !Problem.empty())
+      Findings.push_back({"name-round-trip", I, Shape.Number(), -1, "the name " + Problem});
+  }
+  return Findings;
+}
+
 std::vector<TFinding> CheckFont(TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
@@ -257,6 +291,8 @@ std::vector<TFinding> CheckFont(TShxFont &AFont)
     Findings.push_back(
         {"no-line-feed", -1, 0, -1,
          "the font has no line-feed glyph 10, so line breaks in a text are not drawn"});
+  const std::vector<TFinding> Names = NameFindings(AFont);
+  Findings.insert(Findings.end(), Names.begin(), Names.end());
   return Findings;
 }
 
@@ -330,7 +366,8 @@ const TCommand &CheckCommand()
       "pops of an empty stack; a stack deeper than 4; a scale changed by codes 3/4\n"
       "and not restored; a definition not ended by 0. Per font: numbers out of\n"
       "ascending order or repeated (the lookup by number then misses glyphs) and a\n"
-      "missing line-feed glyph 10. Exits with status 1 when anything is found.\n"
+      "missing line-feed glyph 10; names that an export and a compile would\n"
+      "change. Exits with status 1 when anything is found.\n"
       "With --json: a JSON array with one object per font and its findings\n"
       "(kind, glyph, position, byte, message).\n",
       {{"json", 0, nullptr, "write JSON for tools"}},

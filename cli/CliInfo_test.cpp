@@ -267,7 +267,7 @@ TEST(CliGlyphs, FontThatFailsToLoad)
 {
   TCliResult R = RunTool({"glyphs", "/nonexistent/x.shx", "--json"});
   EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(R.Err, "/nonexistent/x.shx: Ошибка открытия файла [2]!\n");
+  EXPECT_EQ(R.Err, "/nonexistent/x.shx: Ошибка открытия файла [2]! (No such file or directory)\n");
   QJsonObject Doc = ParseJson(R.Out).object();
   EXPECT_EQ(Doc.keys(), (QStringList{"error", "file"}));
   EXPECT_EQ(Doc["error"].toString(), "Ошибка открытия файла [2]!");

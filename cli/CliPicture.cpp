@@ -3,10 +3,10 @@
 
 #include "QtCanvas.h"
 #include "ShxError.h"
+#include "ShxFileIo.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -22,12 +22,15 @@ namespace {
 long long StripPixels = PngStripPixels;
 long long SvgPathBytes = MaxSvgPathBytes;
 
+// In one step, and with the system's reason on failure ("No space left on
+// device").
 void SaveBytes(const std::string &AFileName, const std::string &ABytes)
 {
-  QSaveFile File(QString::fromStdString(AFileName));
-  if (!File.open(QIODevice::WriteOnly) ||
-      File.write(ABytes.data(), qint64(ABytes.size())) != qint64(ABytes.size()) || !File.commit())
-    throw EShxError("cannot write " + AFileName + ": " + File.errorString().toStdString());
+  try {
+    WriteFileAtomically(AFileName, ABytes, TWriteMode::wmReplace);
+  } catch (const EShxFileError &E) {
+    throw EShxError("cannot write " + AFileName + ": " + E.Reason());
+  }
 }
 
 // --- PNG ------------------------------------------------------------------

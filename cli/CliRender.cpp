@@ -8,6 +8,7 @@
 #include "CliText.h"
 
 #include "BigFontText.h"
+#include "ShxFileIo.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -31,6 +32,14 @@ constexpr int DefaultDpi = 96;
 constexpr int DefaultMargin = 8;
 constexpr int DefaultCols = 16;
 constexpr int DefaultCell = 64;
+// Pen moves, lines and pixels of a whole render, both passes, all glyphs.
+// Each glyph run is bounded in steps, but a font of thousands of glyphs
+// each near that bound (arcs at the finest smoothness) would draw for
+// hours; past this the render stops with an error. The largest real font's
+// sheet at the finest arc smoothness takes under a million; a 6.5 MB font of
+// nothing but full circles reaches the limit after about 20 s.
+constexpr int DefaultMaxPoints = 50'000'000;
+
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
 const QColor FailedFrameColor(255, 0, 0);
@@ -40,6 +49,66 @@ struct TPicture {
   int Width = 0;
   int Height = 0;
   TMapInfo Map;
+};
+
+// The render's budget ran out: ends the whole render, not just a glyph.
+class ERenderBudget : public EShxError {
+public:
+  explicit ERenderBudget(long long ALimit)
+      : EShxError("the drawing takes more than " + std::to_string(ALimit) +
+                  " points; stopped (lower --arc-smoothness, draw fewer glyphs or raise --max-points)")
+  {
+  }
+};
+
+// The points a render has drawn, over all its canvases and passes.
+struct TPointBudget {
+  long long Limit = DefaultMaxPoints;
+  long long Used = 0;
+};
+
+// Hands every call on to ATarget and counts the points against the budget
+// shared by the render's canvases.
+class TBudgetCanvas : public TCanvas {
+public:
+  TBudgetCanvas(TCanvas &ATarget, TPointBudget &ABudget) : FTarget(ATarget), FBudget(ABudget) {}
+  void MoveTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.MoveTo(X, Y);
+  }
+  void LineTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.LineTo(X, Y);
+  }
+  void SetPixel(int X, int Y, TColor AColor) override
+  {
+    Spend();
+    FTarget.SetPixel(X, Y, AColor);
+  }
+  TColor PenColor() const override { return FTarget.PenColor(); }
+  void SetPenColor(TColor AColor) override { FTarget.SetPenColor(AColor); }
+  int PenWidth() const override { return FTarget.PenWidth(); }
+  void SetPenWidth(int AWidth) override { FTarget.SetPenWidth(AWidth); }
+  TPenStyle PenStyle() const override { return FTarget.PenStyle(); }
+  void SetPenStyle(TPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  int PixelsPerInchX() const override { return FTarget.PixelsPerInchX(); }
+  int SetMapMode(int AMode) override { return FTarget.SetMapMode(AMode); }
+  void SetWindowExt(int X, int Y) override { FTarget.SetWindowExt(X, Y); }
+  void SetViewportExt(int X, int Y) override { FTarget.SetViewportExt(X, Y); }
+  void SetViewportOrg(int X, int Y) override { FTarget.SetViewportOrg(X, Y); }
+  void BeginBatch() override { FTarget.BeginBatch(); }
+  void EndBatch() override { FTarget.EndBatch(); }
+
+private:
+  void Spend()
+  {
+    if (++FBudget.Used > FBudget.Limit)
+      throw ERenderBudget(FBudget.Limit);
+  }
+  TCanvas &FTarget;
+  TPointBudget &FBudget;
 };
 
 // A drawing step: draws onto the canvas under the mapping.
@@ -107,6 +176,7 @@ struct TRenderSettings {
   int Cell = DefaultCell;
   // The cell size was asked for (--cell), not the default.
   bool CellGiven = false;
+  int MaxPoints = DefaultMaxPoints;
 };
 
 std::string CodePageNames()
@@ -124,7 +194,9 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                const std::string &ANothingMessage)
 {
   // Both passes start from an empty position stack, so they agree.
-  TNullCanvas Measure(S.Dpi);
+  TPointBudget Points{S.MaxPoints};
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   PositionStack().Clear();
   ADraw(Measure, TMapInfo{1, 1, 1, -1, 0, 0});
   double Xmin, Xmax, Ymin, Ymax;
@@ -135,7 +207,7 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
 
   WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, ATitle,
                [&](TPictureSurface &ASurface) {
-                 TCanvas &Canvas = ASurface.Canvas();
+                 TBudgetCanvas Canvas(ASurface.Canvas(), Points);
                  TMapInfo Map = Picture.Map;
                  Map.VptOrgY -= ASurface.Top();
                  Canvas.SetPenColor(clBlack);
@@ -164,7 +236,9 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   // Every glyph's own extents from (0, 0) at a text height of 10, as the
   // viewer's measuring pass takes them; the line feed moves down a line and
   // stays out of the union.
-  TNullCanvas Measure(S.Dpi);
+  TPointBudget Points{S.MaxPoints};
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   AFont.SetTextHeight(10.0);
   double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
   PositionStack().Clear();
@@ -173,6 +247,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     double Xmin, Xmax, Ymin, Ymax;
     try {
       AFont.DrawChar(&Measure, Number, 0, 0, NoMap);
+    } catch (const ERenderBudget &) {
+      throw;
     } catch (const std::exception &) {
       continue; // reported when the cell is drawn
     }
@@ -231,7 +307,7 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   std::set<int> Reported;
   WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, AFont.FontName(),
                [&](TPictureSurface &ASurface) {
-    TCanvas &Canvas = ASurface.Canvas();
+    TBudgetCanvas Canvas(ASurface.Canvas(), Points);
     PositionStack().Clear();
     for (int I = 0; I < Count; ++I) {
       const Word Number = AFont.Shapes(I).Number();
@@ -250,6 +326,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
         if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
           DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+      } catch (const ERenderBudget &) {
+        throw;
       } catch (const std::exception &E) {
         Failed = true;
         if (Reported.insert(I).second)
@@ -373,6 +451,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
   S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
   S.CellGiven = AArgs.Has("cell");
+  S.MaxPoints = AArgs.IntValue("max-points", DefaultMaxPoints, 1000, 2'000'000'000);
   const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
   const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
   const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
@@ -380,9 +459,12 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   const int ArcSmoothness =
       AArgs.IntValue("arc-smoothness", DefaultArcSmoothness, ArcSmoothnessMin, ArcSmoothnessMax);
 
+  const std::string &File = AArgs.Files().front();
+  // The picture replaces an existing file, but never the font itself.
+  if (WouldReplaceInput(File, Output, ACtx))
+    return;
   const TQuietQtWarnings Quiet;
   const std::unique_ptr<QGuiApplication> App = EnsureGuiApplication();
-  const std::string &File = AArgs.Files().front();
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
@@ -433,7 +515,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
           Output, Format, Font.FontName(), "the font draws nothing");
     }
   } catch (const std::exception &E) {
-    ACtx.ReportError(File, E.what());
+    ACtx.ReportError(File, ErrorText(E));
   }
 }
 
@@ -465,8 +547,11 @@ const TCommand &RenderCommand()
       "in the text is the big font's code XXXX (hexadecimal) as it stands.\n"
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
-      "sheet is still written, and the exit status is 1.\n",
-      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists)"},
+      "sheet is still written, and the exit status is 1.\n"
+      "A render that would draw more than --max-points points (over all glyphs and\n"
+      "both the measuring and the drawing pass) stops with an error; nothing is\n"
+      "written.\n",
+      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
        {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
@@ -486,7 +571,8 @@ const TCommand &RenderCommand()
        {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
        {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
        {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
-       {"margin", 0, "PX", "free pixels around the drawing (default 8)"}},
+       {"margin", 0, "PX", "free pixels around the drawing (default 8)"},
+       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 50000000)"}},
       RunRender};
   return Command;
 }

@@ -27,6 +27,9 @@
 //   the clockwise bit ("-032" is 0xB2), and the operand of code 7 in a
 //   Unicode font, one item of 0..0FFFF written as two bytes, high first.
 // - The byte count in the header must equal the bytes of the items.
+// - Lines end with LF, CR LF or a lone CR; a UTF-8 byte-order mark at the
+//   start is skipped; a NUL byte anywhere is an error. Source text quoted
+//   in messages shows control bytes as \r, \0, \x01.
 //
 // Output:
 // - Records in ascending order of number, stably (equal numbers keep their
@@ -45,6 +48,7 @@
 //   order of numbers.
 #pragma once
 
+#include "ShxFileIo.h"
 #include "ShxFont.h"
 
 #include <string>
@@ -80,13 +84,26 @@ inline constexpr const char *LargeFont = "the font is too large: its records end
 inline constexpr const char *LongShape = "shape %s is too long: %d bytes of record data, at most 65535";
 inline constexpr const char *ManyShapes = "too many shapes: %d, at most 65535";
 inline constexpr const char *FileRead = "cannot read \"%s\": %s";
+inline constexpr const char *ByteCountExceeded = "shape %s: the header gives %d bytes, the items make more";
+inline constexpr const char *NulByte = "a NUL byte (\\0) in the source";
+inline constexpr const char *LongLine = "the line is longer than %d bytes";
+inline constexpr const char *SourceSize = "the source is longer than %llu bytes";
 } // namespace ShxCompilerMessages
+
+// Limits of a source: far beyond real ones (the largest known source, of
+// 7,000 glyphs, is 3 MB with lines of a few hundred bytes), and small
+// enough that a source that is not one (a device, a huge one-line file)
+// fails quickly.
+inline constexpr std::size_t MaxShpSourceSize = std::size_t(64) << 20;
+inline constexpr std::size_t MaxShpLineLength = std::size_t(1) << 20;
 
 // Compiles SHP source text into the bytes of an SHX file. ASourceName names
 // the source in errors, which are EShxError with the message
 // "name:line:column: what" (lines and columns count from 1, columns in bytes).
 std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName);
 
-// Compiles the file AInput and writes AOutput. On any error AOutput is left
-// as it was: the file is written whole beside it and renamed over it.
-void CompileShpFile(const std::string &AInput, const std::string &AOutput);
+// Compiles the file AInput, streamed, and writes AOutput in one step
+// (WriteFileAtomically with AMode). On any error AOutput is left as it
+// was. AInput must be a regular file.
+void CompileShpFile(const std::string &AInput, const std::string &AOutput,
+                    TWriteMode AMode = TWriteMode::wmReplace);

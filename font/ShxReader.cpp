@@ -3,14 +3,12 @@
 // fonts ("AutoCAD-86 unifont 1.0") and big fonts ("AutoCAD-86 bigfont 1.0")
 // into a TShxFont.
 #include "ShxCodePage.h"
+#include "ShxFileIo.h"
 #include "ShxFont.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Reads forward over the file's bytes as a file would be read: a read of
 // more bytes than remain returns what remains; positioning past the end is
@@ -76,6 +74,17 @@ std::string FontKindName(TShxFontKind AKind)
 
 namespace {
 
+// The largest file any font can be: 65535 records of 65535 bytes each with
+// their index entries behind the 30 bytes of a shapes file's header (a
+// Unicode font's records carry the same 4 bytes each behind 27; a big font
+// addresses its records by 32-bit offsets and so ends before this too).
+// Anything larger is not a font and is not read into memory.
+constexpr std::uint64_t MaxFontFileSize = 30 + 65535ull * 4 + 65535ull * 65535;
+
+// What LoadFromFile reads first: more than any real font (the largest
+// known is 6.5 MB, most are under 1 MB).
+constexpr std::size_t FirstReadSize = std::size_t(16) << 20;
+
 Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
 
 // AFileName without its last extension; the folder part stays.
@@ -93,31 +102,48 @@ std::string RemoveExtension(const std::string &AFileName)
 bool TShxFont::LoadFromFile(const std::string &AFileName)
 {
   Clear();
-  int Fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0)
-    throw EShxError(Format(ShxMessages::FileOpen, unsigned(errno)));
-  std::unique_ptr<Byte[]> Data;
-  std::size_t Got = 0;
-  struct stat St {};
-  bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
-  if (!Failed) {
-    const std::size_t Want = std::size_t(St.st_size);
-    Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
-    while (Got < Want) {
-      ssize_t N = ::read(Fd, Data.get() + Got, Want - Got);
-      if (N < 0 && errno == EINTR)
-        continue;
-      if (N <= 0) {
-        Failed = N < 0;
-        break;
-      }
-      Got += std::size_t(N);
-    }
+  // Opened without blocking, and only a regular file is read: a FIFO or a
+  // device would wait or never end.
+  TInputFile File;
+  if (!File.Open(AFileName)) {
+    if (File.Error() != 0)
+      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason(), File.Error());
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
   }
-  ::close(Fd);
-  if (Failed)
-    throw EShxError(Format(ShxMessages::FileRead, -1, 32));
-  LoadFromFileBytes(std::move(Data), Got, AFileName);
+  if (File.Size() > MaxFontFileSize)
+    throw EShxFileError(Format(ShxMessages::FileSize, (unsigned long long)File.Size(),
+                               (unsigned long long)MaxFontFileSize),
+                        "a font file is at most " + std::to_string(MaxFontFileSize) + " bytes");
+  // The records of a font usually end long before a file of its size could
+  // (whatever follows them is ignored): a first part is read, and the rest
+  // only when the records run past it. The reader reads strictly forward,
+  // so records that fit the first part load exactly as from the whole file.
+  const std::size_t Size = std::size_t(File.Size());
+  const std::size_t First = std::min(Size, FirstReadSize);
+  auto Data = std::make_unique_for_overwrite<Byte[]>(First ? First : 1);
+  // A file that shrank since it was opened gives what it still holds.
+  const long long Got = File.Read(Data.get(), First);
+  if (Got < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  if (std::size_t(Got) < First || First == Size) {
+    LoadFromFileBytes(std::move(Data), std::size_t(Got), AFileName);
+    return true;
+  }
+  try {
+    auto Part = std::make_unique_for_overwrite<Byte[]>(First);
+    std::memcpy(Part.get(), Data.get(), First);
+    LoadFromFileBytes(std::move(Part), First, AFileName);
+    return true;
+  } catch (const EShxError &) {
+    // The records need more: read the whole file below.
+  }
+  auto Whole = std::make_unique_for_overwrite<Byte[]>(Size);
+  std::memcpy(Whole.get(), Data.get(), First);
+  Data.reset();
+  const long long Rest = File.Read(Whole.get() + First, Size - First);
+  if (Rest < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  LoadFromFileBytes(std::move(Whole), First + std::size_t(Rest), AFileName);
   return true;
 }
 

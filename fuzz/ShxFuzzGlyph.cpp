@@ -34,8 +34,18 @@
 // ShxFuzzDefinition.h) and agree with the run: a run that succeeds has a
 // text, and a run that stops on a special code stops where the text of one
 // of the font's shapes stops. Then one complete operation (DrawText,
-// DrawGridChars or CalcBounds, as the flags pick) runs over all glyphs.
+// DrawGridChars or CalcBounds, as the flags pick) runs over all glyphs; where
+// the build has the Qt canvas, DrawText and DrawGridChars draw through it
+// onto an image, under a mapping with its origin inside the image, with a
+// wide pen when bit 7 of byte 7 is set (so that both the canvas's own line
+// drawing and QPainter's meet the points the runs reach).
 #include "ShxFuzzDefinition.h"
+
+#ifdef GLYPHWELL_QT_CANVAS
+#include "QtCanvas.h"
+
+#include <QImage>
+#endif
 
 #include <cmath>
 #include <string_view>
@@ -212,7 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   if (Flags & 8)
     Text += u'\n';
   const TMapInfo Map{200, 200, 200, -200, 100, 100};
+  Font.SetLineWeight((AData[7] & 0x80) ? 2.0 : 0.25);
+#ifdef GLYPHWELL_QT_CANVAS
+  QImage Image(200, 200, QImage::Format_RGB32);
+  Image.fill(0xFFFFFFFF);
+  TQtCanvas Canvas(&Image, 96);
+#else
   TBoundsCanvas Canvas;
+#endif
   switch ((Flags >> 4) & 3) {
   case 0:
     CheckOperation(Font, [&] { Font.DrawText(&Canvas, Text, 0, 0, Map); });

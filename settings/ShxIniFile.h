@@ -10,15 +10,23 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <memory>
 
 class TShxIniFile {
 public:
-  // A file that is missing or cannot be read gives an empty INI.
+  // Larger files are not settings files: they are not read.
+  static constexpr std::uint64_t MaxIniFileSize = 1 << 20;
+
+  // A file that is missing or cannot be read gives an empty INI. One that is
+  // not a regular file (a FIFO, a device) or is larger than MaxIniFileSize is
+  // not read either; LoadProblem() then says why.
   explicit TShxIniFile(const QString &AFileName);
   ~TShxIniFile();
 
   const QString &FileName() const { return FFileName; }
+  // Why an existing file was not read, or empty.
+  const QString &LoadProblem() const { return FLoadProblem; }
 
   QString ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const;
   // The whole value must be one integer: decimal, or hexadecimal after "$"
@@ -37,9 +45,9 @@ public:
   // comma.
   void WriteFloat(const QString &ASection, const QString &AKey, double AValue);
 
-  // Writes the whole file to a temporary file beside it and renames that
-  // over the old one, so a failure never leaves half a file. Throws
-  // EShxError naming the file on failure.
+  // Writes the whole file in one step (WriteFileAtomically), so a failure
+  // never leaves half a file; a symbolic link at the name is replaced, never
+  // written through. Throws EShxError naming the file on failure.
   void UpdateFile();
 
 private:
@@ -47,6 +55,7 @@ private:
 
   struct TData;  // the parsed file, kept out of this header
   QString FFileName;
+  QString FLoadProblem;
   std::unique_ptr<TData> FData;
 };
 

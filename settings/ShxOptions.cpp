@@ -103,6 +103,9 @@ void TShxOptions::Assign(const TShxOptions &ASource)
 void TShxOptions::Load()
 {
   const TShxIniFile Ini(FFileName);
+  FLoadProblem = Ini.LoadProblem();
+  if (!FLoadProblem.isEmpty())
+    qWarning("%s", qUtf8Printable(FLoadProblem));
   LoadFromIni(Ini, QString::fromLatin1(GeneralSection));
 }
 

@@ -56,6 +56,10 @@ public:
 
   // Reads section "General" of FileName() over the current values.
   void Load();
+  // Why the last Load() did not read the file (not a regular file, too
+  // large), or empty; the settings then kept their values. Also given to
+  // qWarning().
+  const QString &LoadProblem() const { return FLoadProblem; }
   // Writes every setting to section "General" of FileName(), keeping the
   // file's other keys and sections. The file is replaced in one step: on a
   // failure the old file stays as it was and EShxError naming it is thrown.
@@ -104,6 +108,7 @@ private:
   void SaveToIni(TShxIniFile &AIni, const QString &ASection) const;
 
   QString FFileName;
+  QString FLoadProblem;
   Byte FMaxStrLen = 20;
   double FTextHeight = 50.0;
   double FObliqueAngle = 0.0;

@@ -18,6 +18,8 @@
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -480,6 +482,76 @@ TEST_F(ShxOptionsTest, DefaultIniFileNameFallsBackToTheUserConfigFolder)
   EXPECT_EQ(DefaultIniFileName(Path("missing/viewer")), Path("config/glyphwell/viewer.ini"));
   EXPECT_TRUE(QFileInfo(Path("config/glyphwell")).isDir());
   qunsetenv("XDG_CONFIG_HOME");
+}
+
+// What is not a settings file is not read: a FIFO (whose open would block),
+// a device (which never ends), a file past the size limit. The defaults
+// stay and LoadProblem says why.
+TEST_F(ShxOptionsTest, FilesThatAreNotSettingsAreNotRead)
+{
+  const QString Fifo = Path("fifo.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  const QString Large = Path("large.ini");
+  WriteFile(Large, "[General]\nTextHeight=20\n;" + QByteArray(int(TShxIniFile::MaxIniFileSize), 'x') + "\n");
+  const struct {
+    QString File;
+    const char *Problem;
+  } Cases[] = {
+      {Fifo, "not a regular file"},
+      {QStringLiteral("/dev/zero"), "not a regular file"},
+      {Large, "more than the 1048576 of a settings file"},
+  };
+  ::alarm(30); // a blocked open would hang: the alarm ends the test instead
+  for (const auto &C : Cases) {
+    const TShxOptions Options(C.File, 1, 2);
+    EXPECT_EQ(Options.TextHeight(), 50.0) << C.File.toStdString();
+    EXPECT_EQ(Options.OrgX(), 1);
+    EXPECT_TRUE(Options.LoadProblem().contains(QLatin1String(C.Problem))) << Options.LoadProblem().toStdString();
+  }
+  ::alarm(0);
+  const TShxOptions Missing(Path("missing.ini"), 0, 0);
+  EXPECT_TRUE(Missing.LoadProblem().isEmpty());
+}
+
+// Unclosed section lines are each searched to their own end only: a file
+// of them just under the limit loads at once (it once took minutes).
+TEST_F(ShxOptionsTest, ManyUnclosedSectionLinesLoadInLinearTime)
+{
+  QByteArray Data = "[General]\nTextHeight=20\n";
+  while (Data.size() < qsizetype(TShxIniFile::MaxIniFileSize) - 100)
+    Data += "[x\n";
+  Data += "OrgX=7\n";
+  WriteFile(Path("unclosed.ini"), Data);
+  const TShxOptions Options(Path("unclosed.ini"), 0, 0);
+  EXPECT_EQ(Options.TextHeight(), 20.0);
+  EXPECT_EQ(Options.OrgX(), 7);
+}
+
+// A settings file that is a symbolic link, beside the program or in the
+// configuration folder the program falls back to, is replaced by the saved
+// file: the file it pointed to is never written.
+TEST_F(ShxOptionsTest, SaveReplacesALinkAndNeverWritesThroughIt)
+{
+  qputenv("XDG_CONFIG_HOME", Path("config").toLocal8Bit());
+  QCoreApplication::setOrganizationName(QString());
+  QCoreApplication::setApplicationName(QStringLiteral("glyphwell"));
+  const QString InConfig = DefaultIniFileName(Path("missing/viewer"));
+  qunsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(InConfig, Path("config/glyphwell/viewer.ini"));
+
+  const QByteArray Precious = "someone else's file\n";
+  WriteFile(Path("precious.txt"), Precious);
+  for (const QString &Ini : {Path("viewer.ini"), InConfig}) {
+    ASSERT_TRUE(QFile::link(Path("precious.txt"), Ini));
+    {
+      TShxOptions Options(Ini, 0, 0);
+      Options.SetTextHeight(20);
+      Options.Save();
+    }
+    EXPECT_EQ(ReadFile(Path("precious.txt")), Precious);
+    EXPECT_FALSE(QFileInfo(Ini).isSymLink());
+    EXPECT_TRUE(ReadFile(Ini).contains("TextHeight=20"));
+  }
 }
 
 #include "ShxOptions_test.moc"
