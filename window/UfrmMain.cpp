@@ -997,6 +997,8 @@ int TfrmMain::SelectedGlyph() const
 void TfrmMain::FillGlyphList()
 {
   TShxFont &Font = CurrentFont();
+  // A big font's codes read best in hexadecimal alone ("0x8140").
+  ilGlyphs->SetHexCaptions(Font.FontKind() == fkBigFont);
   // Only the extents pass runs now; each thumbnail is drawn when its row is
   // first shown.
   std::optional<TThumbnailBox> Box;
