@@ -36,9 +36,9 @@ std::vector<Byte> BigFontBytes()
   TShxFont Kst;
   Kst.LoadFromFile(FontPath("kst32b.shx"));
   constexpr unsigned Glyphs = 65534;
-  std::vector<Byte> Out;
   const char Magic[] = "AutoCAD-86 unifont 1.0\r\n\x1A";
-  Out.insert(Out.end(), Magic, Magic + 25);
+  std::vector<Byte> Out(Magic, Magic + 25);
+  Out.reserve(std::size_t(Kst.Count()) * 200);
   PutWord(Out, Glyphs + 1);
   const Byte Header[] = {'B', 'i', 'g', 0, Kst.Above(), Kst.Below(), Kst.Modes(), 2, 0, 0};
   PutWord(Out, 0);
@@ -93,37 +93,6 @@ void BM_LoadBytes(benchmark::State &AState, const char *AFont)
   }
 }
 
-// Strokes as a library user keeps them: a vector of points per pen-down run.
-struct TPoint {
-  double X, Y;
-};
-using TStrokes = std::vector<std::vector<TPoint>>;
-
-class TPolylineSink : public TShxPathSink {
-public:
-  explicit TPolylineSink(TStrokes &AStrokes) : FStrokes(AStrokes) {}
-  void MoveTo(double AX, double AY) override
-  {
-    FStart = {AX, AY};
-    FOpen = false;
-  }
-  void LineTo(double AX, double AY) override
-  {
-    if (!FOpen) {
-      FStrokes.emplace_back().push_back(FStart);
-      FOpen = true;
-    }
-    FStrokes.back().push_back({AX, AY});
-    FStart = {AX, AY};
-  }
-  std::size_t Points = 0;
-
-private:
-  TStrokes &FStrokes;
-  TPoint FStart{};
-  bool FOpen = false;
-};
-
 // Load from bytes, then every glyph at scale 1 into polylines in memory.
 void BM_Polylines(benchmark::State &AState, const char *AFont)
 {
@@ -132,14 +101,11 @@ void BM_Polylines(benchmark::State &AState, const char *AFont)
   for (auto _ : AState) {
     TShxFont Font;
     Font.LoadFromBytes(Data.data(), Data.size(), AFont);
-    TStrokes Strokes;
-    TPolylineSink Sink(Strokes);
+    TShxPolylines Strokes;
     for (int I = 0; I < Font.Count(); ++I)
-      Font.DrawGlyphPath(Sink, Font.Shapes(I).Number(), 1.0);
-    Points = 0;
-    for (const auto &Stroke : Strokes)
-      Points += Stroke.size();
-    benchmark::DoNotOptimize(Strokes.data());
+      Font.DrawGlyphPath(Strokes, Font.Shapes(I).Number(), 1.0);
+    Points = Strokes.Points().size();
+    benchmark::DoNotOptimize(Strokes.Points().data());
   }
   AState.counters["points"] = double(Points);
   AState.counters["ns_per_point"] = benchmark::Counter(

@@ -46,6 +46,14 @@ const TCommand &ExportCommand();
 const TCommand &RenderCommand();
 const TCommand &CheckCommand();
 const TCommand &CompileCommand();
+const TCommand &ConvertCommand();
+const TCommand &CoverageCommand();
+
+// The "glyphs --json" document of a loaded font, one glyph a line; with
+// APaths each glyph also carries its name as text, its character, its
+// advance and its strokes in font units.
+void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile,
+                     Byte AMaxStrLen, bool APaths);
 
 // "FILE: message", or the message alone when it already starts with
 // "FILE:" (the compiler names its source itself).

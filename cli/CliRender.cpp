@@ -4,21 +4,15 @@
 // drawing is measured first with a canvas that draws nothing, at the same
 // resolution, and the picture is sized to its extents plus the margin.
 #include "CliCommon.h"
+#include "CliPicture.h"
+#include "CliText.h"
 
 #include "BigFontText.h"
-#include "QtCanvas.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSaveFile>
 #include <QString>
-#ifdef GLYPHWELL_HAVE_SVG
-#include <QSvgGenerator>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -36,16 +31,10 @@ constexpr int DefaultDpi = 96;
 constexpr int DefaultMargin = 8;
 constexpr int DefaultCols = 16;
 constexpr int DefaultCell = 64;
-// Larger pictures are refused rather than left to fail in allocation.
-constexpr double MaxSide = 65535;
-constexpr double MaxArea = 150e6;
-
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
 const QColor FailedFrameColor(255, 0, 0);
 const QColor LabelColor(80, 80, 80);
-
-enum class TOutputFormat { Png, Svg };
 
 struct TPicture {
   int Width = 0;
@@ -85,7 +74,7 @@ bool HasExtents(double AXmin, double AXmax, double AYmin, double AYmax)
 
 void CheckPictureSize(double AWidth, double AHeight)
 {
-  if (AWidth > MaxSide || AHeight > MaxSide || AWidth * AHeight > MaxArea)
+  if (AWidth > MaxPictureSide || AHeight > MaxPictureSide || AWidth * AHeight > MaxPictureArea)
     throw EShxError("the picture would be " + std::to_string(std::llround(AWidth)) + " x " +
                     std::to_string(std::llround(AHeight)) +
                     " pixels, too large; lower --height, --cell or --dpi, or raise --cols");
@@ -108,46 +97,6 @@ TPicture FitPicture(double AXmin, double AXmax, double AYmin, double AYmax, int 
   CheckPictureSize(P.Width, P.Height);
   P.Map = {P.Width, P.Height, P.Width, -P.Height, Pad - Left, Pad + Top};
   return P;
-}
-
-// Paints with APaint onto a white PNG image or an SVG document and saves it.
-void SavePicture(const std::string &AFileName, TOutputFormat AFormat, const TPicture &APicture,
-                 int ADpi, const std::string &ATitle, const std::function<void(QPainter &)> &APaint)
-{
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  if (AFormat == TOutputFormat::Png) {
-    QImage Image(APicture.Width, APicture.Height, QImage::Format_RGB32);
-    if (Image.isNull())
-      throw EShxError("cannot make a picture of " + std::to_string(APicture.Width) + " x " +
-                      std::to_string(APicture.Height) + " pixels");
-    Image.fill(Qt::white);
-    Image.setDotsPerMeterX(qRound(ADpi / 0.0254));
-    Image.setDotsPerMeterY(qRound(ADpi / 0.0254));
-    {
-      QPainter Painter(&Image);
-      APaint(Painter);
-    }
-    if (!Image.save(&Buffer, "PNG"))
-      throw EShxError("cannot encode the PNG image");
-  } else {
-#ifdef GLYPHWELL_HAVE_SVG
-    QSvgGenerator Generator;
-    Generator.setOutputDevice(&Buffer);
-    Generator.setSize(QSize(APicture.Width, APicture.Height));
-    Generator.setViewBox(QRect(0, 0, APicture.Width, APicture.Height));
-    Generator.setResolution(ADpi);
-    Generator.setTitle(QString::fromStdString(ATitle));
-    Generator.setDescription(QStringLiteral("Drawn by glyphwell-cli"));
-    QPainter Painter(&Generator);
-    APaint(Painter);
-    Painter.end();
-#endif
-  }
-  QSaveFile File(QString::fromStdString(AFileName));
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EShxError("cannot write " + AFileName + ": " + File.errorString().toStdString());
 }
 
 struct TRenderSettings {
@@ -182,17 +131,20 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
     throw EShxError(ANothingMessage);
   const TPicture Picture = FitPicture(Xmin, Xmax, Ymin, Ymax, S.Margin, AFont.PenWidth());
 
-  SavePicture(AOutput, AFormat, Picture, S.Dpi, ATitle, [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
-    Canvas.SetPenColor(clBlack);
-    PositionStack().Clear();
-    ADraw(Canvas, Picture.Map);
-    if (S.Bounds) {
-      AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
-      if (HasExtents(Xmin, Xmax, Ymin, Ymax))
-        DrawBoundsRect(Canvas, Picture.Map, Xmin, Xmax, Ymin, Ymax);
-    }
-  });
+  WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, ATitle,
+               [&](TPictureSurface &ASurface) {
+                 TCanvas &Canvas = ASurface.Canvas();
+                 TMapInfo Map = Picture.Map;
+                 Map.VptOrgY -= ASurface.Top();
+                 Canvas.SetPenColor(clBlack);
+                 PositionStack().Clear();
+                 ADraw(Canvas, Map);
+                 if (S.Bounds) {
+                   AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+                   if (HasExtents(Xmin, Xmax, Ymin, Ymax))
+                     DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+                 }
+               });
 }
 
 // The sheet: every glyph in a cell of its own, all at one scale and on one
@@ -259,16 +211,22 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   Picture.Width = int(Width);
   Picture.Height = int(Height);
 
-  SavePicture(AOutput, AFormat, Picture, S.Dpi, AFont.FontName(), [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
+  // A PNG is painted a strip at a time: each pass draws the cells that
+  // reach into its rows; a glyph that fails is reported once.
+  std::set<int> Reported;
+  WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, AFont.FontName(),
+               [&](TPictureSurface &ASurface) {
+    TCanvas &Canvas = ASurface.Canvas();
     PositionStack().Clear();
     for (int I = 0; I < Count; ++I) {
       const Word Number = AFont.Shapes(I).Number();
       const int CellX = S.Margin + (I % Cols) * CellWidth;
       const int CellY = S.Margin + (I / Cols) * CellHeight;
+      if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
+        continue;
       const int BoxX = CellX + (CellWidth - Gap - S.Cell) / 2;
       const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
-                         -Picture.Height, BoxX + OriginX, CellY + OriginY};
+                         -Picture.Height, BoxX + OriginX, CellY + OriginY - ASurface.Top()};
       bool Failed = false;
       Canvas.SetPenColor(clBlack);
       try {
@@ -279,17 +237,13 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
           DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
       } catch (const std::exception &E) {
         Failed = true;
-        ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
+        if (Reported.insert(I).second)
+          ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
       }
-      APainter.setRenderHint(QPainter::Antialiasing, true);
-      APainter.setPen(Failed ? FailedFrameColor : FrameColor);
-      APainter.setBrush(Qt::NoBrush);
-      APainter.drawRoundedRect(QRectF(BoxX + 0.5, CellY + 0.5, S.Cell - 1, S.Cell - 1), 1.5, 1.5);
-      APainter.setPen(LabelColor);
-      APainter.setFont(LabelFont);
-      APainter.drawText(QRect(CellX, CellY + S.Cell + 1, CellWidth - Gap, Metrics.height()),
-                        Qt::AlignHCenter | Qt::AlignTop,
-                        QString::fromStdString(GlyphLabel(Number)));
+      ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, S.Cell - 1, S.Cell - 1), 1.5,
+                     Failed ? FailedFrameColor : FrameColor);
+      ASurface.Label(QRect(CellX, CellY + S.Cell + 1, CellWidth - Gap, Metrics.height()),
+                     QString::fromStdString(GlyphLabel(Number)), LabelFont, LabelColor);
     }
   });
 }
@@ -299,12 +253,8 @@ TOutputFormat OutputFormat(const std::string &AFileName)
   QString Name = QString::fromStdString(AFileName).toLower();
   if (Name.endsWith(".png"))
     return TOutputFormat::Png;
-  if (Name.endsWith(".svg")) {
-#ifndef GLYPHWELL_HAVE_SVG
-    throw EUsageError("SVG output is not available: this build has no Qt SVG module");
-#endif
+  if (Name.endsWith(".svg"))
     return TOutputFormat::Svg;
-  }
   throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
 }
 
@@ -451,12 +401,11 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
     } else if (AArgs.Has("text") && (Font.FontKind() == fkBigFont || AArgs.Has("big-font"))) {
       RenderBigFontText(Font, AArgs, S, Output, Format);
     } else if (AArgs.Has("text")) {
-      const std::u16string Text =
-          QString::fromUtf8(QByteArray::fromStdString(AArgs.Value("text"))).toStdU16String();
+      const TCadText Text = TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes"));
       RenderOne(
           Font, S,
           [&](TCanvas &ACanvas, const TMapInfo &AMap) {
-            Font.DrawText(&ACanvas, Text, 0, 0, AMap);
+            DrawCadText(Font, &ACanvas, Text, 0, 0, AMap);
           },
           Output, Format, Font.FontName(), "the font has none of the text's characters");
     } else {
@@ -481,11 +430,14 @@ const TCommand &RenderCommand()
       "draw a glyph, a text or all glyphs into a PNG or SVG picture",
       "render FONT (--glyph N | --text TEXT | --sheet | --grid) -o OUT.png|OUT.svg [options]",
       "Draws with the font core onto a picture sized to the drawing's extents plus\n"
-      "the margin, y up, black on white (PNG) or on a transparent ground (SVG, as\n"
-      "vector lines).\n"
+      "the margin, y up, black on white (PNG, 8-bit indexed) or on a transparent\n"
+      "ground (SVG, one path per run of the pen; at most 100 MB of path data).\n"
       "  --glyph N    one glyph by its number, decimal or 0x hex\n"
       "  --text TEXT  a text (UTF-8), one glyph per UTF-16 code unit; a newline in\n"
-      "               the argument is code 10, drawn as the font's line-feed glyph\n"
+      "               the argument is code 10, drawn as the font's line-feed glyph;\n"
+      "               the CAD codes %%d (degree), %%p (plus/minus), %%c (diameter),\n"
+      "               %%% (percent), %%nnn (character nnn), %%u and %%o (underline\n"
+      "               and overline on/off) are drawn as such unless --no-cad-codes\n"
       "  --sheet      every glyph in a cell of its own, all at one scale and on one\n"
       "               baseline, with its number under it; --cols cells a row\n"
       "  --grid       every glyph through the font core's grid drawing, --cols a row,\n"
@@ -501,6 +453,7 @@ const TCommand &RenderCommand()
       {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
+       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
        {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
        {"codepage", 0, "NAME", "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},

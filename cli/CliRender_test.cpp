@@ -137,8 +137,9 @@ TEST_F(CliRender, SvgHoldsVectorsNotABitmap)
   EXPECT_NE(Svg.find("viewBox=\"0 0 31 31\""), std::string::npos) << Svg;
   EXPECT_TRUE(Svg.find("<polyline") != std::string::npos || Svg.find("<path") != std::string::npos);
   EXPECT_EQ(Svg.find("<image"), std::string::npos);
-  // The stroke up the left side, in picture coordinates.
-  EXPECT_NE(Svg.find("points=\"5,25 5,5 \""), std::string::npos) << Svg;
+  // The square open at the bottom, in picture coordinates: one path.
+  EXPECT_NE(Svg.find("<path d=\"M5 25L5 5 25 5 25 25\"/>"), std::string::npos) << Svg;
+  EXPECT_EQ(Svg.find("<rect"), std::string::npos);
 }
 
 TEST_F(CliRender, SheetDrawsEveryGlyphInALabelledCell)

@@ -17,7 +17,8 @@ const char *const ProgramName = "glyphwell-cli";
 std::vector<const TCommand *> Commands()
 {
   return {&InfoCommand(),   &GlyphsCommand(), &ExportCommand(),
-          &RenderCommand(), &CheckCommand(),  &CompileCommand()};
+          &RenderCommand(), &CheckCommand(),  &CompileCommand(),
+          &ConvertCommand(), &CoverageCommand()};
 }
 
 const TCommand *FindCommand(const std::string &AName)
@@ -33,8 +34,8 @@ std::string MainHelp()
   std::string Text = std::string("Usage: ") + ProgramName +
                      " COMMAND [ARGS...]\n"
                      "\n"
-                     "Inspects, exports, renders and checks compiled CAD shape fonts (*.shx),\n"
-                     "the fonts of the Glyphwell viewer, without a display.\n"
+                     "Inspects, exports, renders, converts and checks compiled CAD shape fonts\n"
+                     "(*.shx), the fonts of the Glyphwell viewer, without a display.\n"
                      "\n"
                      "Commands:\n";
   for (const TCommand *Command : Commands()) {

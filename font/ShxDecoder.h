@@ -131,29 +131,13 @@ public:
 private:
   int Width(Byte ACode, int AAt) const
   {
-    switch (ACode) {
-    case 3:
-    case 4:
-      return 1;
-    case 7:
-      if (FForm == TShxCodeForm::Unicode)
-        return 2;
-      if (FForm == TShxCodeForm::BigFont && AAt + 1 <= FLast && FData[AAt + 1] == 0)
-        return ExtendedCallWidth;
-      return 1;
-    case 8:
-    case 10:
+    // Codes 0 to 14; code 7 as a shapes file reads it.
+    static constexpr signed char Widths[15] = {0, 0, 0, 1, 1, 0, 0, 1, 2, -1, 2, 5, 3, -1, 0};
+    if (ACode != 7 || FForm == TShxCodeForm::Shapes)
+      return Widths[ACode];
+    if (FForm == TShxCodeForm::Unicode)
       return 2;
-    case 11:
-      return 5;
-    case 12:
-      return 3;
-    case 9:
-    case 13:
-      return -1;
-    default:
-      return 0;
-    }
+    return AAt + 1 <= FLast && FData[AAt + 1] == 0 ? ExtendedCallWidth : 1;
   }
 
   const Byte *FData;

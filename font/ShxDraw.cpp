@@ -36,14 +36,7 @@ void TShxFont::ResetBounds()
 
 void TShxFont::ExtendFontBounds(double X, double Y)
 {
-  if (X < FXmin)
-    FXmin = X;
-  if (X > FXmax)
-    FXmax = X;
-  if (Y < FYmin)
-    FYmin = Y;
-  if (Y > FYmax)
-    FYmax = Y;
+  ExtendExtents(FXmin, FXmax, FYmin, FYmax, X, Y);
 }
 
 void TShxFont::GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const

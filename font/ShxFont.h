@@ -7,6 +7,7 @@
 
 #include "ShxCanvas.h"
 #include "ShxDecoder.h"
+#include "ShxLimits.h"
 #include "ShxError.h"
 
 #include <array>
@@ -26,18 +27,6 @@ enum TShxFontKind { fkShpFont = 0, fkUniFont = 1, fkBigFont = 2, fkUnknown = 3 }
 // Entries 0..14: special codes of those numbers; entry 15: vector bytes.
 using TCodeArray = std::array<bool, 16>;
 using PCodeArray = TCodeArray *;
-
-// Limits shared by the font's setters, the settings and the SHP text.
-constexpr int MaxStrLenMin = 8;
-constexpr int MaxStrLenMax = 128;
-constexpr double ObliqueAngleMin = -85.0;
-constexpr double ObliqueAngleMax = 85.0;
-constexpr double LineWeightMin = 0.0;
-constexpr double LineWeightMax = 5.0;
-constexpr double WidthFactorMin = 0.01;
-constexpr double WidthFactorMax = 100.0;
-constexpr int ArcSmoothnessMin = 8;
-constexpr int ArcSmoothnessMax = 20000;
 
 // Deepest chain of sub-shape calls (code 7) one drawing may make; a shape
 // that calls itself, directly or through others, stops here with an error.
@@ -62,6 +51,21 @@ constexpr int MaxPositionStackCount = 65536;
 
 // Largest finite double: the value of empty extents.
 constexpr double MaxDouble = 1.7976931348623157e308;
+
+// Grows extents by a point; each of the four comparisons on its own, so
+// the first point of empty extents sets all four.
+inline void ExtendExtents(double &AXmin, double &AXmax, double &AYmin, double &AYmax, double AX,
+                          double AY)
+{
+  if (AX < AXmin)
+    AXmin = AX;
+  if (AX > AXmax)
+    AXmax = AX;
+  if (AY < AYmin)
+    AYmin = AY;
+  if (AY > AYmax)
+    AYmax = AY;
+}
 
 class TShxFont;
 class TShxRun;

@@ -26,6 +26,11 @@ public:
   void Run(TShxShape &AShape, double &AX, double &AY, double AScale);
 
 private:
+  // Points wait here and go to the canvas or sink in runs, so that the
+  // interpreter's loop makes no call out per point. A glyph run sends
+  // what it plotted when it ends, also when it fails.
+  static constexpr int BufferSize = 256;
+
   // Where a frame's points go before the slant: (OX + x × SX, OY + y × SY).
   // Only the primitives of a big font's extended calls (and what they call)
   // are drawn through a cell mapping other than the identity.
@@ -63,7 +68,8 @@ private:
   TShxShape &FindSubShape(const TFrame &F, Word ANumber) const;
 
   void Execute(TFrame &F);
-  int ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical);
+  void Flush();
+  int ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns);
   void CallSubShape(TFrame &F, Word ANumber);
 
   void CountStep()
@@ -74,45 +80,38 @@ private:
   [[noreturn]] void RaiseSteps() const;
   [[noreturn]] static void RaiseNotFinite(double APX, double APY);
 
-  // Transforms the frame's point, grows its extents and sends it on.
-  void PlotPoint(TFrame &F)
+  // PlotPoint: transforms (AX, AY), grows the extents and puts the point
+  // in the buffer. Its state comes by reference, so that the interpreter's
+  // loop can keep it in locals.
+  void Plot(double AX, double AY, bool APenDown, const TCellMap &AMap, double &AXmin,
+            double &AXmax, double &AYmin, double &AYmax, int &ASteps, int &ABuffered)
   {
-    CountStep();
-    double X = F.X;
-    double Y = F.Y;
-    if (F.Map.Mapped) [[unlikely]] {
-      X = F.Map.OX + X * F.Map.SX;
-      Y = F.Map.OY + Y * F.Map.SY;
+    if (++ASteps > FStepLimit) [[unlikely]]
+      RaiseSteps();
+    if (AMap.Mapped) [[unlikely]] {
+      AX = AMap.OX + AX * AMap.SX;
+      AY = AMap.OY + AY * AMap.SY;
     }
-    const double PX = (X + FSlope * Y) * FXFactor;
-    const double PY = FUpsideDown ? -Y : Y;
+    const double PX = (AX + FSlope * AY) * FXFactor;
+    const double PY = FUpsideDown ? -AY : AY;
     // Scales multiplied up by codes 4 can overflow; an infinite point has
     // no place on a canvas or in the extents.
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
       RaiseNotFinite(PX, PY);
-    if (PX < F.Xmin)
-      F.Xmin = PX;
-    if (PX > F.Xmax)
-      F.Xmax = PX;
-    if (PY < F.Ymin)
-      F.Ymin = PY;
-    if (PY > F.Ymax)
-      F.Ymax = PY;
-    if (FCanvas) {
-      const int X = RoundCoordinate(PX);
-      const int Y = RoundCoordinate(PY);
-      if (F.PenDown) {
-        FCanvas->LineTo(X, Y);
-        FCanvas->SetPixel(X, Y, FPenColor);
-      } else {
-        FCanvas->MoveTo(X, Y);
+    ExtendExtents(AXmin, AXmax, AYmin, AYmax, PX, PY);
+    if (FOutput) {
+      FBuffer[ABuffered++] = {PX, PY, APenDown};
+      if (ABuffered == BufferSize) [[unlikely]] {
+        FBuffered = ABuffered;
+        Flush();
+        ABuffered = 0;
       }
-    } else if (FSink) {
-      if (F.PenDown)
-        FSink->LineTo(PX, PY);
-      else
-        FSink->MoveTo(PX, PY);
     }
+  }
+
+  void PlotPoint(TFrame &F)
+  {
+    Plot(F.X, F.Y, F.PenDown, F.Map, F.Xmin, F.Xmax, F.Ymin, F.Ymax, FSteps, FBuffered);
   }
 
   // Plots the current point with the pen up, keeping the pen state.
@@ -152,6 +151,9 @@ private:
   TShxFont &FFont;
   TCanvas *FCanvas;
   TShxPathSink *FSink;
+  bool FOutput;
+  int FBuffered = 0;
+  TShxPathPoint FBuffer[BufferSize];
   TPositionStack &FStack;
   TColor FPenColor;
   double FSlope;

@@ -41,7 +41,8 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
 }
 
 TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
-    : FFont(AFont), FCanvas(ACanvas), FSink(ASink), FStack(AFont.Positions()),
+    : FFont(AFont), FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
+      FStack(AFont.Positions()),
       FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
       FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
       FUpsideDown(AFont.FUpsideDown), FAbove(AFont.FAbove), FArcSmoothness(AFont.FArcSmoothness),
@@ -60,9 +61,42 @@ void TShxRun::RaiseNotFinite(double APX, double APY)
   throw EShxError(APX != APX || APY != APY ? ShxMessages::InvalidOp : ShxMessages::Overflow);
 }
 
+void TShxRun::Flush()
+{
+  const int Count = FBuffered;
+  FBuffered = 0;
+  if (FCanvas) {
+    for (int I = 0; I < Count; ++I) {
+      const TShxPathPoint &P = FBuffer[I];
+      const int X = RoundCoordinate(P.X);
+      const int Y = RoundCoordinate(P.Y);
+      if (P.PenDown) {
+        FCanvas->LineTo(X, Y);
+        FCanvas->SetPixel(X, Y, FPenColor);
+      } else {
+        FCanvas->MoveTo(X, Y);
+      }
+    }
+  } else if (FSink && Count > 0) {
+    FSink->AddPoints({FBuffer, std::size_t(Count)});
+  }
+}
+
 void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
 {
-  RunMapped(AShape, AX, AY, AScale, TCellMap{});
+  double Scale = AScale;
+  if (FDepth > 0) {
+    RunMapped(AShape, AX, AY, Scale, TCellMap{});
+    return;
+  }
+  try {
+    RunMapped(AShape, AX, AY, Scale, TCellMap{});
+  } catch (...) {
+    // What was drawn before the failure stays drawn.
+    Flush();
+    throw;
+  }
+  Flush();
 }
 
 void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale,
@@ -101,18 +135,6 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   FFont.ExtendFontBounds(F.Xmin, F.Ymin);
   FFont.ExtendFontBounds(F.Xmax, F.Ymax);
   FFont.GetBounds(AShape.FXmin, AShape.FXmax, AShape.FYmin, AShape.FYmax);
-}
-
-// Runs every command before the last byte, which must be the ending 0.
-void TShxRun::Execute(TFrame &F)
-{
-  const int Last = F.Decoder.Last();
-  TVerticalFlag Vertical;
-  int P = 0;
-  while (P < Last)
-    P = ExecuteCommand(F, P, Vertical);
-  if (P > Last || F.Decoder.U(Last) != 0)
-    throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
 }
 
 TShxShape &TShxRun::FindSubShape(const TFrame &F, Word ANumber) const
@@ -178,38 +200,160 @@ void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
   PlotPoint(F);
 }
 
-// Executes the command at P; returns where the next one starts.
-int TShxRun::ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical)
+// Runs every command before the last byte, which must be the ending 0.
+// The state the commands change most (position, scale, pen, extents, step
+// count, buffered points) is kept in locals so that it stays in registers;
+// it goes back to the frame around the commands that take the frame.
+void TShxRun::Execute(TFrame &F)
 {
   const TShxDecoder &D = F.Decoder;
-  CountStep();
-  const TShxCommand C = D.Read(P);
-  const bool Runs = AVertical.Runs(C.Code);
+  const int Last = D.Last();
+  const int Limit = FStepLimit;
 
-  switch (C.Code) {
-  case 0:
-    break;
-  case 1:
-    F.PenDown = true;
-    break;
-  case 2:
-    F.PenDown = false;
-    break;
-  case 3:
-  case 4:
-    if (Runs) {
-      const double N = D.U(P + 1);
-      F.Scale = C.Code == 3 ? CheckedDivide(F.Scale, N) : F.Scale * N;
-      if (!std::isfinite(F.Scale))
-        throw EShxError(ShxMessages::Overflow);
+  double X = F.X, Y = F.Y, Scale = F.Scale;
+  bool PenDown = F.PenDown;
+  double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
+  int Steps = FSteps;
+  int Buffered = FBuffered;
+
+  auto Store = [&] {
+    F.X = X;
+    F.Y = Y;
+    F.Scale = Scale;
+    F.PenDown = PenDown;
+    F.Xmin = Xmin;
+    F.Xmax = Xmax;
+    F.Ymin = Ymin;
+    F.Ymax = Ymax;
+    FSteps = Steps;
+    FBuffered = Buffered;
+  };
+  auto Load = [&] {
+    X = F.X;
+    Y = F.Y;
+    Scale = F.Scale;
+    PenDown = F.PenDown;
+    Xmin = F.Xmin;
+    Xmax = F.Xmax;
+    Ymin = F.Ymin;
+    Ymax = F.Ymax;
+    Steps = FSteps;
+    Buffered = FBuffered;
+  };
+  auto Step = [&]() __attribute__((always_inline)) {
+    if (++Steps > Limit) [[unlikely]]
+      RaiseSteps();
+  };
+  auto Plot = [&]() __attribute__((always_inline)) {
+    TShxRun::Plot(X, Y, PenDown, F.Map, Xmin, Xmax, Ymin, Ymax, Steps, Buffered);
+  };
+
+  TVerticalFlag Vertical;
+  int P = 0;
+  // Whether the frame, not the locals, holds the state (during the
+  // commands that take the frame).
+  bool InFrame = false;
+  try {
+    while (P < Last) {
+      Step();
+      const TShxCommand C = D.Read(P);
+      const bool Runs = Vertical.Runs(C.Code);
+      switch (C.Code) {
+      case 0:
+      case 14:
+        break;
+      case 1:
+        PenDown = true;
+        break;
+      case 2:
+        PenDown = false;
+        break;
+      case 3:
+      case 4:
+        if (Runs) {
+          const double N = D.U(P + 1);
+          Scale = C.Code == 3 ? CheckedDivide(Scale, N) : Scale * N;
+          if (!std::isfinite(Scale))
+            throw EShxError(ShxMessages::Overflow);
+        }
+        break;
+      case 5:
+        if (Runs)
+          FStack.Push(TPosition(X, Y));
+        break;
+      case 8:
+        if (Runs) {
+          X += D.S(P + 1) * Scale;
+          Y += D.S(P + 2) * Scale;
+          Plot();
+        }
+        break;
+      case 9: {
+        int Q = C.Next();
+        for (;;) {
+          const bool Item = D.ListItem(C, Q);
+          Step();
+          if (!Item)
+            break;
+          if (Runs) {
+            X += D.S(Q) * Scale;
+            Y += D.S(Q + 1) * Scale;
+            Plot();
+          }
+          Q += 2;
+        }
+        P = Q + 2;
+        continue;
+      }
+      case 6:
+      case 7:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+        if (Runs || C.Code == 13) {
+          Store();
+          InFrame = true;
+          P = ExecuteCommand(F, C, Runs);
+          InFrame = false;
+          Load();
+          continue;
+        }
+        break;
+      default:
+        if (Runs) {
+          const Byte Length = C.Code >> 4;
+          const Byte Direction = C.Code & 0x0F;
+          X += Length * VectorDirections[Direction][0] * Scale;
+          Y += Length * VectorDirections[Direction][1] * Scale;
+          Plot();
+        }
+        break;
+      }
+      P = C.Next();
     }
-    break;
-  case 5:
-    if (Runs)
-      FStack.Push(TPosition(F.X, F.Y));
-    break;
+  } catch (...) {
+    // The points plotted so far are sent on before the error goes up.
+    if (!InFrame) {
+      FSteps = Steps;
+      FBuffered = Buffered;
+    }
+    throw;
+  }
+  Store();
+  if (P > Last || D.U(Last) != 0)
+    throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
+}
+
+// The commands that draw through the frame: code 6, sub-shapes, arcs and
+// the bulge list. Returns where the next command starts.
+int TShxRun::ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns)
+{
+  const TShxDecoder &D = F.Decoder;
+  const int P = C.At;
+  switch (C.Code) {
   case 6:
-    if (Runs && FStack.Count() > 0) {
+    if (FStack.Count() > 0) {
       const TPosition Top = FStack.Pop();
       F.X = Top.X();
       F.Y = Top.Y();
@@ -217,21 +361,21 @@ int TShxRun::ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical)
     }
     break;
   case 7:
-    if (Runs) {
-      if (C.IsExtendedCall())
-        CallPrimitive(F, C);
-      else
-        CallSubShape(F, D.SubShape(C));
-    }
+    if (C.IsExtendedCall())
+      CallPrimitive(F, C);
+    else
+      CallSubShape(F, D.SubShape(C));
     break;
-  case 8:
-    if (Runs) {
-      F.X += D.S(P + 1) * F.Scale;
-      F.Y += D.S(P + 2) * F.Scale;
-      PlotPoint(F);
-    }
+  case 10:
+    DrawOctantArc(F, D.U(P + 1), D.U(P + 2));
     break;
-  case 9:
+  case 11:
+    DrawFractionalArc(F, D.U(P + 1), D.U(P + 2), D.U(P + 3), D.U(P + 4), D.U(P + 5));
+    break;
+  case 12:
+    DrawBulgeSegment(F, std::int8_t(D.U(P + 1)), std::int8_t(D.U(P + 2)),
+                     std::int8_t(D.U(P + 3)));
+    break;
   case 13: {
     int Q = C.Next();
     for (;;) {
@@ -239,43 +383,13 @@ int TShxRun::ExecuteCommand(TFrame &F, int P, TVerticalFlag &AVertical)
       CountStep();
       if (!Item)
         break;
-      if (Runs) {
-        if (C.Code == 9) {
-          F.X += D.S(Q) * F.Scale;
-          F.Y += D.S(Q + 1) * F.Scale;
-          PlotPoint(F);
-        } else {
-          DrawBulgeSegment(F, std::int8_t(D.U(Q)), std::int8_t(D.U(Q + 1)),
-                           std::int8_t(D.U(Q + 2)));
-        }
-      }
-      Q += C.ItemSize();
+      if (ARuns)
+        DrawBulgeSegment(F, std::int8_t(D.U(Q)), std::int8_t(D.U(Q + 1)), std::int8_t(D.U(Q + 2)));
+      Q += 3;
     }
     return Q + 2;
   }
-  case 10:
-    if (Runs)
-      DrawOctantArc(F, D.U(P + 1), D.U(P + 2));
-    break;
-  case 11:
-    if (Runs)
-      DrawFractionalArc(F, D.U(P + 1), D.U(P + 2), D.U(P + 3), D.U(P + 4), D.U(P + 5));
-    break;
-  case 12:
-    if (Runs)
-      DrawBulgeSegment(F, std::int8_t(D.U(P + 1)), std::int8_t(D.U(P + 2)),
-                       std::int8_t(D.U(P + 3)));
-    break;
-  case 14:
-    break;
   default:
-    if (Runs) {
-      const Byte Length = C.Code >> 4;
-      const Byte Direction = C.Code & 0x0F;
-      F.X += Length * VectorDirections[Direction][0] * F.Scale;
-      F.Y += Length * VectorDirections[Direction][1] * F.Scale;
-      PlotPoint(F);
-    }
     break;
   }
   return C.Next();

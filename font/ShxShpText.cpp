@@ -20,8 +20,6 @@
 
 namespace {
 
-int Clamp(int AValue, int AMin, int AMax) { return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue; }
-
 // Appends to a string through a raw pointer into room reserved one item at
 // a time. A definition's text is made of pieces of one to four characters;
 // checking for room per character, as std::string's appends do, costs more
@@ -145,7 +143,7 @@ char *PutOctant(char *P, Byte AValue)
 void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
   const std::span<const Byte> Glyph = AShape.GlyphView();
-  const int Limit = Clamp(AMaxStrLen, MaxStrLenMin, MaxStrLenMax);
+  const int Limit = ClampLimit(int(AMaxStrLen), MaxStrLenMin, MaxStrLenMax);
   const TShxDecoder D(Glyph, AShape.Font() ? AShape.Font()->CodeForm() : TShxCodeForm::Shapes);
   const int H = D.Last();
   auto U = [&Glyph](int I) { return int(Glyph[std::size_t(I)]); };

@@ -15,7 +15,10 @@
 // Operand bytes after a special code of fixed width; -1 for the lists of
 // codes 9 and 13, 0 for codes without operands and for vector bytes. In a
 // big font code 7 takes 7 when a 0 follows it (the extended call); ANext is
-// the byte after the code, or -1 when there is none.
+// the byte after the code, or -1 when there is none. Written here on
+// purpose rather than taken from the font core's decoder (TShxDecoder): the
+// fuzz checks compare the core against this second, independent reading of
+// the grammar.
 inline int OperandWidth(Byte ACode, bool AUniFont, bool ABigFont = false, int ANext = -1)
 {
   switch (ACode) {

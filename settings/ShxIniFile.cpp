@@ -71,15 +71,18 @@ bool ParseIniInteger(const QString &AText, qint64 &AValue)
 
 bool ParseIniFloat(const QString &AText, double &AValue)
 {
-  // Only the locale's decimal separator is accepted: on a system with a
-  // comma, "0.25" is not a number (and on one with a point, "0,25" is not).
+  // A point and a comma are both read as the decimal separator, whatever
+  // the locale: the file is written with the user's separator, which can
+  // change between runs (and the locale's own, should it be another). No
+  // group separators are ever written, so a second separator makes the
+  // text no number.
   QString Text = AText.trimmed();
   const QString Separator = QLocale().decimalPoint();
-  if (Separator != QLatin1String(".")) {
-    if (Text.contains(u'.'))
-      return false;
+  if (Separator != QLatin1String(".") && Separator != QLatin1String(","))
     Text.replace(Separator, QStringLiteral("."));
-  }
+  if (Text.count(u'.') + Text.count(u',') > 1)
+    return false;
+  Text.replace(u',', u'.');
   // std::from_chars reads the C form whatever the process's locale, and
   // refuses a leading '+', which we allow before a digit or a point.
   const QByteArray Bytes = Text.toUtf8();

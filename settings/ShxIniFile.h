@@ -24,9 +24,10 @@ public:
   // The whole value must be one integer: decimal, or hexadecimal after "$"
   // or "0x", with an optional sign in front; anything else gives ADefault.
   qint64 ReadInteger(const QString &ASection, const QString &AKey, qint64 ADefault) const;
-  // The whole value must be one finite number written with the decimal
-  // separator of QLocale() (the user's, unless a default was set); anything
-  // else, the empty value included, gives ADefault.
+  // The whole value must be one finite number, its decimal separator a
+  // point or a comma (either, whatever the user's separator: the file may
+  // have been written under another locale); anything else, the empty
+  // value and a number with two separators included, gives ADefault.
   double ReadFloat(const QString &ASection, const QString &AKey, double ADefault) const;
 
   void WriteString(const QString &ASection, const QString &AKey, const QString &AValue);

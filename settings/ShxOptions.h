@@ -19,8 +19,6 @@ class TShxIniFile;
 
 // TextHeight has no counterpart among the font's limits: the font takes any
 // height, the settings keep it sane.
-constexpr double TextHeightMin = 0.01;
-constexpr double TextHeightMax = 10000.0;
 
 class TShxOptions : public QObject {
   Q_OBJECT
@@ -38,6 +36,7 @@ class TShxOptions : public QObject {
   Q_PROPERTY(int OrgY READ OrgY WRITE SetOrgY)
   Q_PROPERTY(uint AxesColor READ AxesColor WRITE SetAxesColor)
   Q_PROPERTY(uint BoundsColor READ BoundsColor WRITE SetBoundsColor)
+  Q_PROPERTY(bool CadCodes READ CadCodes WRITE SetCadCodes)
 
 public:
   static constexpr TColor DefaultAxesColor = RGBColor(0, 255, 255);  // aqua, 16776960
@@ -91,6 +90,9 @@ public:
   void SetAxesColor(TColor AValue) { FAxesColor = AValue; }
   TColor BoundsColor() const { return FBoundsColor; }
   void SetBoundsColor(TColor AValue) { FBoundsColor = AValue; }
+  // Whether the text page draws CAD codes (%%d, %%u, ...) as such.
+  bool CadCodes() const { return FCadCodes; }
+  void SetCadCodes(bool AValue) { FCadCodes = AValue; }
 
 private:
   // Read or write every persisted property in ASection; an empty ASection
@@ -115,6 +117,7 @@ private:
   int FOrgY = 0;
   TColor FAxesColor = DefaultAxesColor;
   TColor FBoundsColor = DefaultBoundsColor;
+  bool FCadCodes = false;
 };
 
 // Where the viewer keeps its INI file: the executable's path with ".ini" as

@@ -96,7 +96,8 @@ TEST_F(ShxOptionsTest, FirstRunUsesDefaultsAndWritesEveryKeyInOrder)
                                                     "OrgX=300\n"
                                                     "OrgY=200\n"
                                                     "AxesColor=16776960\n"
-                                                    "BoundsColor=255\n");
+                                                    "BoundsColor=255\n"
+                                                    "CadCodes=0\n");
   }
 }
 
@@ -164,7 +165,9 @@ TEST_F(ShxOptionsTest, LoadClampsAndKeepsDefaultsForUnreadableValues)
   }
 }
 
-TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
+// The file is written with the user's separator, which may change between
+// runs: either separator reads back, so the settings survive the change.
+TEST_F(ShxOptionsTest, FloatsReadWithPointOrCommaWhateverTheLocale)
 {
   const struct {
     QLocale Locale;
@@ -173,15 +176,19 @@ TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
     double Expected;
   } Cases[] = {
       {German, "LineWeight=0,5", "LineWeight", 0.5},
-      {German, "LineWeight=0.5", "LineWeight", 0.25},  // written under a point, read under a comma
-      {English, "LineWeight=0,5", "LineWeight", 0.25},
+      {German, "LineWeight=0.5", "LineWeight", 0.5},  // written under a point, read under a comma
+      {English, "LineWeight=0,5", "LineWeight", 0.5},
       {English, "LineWeight=0.5", "LineWeight", 0.5},
       {German, "TextHeight=50", "TextHeight", 50.0},
       {English, "TextHeight=50", "TextHeight", 50.0},
       {German, "TextHeight=1,5e3", "TextHeight", 1500.0},
-      // Group separators are not part of a number.
-      {German, "TextHeight=1.000", "TextHeight", 50.0},
-      {English, "TextHeight=1,000", "TextHeight", 50.0},
+      {English, "TextHeight=1,5e3", "TextHeight", 1500.0},
+      // No group separators are written: one separator is a decimal one,
+      // two make no number.
+      {German, "TextHeight=1.000", "TextHeight", 1.0},
+      {English, "TextHeight=1,000", "TextHeight", 1.0},
+      {English, "TextHeight=1.5,2", "TextHeight", 50.0},
+      {German, "TextHeight=1,000.5", "TextHeight", 50.0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Locale.name().toStdString() + " " + Case.Line);
@@ -260,7 +267,7 @@ TEST(ShxOptionsIniFile, FloatFormsRoundTrip)
     EXPECT_NEAR(Back, Case.Value, std::abs(Case.Value) * 1e-14);
   }
   QLocale::setDefault(English);
-  for (const char *Bad : {"", ".", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5", "٣"}) {
+  for (const char *Bad : {"", ".", ",", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5.0", "٣"}) {
     double Value = 0;
     EXPECT_FALSE(ParseIniFloat(QString::fromUtf8(Bad), Value)) << Bad;
   }
@@ -315,6 +322,7 @@ TEST_F(ShxOptionsTest, SaveKeepsOtherKeysSectionsAndComments)
                                "OrgY=2\n"
                                "AxesColor=197121\n"
                                "BoundsColor=255\n"
+                               "CadCodes=0\n"
                                "\n\n"
                                "[Other]\n"
                                "Key=Value with spaces\n";
@@ -391,6 +399,7 @@ TEST_F(ShxOptionsTest, AssignCopiesEveryFieldAndTheFileName)
   Source.SetOrgY(6);
   Source.SetAxesColor(RGBColor(1, 2, 3));
   Source.SetBoundsColor(RGBColor(4, 5, 6));
+  Source.SetCadCodes(true);
 
   const TShxOptions Defaults(Path("Defaults.ini"), 0, 0);
   TShxOptions Target(Path("Target.ini"), 0, 0);
@@ -447,7 +456,7 @@ TEST_F(ShxOptionsTest, SubclassPropertiesArePersistedByKind)
     Options.Save();
   }
   const std::string Text = ReadFile(FileName).toStdString();
-  EXPECT_NE(Text.find("BoundsColor=255\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("CadCodes=0\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Spot"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Fixed"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("objectName"), std::string::npos) << Text;

@@ -14,8 +14,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -91,6 +93,28 @@ int main(int argc, char *argv[])
   Glyphs->scrollTo(Glyph);
   Settle();
   Form.grab().save(Out.filePath(QStringLiteral("5-glyph-bounds.png")));
+
+  // Daily use: a glyph found by its character, fitted to the view, larger
+  // thumbnails.
+  auto *Find = Form.findChild<QLineEdit *>(QStringLiteral("edGlyphFind"));
+  Find->setText(QStringLiteral("Ж"));
+  QMetaObject::invokeMethod(Find, "returnPressed");
+  Settle();
+  Form.grab().save(Out.filePath(QStringLiteral("6-find.png")));
+  Form.findChild<QAction *>(QStringLiteral("acViewFit"))->trigger();
+  Settle();
+  Form.grab().save(Out.filePath(QStringLiteral("7-fit.png")));
+  auto *Sizes = Form.findChild<QComboBox *>(QStringLiteral("cbThumbSize"));
+  Sizes->setCurrentIndex(Sizes->findData(128));
+  Settle();
+  Form.grab().save(Out.filePath(QStringLiteral("8-thumbnails-128.png")));
+  Find->setText(QStringLiteral("0xFFFF"));
+  QMetaObject::invokeMethod(Find, "returnPressed");
+  Settle();
+  Form.grab().save(Out.filePath(QStringLiteral("9-not-found.png")));
+  const QRect Screen = Form.screen()->availableGeometry();
+  std::printf("screen %dx%d at ratio %.2f, window %dx%d\n", Screen.width(), Screen.height(),
+              Form.devicePixelRatioF(), Form.frameGeometry().width(), Form.frameGeometry().height());
   if (argc > 4) {
     // A text height at which a line of text fits the view.
     Form.Options().SetTextHeight(8.0);
