@@ -1417,6 +1417,7 @@ void TfrmMainTest::QtDialogsSpeakTheUsersLanguage()
   QVERIFY2(LookIn != QStringLiteral("Look in:"), qPrintable(LookIn));
   QCOMPARE(Cancel, QStringLiteral("Отмена"));
   QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
 
 // A big font: its rows and hexadecimal captions; the text page pairs it
 // with a font of another kind in the folder, and keeps the choices.
