@@ -152,3 +152,14 @@ TEST(ShxBigFontDraw, PairedTextTakesEachCharacterFromItsFont)
   EXPECT_EQ(Big.Companion(), nullptr);
   EXPECT_EQ(ErrorOf([&] { Path(Big, 0x8145); }), "List index out of bounds (-1)");
 }
+
+TEST(ShxBigFontDraw, DrawTextJoinsLeadBytes)
+{
+  TShxFont F;
+  LoadSource(F, "*BIGFONT 4,1,081,081\n*0,4,t\n10,0,0,0\n*08140,5\n1,8,(0,10),0\n*65,5\n1,8,(10,0),0\n");
+  TRecordingCanvas Canvas(254);
+  F.SetTextHeight(1.0);
+  // 81 40 is one character; 41 and a lead byte at the end stand alone.
+  F.DrawText(&Canvas, std::u16string{0x81, 0x40, 0x41, 0x81}, 0, 0, TMapInfo{1, 1, 1, -1, 0, 0});
+  EXPECT_EQ(Canvas.Path(), "M0,0 L0,10 M0,10 L10,10");
+}

@@ -96,7 +96,8 @@ void TShxFont::DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, i
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   TShxRun Run(*this, FCanvas);
-  for (char16_t Unit : AText)
+  // A big font's text is bytes: a lead byte joins the byte after it.
+  for (char16_t Unit : FFontKind == fkBigFont ? MapTextToCodes(AText) : AText)
     DrawChar(Run, Word(Unit), X, Y, FScale, AMapInfo);
 }
 
@@ -116,7 +117,7 @@ void TShxFont::DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, do
 {
   ResetBounds();
   TShxRun Run(*this, nullptr, &ASink);
-  for (char16_t Unit : AText) {
+  for (char16_t Unit : FFontKind == fkBigFont ? MapTextToCodes(AText) : AText) {
     const int Index = GetShapeIndex(Word(Unit));
     if (Index >= 0)
       Run.Run(*FShapes[std::size_t(Index)], AX, AY, AScale);

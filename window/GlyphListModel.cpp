@@ -23,6 +23,8 @@ void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox
   DropPictures();
   FFont = AFont;
   FBox = ABox;
+  // A big font's codes read best in hexadecimal alone ("0x8140").
+  FHexCaptions = AFont && AFont->FontKind() == fkBigFont;
   FNumbers.resize(std::size_t(AFont ? AFont->Count() : 0));
   for (std::size_t I = 0; I < FNumbers.size(); ++I)
     FNumbers[I] = AFont->Shapes(int(I)).Number();

@@ -60,7 +60,8 @@ public:
   int DrawnCount() const { return int(FOrder.size()); }
   // The row of shape number ANumber, or -1.
   int RowOfNumber(Word ANumber) const;
-  // Captions in hexadecimal alone, for the codes of a big font.
+  // Captions in hexadecimal alone, for the codes of a big font (SetFont
+  // sets it from the font's kind).
   void SetHexCaptions(bool AValue) { FHexCaptions = AValue; }
 
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;

@@ -122,6 +122,8 @@ int main(int argc, char *argv[])
     Pages->setCurrentIndex(3);
     Form.findChild<QAction *>(QStringLiteral("acDrawText"))->trigger();
     Settle();
+    Form.findChild<QAction *>(QStringLiteral("acViewFit"))->trigger();
+    Settle();
     for (int I = argc > 6 ? 100 * std::atoi(argv[6]) : 0; I > 0; --I) {
       QCoreApplication::processEvents();
       QThread::msleep(10);
