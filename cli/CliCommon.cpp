@@ -1,15 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommon.h"
 
+#include "GlyphwellLanguage.h"
+#include "GlyphwellPaths.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+std::string LocalMessage(const std::string &AMessage)
+{
+  // Read on the first error only: a run without errors reads no catalog.
+  static const TQmCatalog *const Catalog = []() -> const TQmCatalog * {
+    const std::string Path = ChooseCatalog(RequestedLanguages(), [](const std::string &AName) {
+      return FindDataFile("translations/" + AName);
+    });
+    static TQmCatalog Loaded;
+    return !Path.empty() && Loaded.Load(Path) ? &Loaded : nullptr;
+  }();
+  if (!Catalog)
+    return AMessage;
+  return TranslateFontMessage(AMessage, [](const char *AText) {
+    return Catalog->Translate(FontMessageContext, AText);
+  });
+}
+
 void TCliContext::ReportError(const std::string &AFile, const std::string &AMessage)
 {
-  Err << FileMessage(AFile, AMessage) << '\n';
+  Err << FileMessage(AFile, LocalMessage(AMessage)) << '\n';
   Fail();
 }
 

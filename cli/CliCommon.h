@@ -37,6 +37,8 @@ struct TCommand {
   const char *Usage;       // after "glyphwell-cli "
   const char *Description; // paragraphs after the usage line
   std::vector<TOptionDef> Options;
+  // nullptr in the Qt-free glyphwell-cli for the commands that draw with Qt:
+  // RunCli then hands the command line to glyphwell-cli-render.
   void (*Run)(const TCliArgs &AArgs, TCliContext &ACtx);
 };
 
@@ -46,6 +48,16 @@ const TCommand &ExportCommand();
 const TCommand &RenderCommand();
 const TCommand &CheckCommand();
 const TCommand &CompileCommand();
+const TCommand &ThumbnailCommand();
+
+// Replaces the process with glyphwell-cli-render, given the same arguments;
+// returns only when that fails, with exit status 1 after saying why.
+int HandOffToQtHelper(int argc, char **argv, std::ostream &AOut, std::ostream &AErr);
+
+// AMessage in the user's language: a message of the font core (Russian)
+// is translated when the locale asks for another language; everything else
+// stays as it is.
+std::string LocalMessage(const std::string &AMessage);
 
 // "FILE: message", or the message alone when it already starts with
 // "FILE:" (the compiler names its source itself).

@@ -16,8 +16,8 @@ const char *const ProgramName = "glyphwell-cli";
 
 std::vector<const TCommand *> Commands()
 {
-  return {&InfoCommand(),   &GlyphsCommand(), &ExportCommand(),
-          &RenderCommand(), &CheckCommand(),  &CompileCommand()};
+  return {&InfoCommand(),  &GlyphsCommand(),  &ExportCommand(),    &RenderCommand(),
+          &CheckCommand(), &CompileCommand(), &ThumbnailCommand()};
 }
 
 const TCommand *FindCommand(const std::string &AName)
@@ -84,6 +84,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
       const TCommand *Command = FindCommand(Args[1]);
       if (!Command)
         return UsageError(AErr, "unknown command '" + Args[1] + "'", "");
+      if (!Command->Run)
+        return HandOffToQtHelper(argc, argv, AOut, AErr);
       AOut << CommandHelp(*Command);
       return esSuccess;
     }
@@ -97,6 +99,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
   const TCommand *Command = FindCommand(Name);
   if (!Command)
     return UsageError(AErr, "unknown command '" + Name + "'", "");
+  if (!Command->Run)
+    return HandOffToQtHelper(argc, argv, AOut, AErr);
 
   Args.erase(Args.begin());
   const std::string Hint = std::string(" ") + Command->Name;
@@ -116,7 +120,7 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
     // The commands report font and file errors themselves; anything else
     // (out of memory, say) still ends as a failure with its message.
     AOut.flush();
-    AErr << ProgramName << ": " << E.what() << "\n";
+    AErr << ProgramName << ": " << LocalMessage(E.what()) << "\n";
     return esFailure;
   }
 }
