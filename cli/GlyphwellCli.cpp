@@ -14,11 +14,15 @@ namespace {
 
 const char *const ProgramName = "glyphwell-cli";
 
+} // namespace
+
 std::vector<const TCommand *> Commands()
 {
   return {&InfoCommand(),  &GlyphsCommand(),  &ExportCommand(),    &RenderCommand(),
           &CheckCommand(), &CompileCommand(), &ThumbnailCommand()};
 }
+
+namespace {
 
 const TCommand *FindCommand(const std::string &AName)
 {
@@ -27,6 +31,8 @@ const TCommand *FindCommand(const std::string &AName)
       return Command;
   return nullptr;
 }
+
+} // namespace
 
 std::string MainHelp()
 {
@@ -50,7 +56,6 @@ std::string MainHelp()
   return Text;
 }
 
-// A command's own options and --help, which every command takes.
 std::vector<TOptionDef> OptionsOf(const TCommand &ACommand)
 {
   std::vector<TOptionDef> Options = ACommand.Options;
@@ -63,6 +68,8 @@ std::string CommandHelp(const TCommand &ACommand)
   return std::string("Usage: ") + ProgramName + " " + ACommand.Usage + "\n\n" +
          ACommand.Description + "\n" + OptionsHelp(OptionsOf(ACommand));
 }
+
+namespace {
 
 int UsageError(std::ostream &AErr, const std::string &AMessage, const std::string &AHelpHint)
 {
