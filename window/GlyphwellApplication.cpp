@@ -2,6 +2,7 @@
 #include "GlyphwellApplication.h"
 
 #include "Dialogs.h"
+#include "GlyphwellTranslation.h"
 
 TGlyphwellApplication::TGlyphwellApplication(int &AArgc, char **AArgv) : QApplication(AArgc, AArgv)
 {
@@ -19,5 +20,6 @@ bool TGlyphwellApplication::notify(QObject *AReceiver, QEvent *AEvent)
 
 void TGlyphwellApplication::ShowException(const std::exception &AError)
 {
-  Dialogs().ShowError(QApplication::activeWindow(), QString::fromUtf8(AError.what()));
+  // The font core's messages in the user's language.
+  Dialogs().ShowError(QApplication::activeWindow(), LocalFontMessage(AError.what()));
 }

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
+#include "GlyphwellTranslation.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
 #include "UfrmAbout.h"
@@ -97,7 +98,7 @@ QIcon TextIcon()
   Font.setBold(true);
   Painter.setFont(Font);
   Painter.setPen(QApplication::palette().color(QPalette::WindowText));
-  Painter.drawText(Pixmap.rect(), Qt::AlignCenter, QStringLiteral("Т"));
+  Painter.drawText(Pixmap.rect(), Qt::AlignCenter, TfrmMain::tr("Т"));
   return QIcon(Pixmap);
 }
 
@@ -219,22 +220,22 @@ void TfrmMain::CreateActions()
     return Action;
   };
   acFileSelDir =
-      NewAction("acFileSelDir", QStringLiteral("Открыть..."),
-                QStringLiteral("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+      NewAction("acFileSelDir", tr("Открыть..."),
+                tr("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                 ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
   acFileExportAsShp =
-      NewAction("acFileExportAsShp", QStringLiteral("Экспорт как SHP..."),
-                QStringLiteral("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
+      NewAction("acFileExportAsShp", tr("Экспорт как SHP..."),
+                tr("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
                 ThemeIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
-  acRedraw = NewAction("acRedraw", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
+  acRedraw = NewAction("acRedraw", tr("Обновить"), tr("Обновить"),
                        QKeySequence(Qt::CTRL | Qt::Key_R),
                        ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
-  acDrawText = NewAction("acDrawText", QStringLiteral("Текст"), QStringLiteral("Отобразить текст"),
+  acDrawText = NewAction("acDrawText", tr("Текст"), tr("Отобразить текст"),
                          QKeySequence(), TextIcon());
-  acHelpContents = NewAction("acHelpContents", QStringLiteral("&Содержание..."),
-                             QStringLiteral("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
+  acHelpContents = NewAction("acHelpContents", tr("&Содержание..."),
+                             tr("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
   acHelpAbout = NewAction(
-      "acHelpAbout", QStringLiteral("&О программе..."), QStringLiteral("О программе..."),
+      "acHelpAbout", tr("&О программе..."), tr("О программе..."),
       QKeySequence(), ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
 }
 
@@ -307,7 +308,7 @@ void TfrmMain::CreateComponents()
   pvFontInfo->setObjectName(QStringLiteral("pvFontInfo"));
   InfoLayout->addWidget(pvFontInfo);
   FileLayout->addWidget(pnlFontInfo, 1);
-  pcInfo->addTab(tsFile, QStringLiteral("Фа&йл"));
+  pcInfo->addTab(tsFile, tr("Фа&йл"));
 
   tsGlyphs = new QWidget;
   tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
@@ -329,7 +330,7 @@ void TfrmMain::CreateComponents()
   const QFontMetrics Metrics(lvGlyphs->font());
   lvGlyphs->setGridSize(QSize(ThumbnailSize + 16, ThumbnailSize + 2 * Metrics.height() + 8));
   GlyphsLayout->addWidget(lvGlyphs);
-  pcInfo->addTab(tsGlyphs, QStringLiteral("&Символы"));
+  pcInfo->addTab(tsGlyphs, tr("&Символы"));
 
   tsParams = new QWidget;
   tsParams->setObjectName(QStringLiteral("tsParams"));
@@ -337,7 +338,7 @@ void TfrmMain::CreateComponents()
   dgParams = new TParamGrid(tsParams);
   dgParams->setObjectName(QStringLiteral("dgParams"));
   ParamsLayout->addWidget(dgParams);
-  pcInfo->addTab(tsParams, QStringLiteral("&Параметры"));
+  pcInfo->addTab(tsParams, tr("&Параметры"));
 
   tsText = new QWidget;
   tsText->setObjectName(QStringLiteral("tsText"));
@@ -346,7 +347,7 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
-  pcInfo->addTab(tsText, QStringLiteral("&Текст"));
+  pcInfo->addTab(tsText, tr("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
   // Right: the glyph view.
@@ -446,7 +447,7 @@ void TfrmMain::acFileSelDirExecute()
 {
   const QString Start =
       !FFontsDirPath.isEmpty() && QDir(FFontsDirPath).exists() ? FFontsDirPath : QString();
-  QString Dir = Dialogs().GetExistingDirectory(this, QStringLiteral("Выберите папку:"), Start);
+  QString Dir = Dialogs().GetExistingDirectory(this, tr("Выберите папку:"), Start);
   if (Dir.isEmpty())
     return;
   if (!Dir.endsWith(u'/'))
@@ -509,17 +510,17 @@ void TfrmMain::LoadSelectedFont()
   TProps &Props = pvFontInfo->Props();
   Props.BeginUpdate();
   const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
-  AddFontInfoRow(QStringLiteral("Файл"), QString(), true);
-  AddFontInfoRow(QStringLiteral("Имя файла"),
+  AddFontInfoRow(tr("Файл"), QString(), true);
+  AddFontInfoRow(tr("Имя файла"),
                  QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
-  QString FontName = QStringLiteral("[Файл форм]");
+  QString FontName = tr("[Файл форм]");
   if (Font.IsFont())
     FontName =
         Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
-  AddFontInfoRow(QStringLiteral("Имя шрифта"), FontName, false);
-  AddFontInfoRow(QStringLiteral("Тип шрифта"),
-                 QString::fromStdString(FontKindName(Font.FontKind())), false);
-  AddFontInfoRow(QStringLiteral("Количество символов"), QString::number(Font.Count()), false);
+  AddFontInfoRow(tr("Имя шрифта"), FontName, false);
+  AddFontInfoRow(tr("Тип шрифта"),
+                 LocalFontKindName(FontKindName(Font.FontKind())), false);
+  AddFontInfoRow(tr("Количество символов"), QString::number(Font.Count()), false);
   AddFontInfoRow(QStringLiteral("Above"), QString::number(Font.Above()), false);
   AddFontInfoRow(QStringLiteral("Below"), QString::number(Font.Below()), false);
   AddFontInfoRow(QStringLiteral("Modes"), QString::number(Font.Modes()), false);
@@ -539,7 +540,7 @@ void TfrmMain::acFileExportAsShpExecute()
   const QFileInfo Loaded(FromUtf8Path(Font.FontFileName()));
   const QString FileName = Dialogs().GetSaveFileName(
       this, Loaded.absolutePath() + u'/', Loaded.completeBaseName() + QStringLiteral(".shp"),
-      QStringLiteral("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
+      tr("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
   if (FileName.isEmpty())
     return;
   Font.SetMaxStrLen(FOptions->MaxStrLen());
@@ -550,7 +551,7 @@ void TfrmMain::acHelpContentsExecute()
 {
   // Whether a viewer opened it is not reported, as with any shell open.
   Dialogs().OpenUrl(
-      QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath("help.pdf")));
+      QUrl::fromLocalFile(HelpDocumentPath()));
 }
 
 void TfrmMain::acHelpAboutExecute()
