@@ -5,6 +5,7 @@
 // Usage: GlyphwellScreenshots <fonts folder> <font file name> <output folder>
 #include "Dialogs.h"
 #include "GlyphwellApplication.h"
+#include "GlyphwellTranslation.h"
 #include "QtCanvas.h"
 #include "UfrmMain.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
 {
   TGlyphwellApplication Application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Glyphwell"));
+  InstallGlyphwellTranslation(Application);
   if (argc != 4) {
     std::fprintf(stderr, "usage: GlyphwellScreenshots <fonts folder> <font> <output folder>\n");
     return 2;
