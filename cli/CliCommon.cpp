@@ -10,9 +10,13 @@
 
 namespace fs = std::filesystem;
 
-std::string LocalMessage(const std::string &AMessage)
+namespace {
+
+// The catalog of the user's language, read on first use only: a run that
+// shows no translatable text reads none. Null for Russian, the texts' own
+// language.
+const TQmCatalog *UserCatalog()
 {
-  // Read on the first error only: a run without errors reads no catalog.
   static const TQmCatalog *const Catalog = []() -> const TQmCatalog * {
     const std::string Path = ChooseCatalog(RequestedLanguages(), [](const std::string &AName) {
       return FindDataFile("translations/" + AName);
@@ -20,11 +24,25 @@ std::string LocalMessage(const std::string &AMessage)
     static TQmCatalog Loaded;
     return !Path.empty() && Loaded.Load(Path) ? &Loaded : nullptr;
   }();
+  return Catalog;
+}
+
+} // namespace
+
+std::string LocalMessage(const std::string &AMessage)
+{
+  const TQmCatalog *Catalog = UserCatalog();
   if (!Catalog)
     return AMessage;
-  return TranslateFontMessage(AMessage, [](const char *AText) {
+  return TranslateFontMessage(AMessage, [Catalog](const char *AText) {
     return Catalog->Translate(FontMessageContext, AText);
   });
+}
+
+std::string LocalText(const char *AContext, const std::string &AText)
+{
+  const TQmCatalog *Catalog = UserCatalog();
+  return Catalog ? Catalog->Translate(AContext, AText) : AText;
 }
 
 void TCliContext::ReportError(const std::string &AFile, const std::string &AMessage)

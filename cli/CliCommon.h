@@ -58,6 +58,9 @@ int HandOffToQtHelper(int argc, char **argv, std::ostream &AOut, std::ostream &A
 // is translated when the locale asks for another language; everything else
 // stays as it is.
 std::string LocalMessage(const std::string &AMessage);
+// AText of the viewer (the catalog's context AContext, e.g. "TfrmMain" for
+// its information rows) in the user's language.
+std::string LocalText(const char *AContext, const std::string &AText);
 
 // "FILE: message", or the message alone when it already starts with
 // "FILE:" (the compiler names its source itself).

@@ -121,3 +121,19 @@ TEST(CliSplit, FontMessagesFollowTheLocale)
     }
   }
 }
+
+// The information rows as the viewer shows them, in either language.
+TEST(CliSplit, InformationRowsFollowTheLocale)
+{
+  for (const auto &[Language, Rows] : std::vector<std::pair<const char *, std::string>>{
+           {"ru", "Имя файла: iso3098.shx\nИмя шрифта: iso3098\nТип шрифта: Юникод\n"
+                  "Количество символов: 318\n"},
+           {"en", "File name: iso3098.shx\nFont name: iso3098\nFont kind: Unicode\n"
+                  "Number of glyphs: 318\n"}}) {
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("LANGUAGE", Language);
+    const TCliResult R = RunToolProcess({"info", RealFont("iso3098.shx")}, Environment);
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out.substr(0, Rows.size()), Rows) << Language;
+  }
+}
