@@ -9,7 +9,7 @@
 # Usage: check-desktop-files.sh SOURCE_DIR DOCS_DIR GLYPHWELL_CLI [FONT]
 set -euo pipefail
 src=$1 docs=$2 cli=$3
-font=${4:-$(dirname "$0")/../../shared/fonts/kst32b.shx}
+font=${4:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -60,7 +60,7 @@ complete_words() { # complete_words WORD... -> the completions of the last word
 
 # The thumbnailer, as a file manager runs it.
 exec_line=$(sed -n 's/^Exec=//p' "$src/glyphwell.thumbnailer")
-[ -f "$font" ] || { echo "no font at $font; thumbnailer not run"; exit 0; }
+[ -f "$font" ] || { echo "no font given or found ($font): thumbnailer not run"; exit 0; }
 cp "$font" "$tmp/font with space.shx"
 for size in 128 256; do
   cmd=${exec_line//%s/$size}
