@@ -93,8 +93,11 @@ std::function<bool(const QUrl &)> TfrmAbout::UrlOpener = &QDesktopServices::open
 std::function<TMemoryStatus()> TfrmAbout::MemoryReader = [] { return ReadMemoryStatus(); };
 
 TfrmAbout::TfrmAbout(QWidget *AParent)
-  : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+  // CustomizeWindowHint makes the window manager take these hints as the
+  // whole list: a title and a close button, no minimise or maximise.
+  : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
 {
   setFixedSize(411, 190);
   // Tahoma is rarely installed on Linux; font matching picks the nearest.

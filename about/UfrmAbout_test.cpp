@@ -78,11 +78,13 @@ void TfrmAboutTest::ShowAboutBoxResult()
   QString Caption;
   QSize Size;
   QString StartFocus;
+  Qt::WindowFlags Flags;
   QTimer::singleShot(0, [&] {
     QWidget *Dialog = QApplication::activeModalWidget();
     if (!Dialog)
       return;
     Caption = Dialog->windowTitle();
+    Flags = Dialog->windowFlags();
     Size = Dialog->size();
     QWidget *Target = Dialog->focusWidget() ? Dialog->focusWidget() : Dialog;
     StartFocus = Target->objectName();
@@ -107,6 +109,13 @@ void TfrmAboutTest::ShowAboutBoxResult()
   QCOMPARE(Caption, QStringLiteral("О программе \"Glyphwell\""));
   QCOMPARE(Size, QSize(411, 190));
   QCOMPARE(StartFocus, QStringLiteral("btnOk"));
+  // A fixed dialog: title and close button only, the hints taken as the
+  // whole list (without CustomizeWindowHint a window manager adds its own
+  // minimise and maximise buttons).
+  QVERIFY(Flags.testFlag(Qt::CustomizeWindowHint));
+  QVERIFY(Flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!Flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!Flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 void TfrmAboutTest::LinkHoverUnderlines()

@@ -4,8 +4,12 @@
 // given and the folder dialog answered (a folder holding only the font), and
 // the clock stops when the list, refilled, has painted its thumbnails.
 // The first opening is reported on its own (first use of everything), then
-// the median of the next ones. Needs a display; under Xvfb:
-//   xvfb-run -a build/bench/ShxViewerOpen [FONT] [RUNS]
+// the median of the next ones, and the memory: resident after the first
+// and the last opening, and the peak. FONT "big" is a Unicode font of
+// 65,534 glyphs made here from kst32b: its own glyphs at their numbers,
+// every other number 1..65534 a copy of one of them. Needs a display;
+// under Xvfb:
+//   xvfb-run -a build/bench/ShxViewerOpen [FONT|big] [RUNS]
 #include "Dialogs.h"
 #include "GlyphwellApplication.h"
 #include "QtCanvas.h"
@@ -24,9 +28,72 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <vector>
 
 namespace {
+
+// CPU time of this process in ms: on a machine shared with other work the
+// wall time also counts the time the process waited for a core.
+double CpuMilliseconds()
+{
+  timespec Now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
+}
+
+// Resident and peak resident memory of this process, in MB.
+double StatusMegabytes(const char *AKey)
+{
+  QFile Status(QStringLiteral("/proc/self/status"));
+  if (!Status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray &Line : Status.readAll().split('\n'))
+    if (Line.startsWith(AKey))
+      return Line.mid(int(qstrlen(AKey))).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+// The 65,534-glyph font: kst32b's records (number, byte count, bytes) as
+// they are, and a copy of one of its glyphs under every number it lacks, so
+// that sub-shape calls still reach the glyphs they name.
+bool WriteBigFont(const QString &AFrom, const QString &ATo)
+{
+  QFile In(AFrom);
+  if (!In.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray Bytes = In.readAll();
+  auto Word16 = [&](int AAt) { return int(uchar(Bytes[AAt])) | int(uchar(Bytes[AAt + 1])) << 8; };
+  const int Count = Word16(25);
+  std::map<int, QByteArray> Records;
+  int At = 27;
+  for (int I = 0; I < Count; ++I) {
+    const int Length = Word16(At + 2);
+    Records[Word16(At)] = Bytes.mid(At + 4, Length);
+    At += 4 + Length;
+  }
+  std::vector<QByteArray> Glyphs;
+  for (const auto &[Number, Record] : Records)
+    if (Number != 0)
+      Glyphs.push_back(Record);
+  for (int Number = 1, Next = 0; Number <= 65534; ++Number)
+    if (!Records.count(Number))
+      Records[Number] = Glyphs[std::size_t(Next++) % Glyphs.size()];
+  QByteArray Out = Bytes.left(25);
+  auto Put16 = [&](int AValue) {
+    Out.append(char(AValue & 0xFF));
+    Out.append(char(AValue >> 8));
+  };
+  Put16(int(Records.size()));
+  for (const auto &[Number, Record] : Records) {
+    Put16(Number);
+    Put16(int(Record.size()));
+    Out.append(Record);
+  }
+  QFile File(ATo);
+  return File.open(QIODevice::WriteOnly) && File.write(Out) == Out.size();
+}
 
 // Notes when the watched widget has painted.
 class TPaintWatch : public QObject {
@@ -50,14 +117,19 @@ int main(int argc, char *argv[])
   QApplication::setApplicationName(QStringLiteral("Glyphwell"));
   InstallQtScratchCanvasFactory();
   const QString FontName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kst32b.shx");
-  const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+  const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
 
   QTemporaryDir Temp;
   const QString Folder = Temp.filePath(QStringLiteral("fonts"));
   QDir().mkpath(Folder);
-  if (!QFile::copy(QDir(QStringLiteral(GLYPHWELL_FONTS_DIR)).filePath(FontName),
-                   QDir(Folder).filePath(FontName))) {
-    std::fprintf(stderr, "cannot copy %s\n", qPrintable(FontName));
+  const QString Fonts = QStringLiteral(GLYPHWELL_FONTS_DIR);
+  const bool Made =
+      FontName == QStringLiteral("big")
+          ? WriteBigFont(QDir(Fonts).filePath(QStringLiteral("kst32b.shx")),
+                         QDir(Folder).filePath(QStringLiteral("big65534.shx")))
+          : QFile::copy(QDir(Fonts).filePath(FontName), QDir(Folder).filePath(FontName));
+  if (!Made) {
+    std::fprintf(stderr, "cannot make %s\n", qPrintable(FontName));
     return 1;
   }
   Dialogs().GetExistingDirectory = [&](QWidget *, const QString &, const QString &) {
@@ -84,24 +156,39 @@ int main(int argc, char *argv[])
   });
   QCoreApplication::processEvents();
 
-  std::vector<double> Times;
+  std::printf("before opening: %.1f MB resident\n", StatusMegabytes("VmRSS:"));
+  std::vector<double> Times, CpuTimes;
+  double AfterFirst = 0;
   for (int Run = 0; Run < Runs; ++Run) {
     Filled = false;
     Watch.Painted = false;
     QElapsedTimer Timer;
     Timer.start();
+    const double CpuStart = CpuMilliseconds();
     SelectFolder->trigger();
     while (!(Filled && Watch.Painted))
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Times.push_back(double(Timer.nsecsElapsed()) / 1e6);
-    std::printf("open %d: %.1f ms, %d thumbnails\n", Run + 1, Times.back(),
-                List->model()->rowCount());
+    CpuTimes.push_back(CpuMilliseconds() - CpuStart);
+    std::printf("open %d: %.1f ms (cpu %.1f ms), %d glyphs, %.1f MB resident\n", Run + 1,
+                Times.back(), CpuTimes.back(), List->model()->rowCount(),
+                StatusMegabytes("VmRSS:"));
+    if (Run == 0)
+      AfterFirst = StatusMegabytes("VmRSS:");
   }
   if (Times.size() > 1) {
     std::vector<double> Warm(Times.begin() + 1, Times.end());
+    std::vector<double> WarmCpu(CpuTimes.begin() + 1, CpuTimes.end());
     std::sort(Warm.begin(), Warm.end());
-    std::printf("first %.1f ms, median of the next %zu: %.1f ms\n", Times.front(), Warm.size(),
-                Warm[Warm.size() / 2]);
+    std::sort(WarmCpu.begin(), WarmCpu.end());
+    std::printf("first %.1f ms (cpu %.1f ms), median of the next %zu: %.1f ms (cpu %.1f ms)\n",
+                Times.front(), CpuTimes.front(), Warm.size(), Warm[Warm.size() / 2],
+                WarmCpu[WarmCpu.size() / 2]);
   }
+  const double AfterLast = StatusMegabytes("VmRSS:");
+  std::printf("resident after the first opening %.1f MB, after opening %d %.1f MB (%+.1f %%), "
+              "peak %.1f MB\n",
+              AfterFirst, Runs, AfterLast, 100 * (AfterLast - AfterFirst) / AfterFirst,
+              StatusMegabytes("VmHWM:"));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -116,12 +117,30 @@ void TQtCanvas::UpdateScales()
   FUnitScale = std::abs(FSX) == 1.0 && std::abs(FSY) == 1.0;
 }
 
+namespace {
+
+// AOrigin + AValue * AScale, rounded, in 64 bits (doubles past them) and
+// clamped once to the 32-bit range: the font core's points reach that range
+// themselves, and a sum past it would wrap to the other side.
+int DeviceCoordinate(int AOrigin, int AValue, double AScale, bool AUnitScale)
+{
+  constexpr double Limit = 4611686018427387904.0; // 2^62: lround stays exact and in range
+  long long Scaled;
+  if (AUnitScale) {
+    Scaled = AScale < 0 ? -(long long)AValue : (long long)AValue;
+  } else {
+    const double Product = AValue * AScale;
+    Scaled = Product >= Limit ? (long long)Limit : Product <= -Limit ? -(long long)Limit : std::llround(Product);
+  }
+  const long long Sum = Scaled + AOrigin;
+  return int(std::clamp<long long>(Sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 QPoint TQtCanvas::LogicalToDevice(int X, int Y) const
 {
-  // At a scale of 1 or -1 the product is whole: lround would return it as is.
-  if (FUnitScale)
-    return QPoint(FVptOrgX + int(X * long(FSX)), FVptOrgY + int(Y * long(FSY)));
-  return QPoint(FVptOrgX + int(std::lround(X * FSX)), FVptOrgY + int(std::lround(Y * FSY)));
+  return QPoint(DeviceCoordinate(FVptOrgX, X, FSX, FUnitScale), DeviceCoordinate(FVptOrgY, Y, FSY, FUnitScale));
 }
 
 void TQtCanvas::MoveTo(int X, int Y)
@@ -185,8 +204,10 @@ void TQtCanvas::LineTo(int X, int Y)
   // coordinate along its major axis, which for a line drawn up or left is
   // its start. GDI always draws the start pixel: draw it here. (The end
   // pixel then shows as well; the font core sets it after every line.)
-  const QPoint D = To - From;
-  const bool Reversed = std::abs(D.x()) >= std::abs(D.y()) ? D.x() < 0 : D.y() < 0;
+  // In 64 bits: the points span the whole 32-bit range.
+  const long long DX = (long long)To.x() - From.x();
+  const long long DY = (long long)To.y() - From.y();
+  const bool Reversed = std::llabs(DX) >= std::llabs(DY) ? DX < 0 : DY < 0;
   if (Reversed && FPenStyle == TPenStyle::psSolid && FPen.width() <= 1)
     FPainter->drawPoint(From);
 }

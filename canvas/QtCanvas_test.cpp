@@ -57,6 +57,8 @@ private slots:
   void DottedLinesAreDotted();
   void SlantedLinesRoundToTheNearestPixel();
   void LinesFarOffTheImage();
+  void ExtremePointsWithAnOrigin_data();
+  void ExtremePointsWithAnOrigin();
   void FailedDrawingEndsItsBatch();
   void Mapping_data();
   void Mapping();
@@ -151,6 +153,58 @@ void TQtCanvasTest::LinesFarOffTheImage()
                                "######",
                                ".#...#",
                            }));
+}
+
+// Points at the ends of the 32-bit range under a viewport origin that is
+// not 0: origin plus point lies past the range and must stay on its side
+// (clamped), not wrap to the other and draw the stroke backwards.
+void TQtCanvasTest::ExtremePointsWithAnOrigin_data()
+{
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QPoint>("Extent"); // viewport extents over window extents of (1, 1)
+  QTest::addColumn<QPoint>("Origin");
+  QTest::addColumn<QPoint>("From");
+  QTest::addColumn<QPoint>("To");
+  QTest::addColumn<int>("PenWidth");
+  QTest::addColumn<QString>("Expected");
+  const int Max = 2147483647;
+  const int Min = -Max - 1;
+  const QString Row1 = Picture({"......", "######", "......"});
+  const QString Col1 = Picture({".#....", ".#....", ".#...."});
+  QTest::newRow("right end, origin 200") << MM_TEXT << QPoint(1, 1) << QPoint(200, 1) << QPoint(Min, 0)
+                                         << QPoint(Max, 0) << 1 << Row1;
+  QTest::newRow("left end, origin -200") << MM_TEXT << QPoint(1, 1) << QPoint(-200, 1) << QPoint(Max, 0)
+                                         << QPoint(Min, 0) << 1 << Row1;
+  QTest::newRow("y up, lowest y, origin 2") << MM_ISOTROPIC << QPoint(1, -1) << QPoint(1, 2)
+                                            << QPoint(0, Min) << QPoint(0, Max) << 1 << Col1;
+  QTest::newRow("scale 2, origin 100") << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1) << QPoint(Min, 0)
+                                       << QPoint(Max, 0) << 0 << Row1;
+  // A pen 2 pixels wide is drawn by QPainter, which gets the clamped ends too.
+  QTest::newRow("scale 2, wide pen") << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1) << QPoint(Min, 0)
+                                     << QPoint(Max, 0) << 1 << Picture({"######", "######", "......"});
+}
+
+void TQtCanvasTest::ExtremePointsWithAnOrigin()
+{
+  QFETCH(int, Mode);
+  QFETCH(QPoint, Extent);
+  QFETCH(QPoint, Origin);
+  QFETCH(QPoint, From);
+  QFETCH(QPoint, To);
+  QFETCH(int, PenWidth);
+  QFETCH(QString, Expected);
+  QImage Image = WhiteImage(6, 3);
+  {
+    TQtCanvas Canvas(&Image, 96);
+    Canvas.SetPenWidth(PenWidth);
+    Canvas.SetMapMode(Mode);
+    Canvas.SetWindowExt(1, 1);
+    Canvas.SetViewportExt(Extent.x(), Extent.y());
+    Canvas.SetViewportOrg(Origin.x(), Origin.y());
+    Canvas.MoveTo(From.x(), From.y());
+    Canvas.LineTo(To.x(), To.y());
+  }
+  QCOMPARE(Picture(Image), Expected);
 }
 
 // Within a drawing operation the painter's state is checked once; an

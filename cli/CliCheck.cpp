@@ -56,25 +56,14 @@ private:
   bool FExact = true;
 };
 
-// Position just past the list of code 9 or 13 that starts at AStart (the
-// byte after the code), or -1 when the list runs off the definition.
-int ListEnd(std::span<const Byte> AGlyph, Byte ACode, int AStart)
-{
-  const int Size = int(AGlyph.size());
-  for (int Q = AStart; Q + 1 < Size; Q += ACode == 9 ? 2 : 3)
-    if (AGlyph[std::size_t(Q)] == 0 && AGlyph[std::size_t(Q) + 1] == 0)
-      return Q + 2;
-  return -1;
-}
-
 } // namespace
 
 std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
 {
   const TShxShape &Shape = AFont.Shapes(APosition);
   const std::span<const Byte> G = Shape.GlyphView();
-  const bool Uni = AFont.FontKind() == fkUniFont;
-  const int Last = int(G.size()) - 1;
+  const TShxDecoder D(G, AFont.CodeForm());
+  const int Last = D.Last();
   std::vector<TFinding> Findings;
   auto Add = [&](const char *AKind, int AByte, const std::string &AMessage) {
     Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage});
@@ -84,7 +73,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
     return Findings;
   }
 
-  bool Skip = false;
+  TVerticalFlag Vertical;
   int Depth = 0;
   int MaxDepth = 0;
   int MaxDepthAt = -1;
@@ -93,18 +82,14 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
   int P = 0;
   // The interpreter executes every byte before the last, which must be 0.
   while (P < Last) {
-    const Byte Code = G[std::size_t(P)];
-    if (Code <= 2) {
-      ++P; // 0, 1 and 2 run even after code 14 and leave its flag alone
-      continue;
-    }
-    if (Code == 14) {
-      Skip = true;
+    const TShxCommand Command = D.Peek(P);
+    const Byte Code = Command.Code;
+    const bool Runs = Vertical.Runs(Code);
+    if (Code <= 2 || Code == 14) {
       ++P;
       continue;
     }
-    const int Width = FixedOperandCount(Code, Uni);
-    const int Next = Width >= 0 ? P + 1 + Width : ListEnd(G, Code, P + 1);
+    const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
     if (Next < 0 || Next > Last) {
       Add("no-end", P,
           "code " + std::to_string(Code) + " at " + ByteText(P) +
@@ -114,23 +99,23 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
       return Findings;
     }
     if (Code == 7) {
-      const unsigned Number = Uni ? (unsigned(G[std::size_t(P) + 1]) << 8) | G[std::size_t(P) + 2]
-                                  : G[std::size_t(P) + 1];
+      const bool Extended = Command.IsExtendedCall();
+      const unsigned Number = Extended ? D.Primitive(Command) : D.SubShape(Command);
+      const std::string What = Extended ? "code 7,0 at " + ByteText(P) + " draws primitive "
+                                        : "code 7 at " + ByteText(P) + " calls glyph ";
       // Only a call the lookup misses needs the slow search through the list.
       const bool Found = AFont.GetShapeIndex(Word(Number)) >= 0;
       bool Exists = Found;
       for (int I = 0; I < AFont.Count() && !Exists; ++I)
         Exists = AFont.Shapes(I).Number() == Number;
       if (!Exists)
-        Add("missing-glyph", P,
-            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
-                ", which the font lacks");
+        Add("missing-glyph", P, What + GlyphLabel(Word(Number)) + ", which the font lacks");
       else if (!Found)
         Add("lookup-miss", P,
-            "code 7 at " + ByteText(P) + " calls glyph " + GlyphLabel(Word(Number)) +
+            What + GlyphLabel(Word(Number)) +
                 ", which the lookup by number misses (numbers out of order)");
     }
-    if (!Skip) {
+    if (Runs) {
       switch (Code) {
       case 3:
       case 4: {
@@ -162,7 +147,6 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
         break;
       }
     }
-    Skip = false;
     P = Next;
   }
   if (G[std::size_t(Last)] != 0) {
@@ -182,7 +166,8 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
             " pushed by code 5 and never popped");
   if (!ScaleLost && !Scale.IsOne())
     Add("scale", -1,
-        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored)");
+        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored" +
+            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)" : ")"));
   return Findings;
 }
 
@@ -257,6 +242,40 @@ void CheckNumber(const TShxFont &AFont, int APosition, std::vector<int> &AFirstA
 
 } // namespace
 
+namespace {
+
+// Why AName would not come back from a compile of its SHP header line, or
+// an empty text. The compiler takes the name as the rest of the line up to
+// a ';', without blanks at its ends (see ShxCompiler.h).
+std::string NameProblem(const std::string &AName, bool AGlyph)
+{
+  auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\x1a'; };
+  if (AName.find_first_of("\r\n") != std::string::npos)
+    return "holds a line break, so the SHP file written by export does not compile";
+  if (AName.find(';') != std::string::npos)
+    return "holds ';', which starts a comment in SHP, so a compile cuts the name there";
+  if (!AName.empty() && (Blank(AName.front()) || Blank(AName.back())))
+    return "begins or ends with blanks, which a compile trims";
+  if (AGlyph && AName == "noname")
+    return "is \"noname\", which a compile takes for no name";
+  return std::string();
+}
+
+} // namespace
+
+std::vector<TFinding> NameFindings(const TShxFont &AFont)
+{
+  std::vector<TFinding> Findings;
+  if (std::string Problem = NameProblem(AFont.FontName(), false); !Problem.empty())
+    Findings.push_back({"name-round-trip", -1, 0, -1, "the font name " + Problem});
+  for (int I = 0; I < AFont.Count(); ++I) {
+    const TShxShape &Shape = AFont.Shapes(I);
+    if (std::string Problem = NameProblem(Shape.Name(), true); !Problem.empty())
+      Findings.push_back({"name-round-trip", I, Shape.Number(), -1, "the name " + Problem});
+  }
+  return Findings;
+}
+
 std::vector<TFinding> CheckFont(TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
@@ -272,6 +291,8 @@ std::vector<TFinding> CheckFont(TShxFont &AFont)
     Findings.push_back(
         {"no-line-feed", -1, 0, -1,
          "the font has no line-feed glyph 10, so line breaks in a text are not drawn"});
+  const std::vector<TFinding> Names = NameFindings(AFont);
+  Findings.insert(Findings.end(), Names.begin(), Names.end());
   return Findings;
 }
 
@@ -345,7 +366,8 @@ const TCommand &CheckCommand()
       "pops of an empty stack; a stack deeper than 4; a scale changed by codes 3/4\n"
       "and not restored; a definition not ended by 0. Per font: numbers out of\n"
       "ascending order or repeated (the lookup by number then misses glyphs) and a\n"
-      "missing line-feed glyph 10. Exits with status 1 when anything is found.\n"
+      "missing line-feed glyph 10; names that an export and a compile would\n"
+      "change. Exits with status 1 when anything is found.\n"
       "With --json: a JSON array with one object per font and its findings\n"
       "(kind, glyph, position, byte, message).\n",
       {{"json", 0, nullptr, "write JSON for tools"}},

@@ -29,7 +29,13 @@ constexpr int MaxGlyphStackDepth = 4;
 // checks. Sub-shape references are checked against AFont.
 std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition);
 
+// Names that an export and a compile of its output would not give back
+// ("name-round-trip"): a line break or ';' (which starts a comment) in the
+// name, blanks at its ends (trimmed), or a glyph named "noname" (read as no
+// name). The font name (Position -1) first, then the glyphs in list order.
+std::vector<TFinding> NameFindings(const TShxFont &AFont);
+
 // Every finding for the font, glyph by glyph in list order, then those of
-// the whole font. Runs each glyph once (no canvas, scale 1, from (0, 0)) in
+// the whole font, then NameFindings. Runs each glyph once (no canvas, scale 1, from (0, 0)) in
 // list order on the shared position stack, which it clears first.
 std::vector<TFinding> CheckFont(TShxFont &AFont);

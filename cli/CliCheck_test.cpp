@@ -141,7 +141,7 @@ TEST(CliCheck, LinesJsonAndExitStatus)
             Bad + ": glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never pushed\n" +
                 Bad +
                 ": the font has no line-feed glyph 10, so line breaks in a text are not drawn\n");
-  EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]!\n");
+  EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
   R = RunTool({"check", "--json", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);

@@ -4,8 +4,13 @@
 #include "GlyphwellLanguage.h"
 #include "GlyphwellPaths.h"
 
+#include "ShxFileIo.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -58,6 +63,15 @@ std::string FileMessage(const std::string &AFile, const std::string &AMessage)
   return AFile + ": " + AMessage;
 }
 
+std::string ErrorText(const std::exception &AError)
+{
+  std::string Text = AError.what();
+  if (const auto *FileError = dynamic_cast<const EShxFileError *>(&AError))
+    if (!FileError->Reason().empty() && Text.find(FileError->Reason()) == std::string::npos)
+      Text += " (" + FileError->Reason() + ")";
+  return Text;
+}
+
 bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                        std::string *AError)
 {
@@ -65,7 +79,7 @@ bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &A
     AFont.LoadFromFile(AFile);
     return true;
   } catch (const std::exception &E) {
-    ACtx.ReportError(AFile, E.what());
+    ACtx.ReportError(AFile, ErrorText(E));
     if (AError)
       *AError = E.what();
     return false;
@@ -126,6 +140,24 @@ void CheckOutputOptions(const TCliArgs &AArgs)
     throw EUsageError("-o names one output file; use --out-dir for several inputs");
   if (AArgs.Has("output") && AArgs.Value("output").empty())
     throw EUsageError("-o needs a file name");
+  if (AArgs.Has("out-dir") && AArgs.Value("out-dir").empty())
+    throw EUsageError("--out-dir needs a folder name");
+}
+
+bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx)
+{
+  // /dev/stdin and /dev/fd/N name a stream, not a file with a folder:
+  // "/dev/stdin.shx" is no place for an output.
+  struct stat St;
+  std::error_code Ec;
+  const fs::path Folder = fs::weakly_canonical(fs::absolute(AInput, Ec).parent_path(), Ec);
+  const std::string F = Folder.string();
+  const bool Special = F == "/dev" || F == "/proc" || F.rfind("/proc/", 0) == 0;
+  if (::stat(AInput.c_str(), &St) == 0 && S_ISREG(St.st_mode) && !Special)
+    return true;
+  ACtx.ReportError(AInput, "not a regular file in a folder, so no output name can be made from "
+                           "it; name the output with -o");
+  return false;
 }
 
 bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
@@ -141,12 +173,9 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
 bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
                     std::set<std::string> &AWritten, TCliContext &ACtx)
 {
-  std::error_code Ec;
-  if (fs::equivalent(AInput, AOutput, Ec)) {
-    ACtx.ReportError(
-        AInput, "the output would replace the input itself; name another with -o or --out-dir");
+  if (WouldReplaceInput(AInput, AOutput, ACtx))
     return false;
-  }
+  std::error_code Ec;
   const std::string Key = fs::weakly_canonical(AOutput, Ec).string();
   if (AWritten.count(Key.empty() ? AOutput : Key)) {
     ACtx.ReportError(AOutput, "already written for an earlier file of this run; not overwritten");
@@ -158,4 +187,24 @@ bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool 
   }
   AWritten.insert(Key.empty() ? AOutput : Key);
   return true;
+}
+
+bool WouldReplaceInput(const std::string &AInput, const std::string &AOutput, TCliContext &ACtx)
+{
+  std::error_code Ec;
+  if (!fs::equivalent(AInput, AOutput, Ec))
+    return false;
+  ACtx.ReportError(AInput,
+                   "the output would replace the input itself; name another output");
+  return true;
+}
+
+void ReportWriteError(const std::string &AInput, const std::string &AOutput,
+                      const std::exception &AError, TCliContext &ACtx)
+{
+  const auto *FileError = dynamic_cast<const EShxFileError *>(&AError);
+  if (FileError && FileError->Errno() == EEXIST)
+    ACtx.ReportError(AOutput, "already exists; not overwritten (use --force to replace it)");
+  else
+    ACtx.ReportError(AInput, ErrorText(AError));
 }

@@ -48,6 +48,8 @@ const TCommand &ExportCommand();
 const TCommand &RenderCommand();
 const TCommand &CheckCommand();
 const TCommand &CompileCommand();
+const TCommand &ConvertCommand();
+const TCommand &CoverageCommand();
 const TCommand &ThumbnailCommand();
 
 // Replaces the process with glyphwell-cli-render, given the same arguments;
@@ -62,9 +64,20 @@ std::string LocalMessage(const std::string &AMessage);
 // its information rows) in the user's language.
 std::string LocalText(const char *AContext, const std::string &AText);
 
+// The "glyphs --json" document of a loaded font, one glyph a line; with
+// APaths each glyph also carries its name as text, its character, its
+// advance and its strokes in font units.
+void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile,
+                     Byte AMaxStrLen, bool APaths);
+
 // "FILE: message", or the message alone when it already starts with
 // "FILE:" (the compiler names its source itself).
 std::string FileMessage(const std::string &AFile, const std::string &AMessage);
+
+// The error's message, followed by the system's reason in parentheses when
+// the error carries one the message does not already give:
+// "Ошибка открытия файла [13]! (Permission denied)".
+std::string ErrorText(const std::exception &AError);
 
 // Loads AFile into AFont; on failure reports "FILE: message" (the font
 // core's message unchanged), stores the message in AError when given, and
@@ -88,8 +101,13 @@ std::string OutputPathFor(const std::string &AInput, const std::string &AExtensi
                           const std::string &AOutput, const std::string &AOutDir);
 
 // The output options of the batch commands: -o (one input only) or
-// --out-dir, not both; a usage error otherwise.
+// --out-dir, not both, neither of them empty; a usage error otherwise.
 void CheckOutputOptions(const TCliArgs &AArgs);
+
+// Without -o, the output is named after the input, which must then be a
+// regular file in a real folder (not /dev/stdin). Reports and returns false
+// otherwise.
+bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx);
 
 // The --out-dir folder, when given, must exist: a mistyped name should not
 // quietly make a new folder. Reports and returns false otherwise.
@@ -97,6 +115,17 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx);
 
 // Checks that AOutput may be written for AInput: it is not the input itself,
 // not the output of an earlier input of this run, and, without AForce, not an
-// existing file. Reports the reason and returns false otherwise.
+// existing file. Reports the reason and returns false otherwise. (Without
+// AForce the write itself must still create the file exclusively: another
+// process may make it in between.)
 bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
                     std::set<std::string> &AWritten, TCliContext &ACtx);
+
+// Whether AOutput would replace AInput itself (the same file through links
+// or "../"); reports it and returns true if so.
+bool WouldReplaceInput(const std::string &AInput, const std::string &AOutput, TCliContext &ACtx);
+
+// Reports a failed write of AOutput for AInput: an existing file that an
+// exclusive create met as the already-exists message, others as they are.
+void ReportWriteError(const std::string &AInput, const std::string &AOutput,
+                      const std::exception &AError, TCliContext &ACtx);

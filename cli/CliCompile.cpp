@@ -16,15 +16,18 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
     return;
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
+    if (!AArgs.Has("output") && !OutputNameDerivable(File, ACtx))
+      continue;
     const std::string Output =
         OutputPathFor(File, ".shx", AArgs.Value("output"), AArgs.Value("out-dir"));
     if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
       continue;
     try {
-      CompileShpFile(File, Output);
+      // Exclusive unless --force, so that the check above holds.
+      CompileShpFile(File, Output, AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
       ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
-      ACtx.ReportError(File, E.what());
+      ReportWriteError(File, Output, E, ACtx);
     }
   }
 }
@@ -41,7 +44,9 @@ const TCommand &CompileCommand()
       "beside the source with the extension .shx, into DIR with --out-dir, or to\n"
       "OUT.shx with -o (one source only). An existing file is not replaced unless\n"
       "--force is given. Errors in the source are reported as FILE:LINE:COLUMN:\n"
-      "message. Prints \"IN -> OUT\" for each file written.\n",
+      "message. Prints \"IN -> OUT\" for each file written.\n"
+      "A source must be a regular file of at most 64 MB with lines of at most\n"
+      "1 MB (a file redirected to /dev/stdin will do, with -o).\n",
       {{"output", 'o', "OUT.shx", "the output file (one source only)"},
        {"out-dir", 0, "DIR", "write the outputs into DIR, named after the sources"},
        {"force", 0, nullptr, "replace existing output files"}},

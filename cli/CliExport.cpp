@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // "export": fonts to SHP source files through the font core's export,
 // beside the fonts by default, never replacing a file unless told to.
+#include "CliCheck.h"
 #include "CliCommon.h"
+
+#include "ShxCodePage.h"
+#include "ShxFileIo.h"
 
 #include <set>
 
@@ -18,6 +22,8 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
     TShxFont Font;
     if (!LoadFontReporting(Font, File, ACtx))
       continue;
+    if (!AArgs.Has("output") && !OutputNameDerivable(File, ACtx))
+      continue;
     const std::string Output =
         OutputPathFor(File, ".shp", AArgs.Value("output"), AArgs.Value("out-dir"));
     if (Font.Count() == 0) {
@@ -28,12 +34,25 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
     if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
       continue;
     try {
+      // The font core's export, written exclusively unless --force: the
+      // check above and the write are then one step, and of two runs at
+      // once only one makes the file.
       Font.SetMaxStrLen(MaxStrLen);
-      Font.ExportToShpFile(Output);
+      std::string Text = Font.GetShpText();
+      Utf8ToAnsiInPlace(Text);
+      WriteFileAtomically(Output, Text,
+                          AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
       ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
-      ACtx.ReportError(File, E.what());
+      ReportWriteError(File, Output, E, ACtx);
+      continue;
     }
+    // The file is written as the format has it; names that the compiler
+    // will read differently are pointed out.
+    for (const TFinding &F : NameFindings(Font))
+      ACtx.Err << File << ": "
+               << (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string())
+               << "warning: " << F.Message << '\n';
   }
 }
 
@@ -48,7 +67,9 @@ const TCommand &ExportCommand()
       "Writes each font as an SHP source file, as the viewer's export does. The\n"
       "output goes beside the font with the extension .shp, into DIR with\n"
       "--out-dir, or to OUT.shp with -o (one font only). An existing file is not\n"
-      "replaced unless --force is given. Prints \"FONT -> OUT\" for each file written.\n",
+      "replaced unless --force is given. Prints \"FONT -> OUT\" for each file written.\n"
+      "A name that compile will read back differently (with ';', a line break,\n"
+      "blanks at its ends) is written as it is, with a warning on standard error.\n",
       {{"output", 'o', "OUT.shp", "the output file (one font only)"},
        {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
        {"max-str-len", 0, "N", "definition bytes per line, 8..128 (default 20)"},

@@ -4,6 +4,7 @@
 // and extents.
 #include "CliCommon.h"
 #include "CliJson.h"
+#include "CliStrokes.h"
 
 #include "ShxCodePage.h"
 
@@ -22,6 +23,13 @@ std::string JsonFontFields(const TShxFont &AFont)
       << ", \"above\": " << int(AFont.Above()) << ", \"below\": " << int(AFont.Below())
       << ", \"modes\": " << int(AFont.Modes()) << ", \"encoding\": " << int(AFont.UniEncoding())
       << ", \"type\": " << int(AFont.UniType()) << ", \"count\": " << AFont.Count();
+  if (AFont.FontKind() == fkBigFont) {
+    Out << ", \"escape_ranges\": [";
+    for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
+      Out << (I ? ", [" : "[") << AFont.EscapeRanges()[I].First << ", " << AFont.EscapeRanges()[I].Last << "]";
+    Out << "], \"extended\": " << (AFont.IsExtendedBigFont() ? "true" : "false")
+        << ", \"char_width\": " << int(AFont.CharWidth());
+  }
   return Out.str();
 }
 
@@ -73,6 +81,11 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
     if (Font.FontKind() == fkUniFont)
       ACtx.Out << "Encoding: " << int(Font.UniEncoding()) << '\n'
                << "Type: " << int(Font.UniType()) << '\n';
+    if (Font.FontKind() == fkBigFont) {
+      ACtx.Out << "Диапазоны кодов: " << EscapeRangesText(Font.EscapeRanges()) << '\n';
+      if (Font.IsExtendedBigFont())
+        ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
+    }
   }
   if (Json)
     ACtx.Out << "\n]\n";
@@ -207,6 +220,30 @@ std::string TextGlyph(const TShxShape &AShape, const TGlyphReport &R)
   return Text;
 }
 
+// The strokes of a glyph for "paths": a second run with the recording
+// canvas, the position stack put back afterwards so the report's own run
+// stays the one that counts.
+std::string JsonPaths(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACanvas)
+{
+  const TPositionStack Saved = PositionStack();
+  const TGlyphStrokes G = RecordGlyph(AFont, AShape, ACanvas);
+  PositionStack() = Saved;
+  std::string Text = ", \"name\": " + JsonString(AShape.Name());
+  const char32_t Char = GlyphCharacter(AFont, AShape.Number());
+  Text += ", \"unicode\": " + (Char ? JsonString(Utf8Of(Char)) : std::string("null"));
+  if (!G.Error.empty())
+    return Text;
+  Text += ", \"advance\": " + JsonNumber(G.EndX) + ", \"paths\": [";
+  for (std::size_t S = 0; S < G.Strokes.size(); ++S) {
+    Text += S ? ", [" : "[";
+    for (std::size_t P = 0; P < G.Strokes[S].size(); ++P)
+      Text += (P ? ", [" : "[") + StrokeNumber(G.Strokes[S][P].X) + ", " +
+              StrokeNumber(G.Strokes[S][P].Y) + "]";
+    Text += "]";
+  }
+  return Text + "]";
+}
+
 void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
@@ -214,6 +251,8 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
   const Byte MaxStrLen = Byte(AArgs.IntValue("max-str-len", 20, MaxStrLenMin, MaxStrLenMax));
   const int ArcSmoothness = AArgs.IntValue("arc-smoothness", 8, ArcSmoothnessMin, ArcSmoothnessMax);
   const bool Json = AArgs.Has("json");
+  if (AArgs.Has("paths") && !Json)
+    throw EUsageError("--paths goes with --json");
   const std::string &File = AArgs.Files().front();
 
   TShxFont Font;
@@ -225,25 +264,40 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
     return;
   }
   Font.SetArcSmoothness(ArcSmoothness);
-  // Glyphs run in list order and share the position stack, as they would
-  // one after another in the viewer; it starts empty for each font.
+  if (Json) {
+    WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has("paths"));
+    return;
+  }
   PositionStack().Clear();
-  if (Json)
-    ACtx.Out << "{\"file\": " << JsonString(File) << ", " << JsonFontFields(Font)
-             << ", \"glyphs\": [";
   for (int I = 0; I < Font.Count(); ++I) {
     TShxShape &Shape = Font.Shapes(I);
-    const TGlyphReport Report = ExamineGlyph(Font, Shape, MaxStrLen);
-    if (Json)
-      ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonGlyph(Shape, Report);
-    else
-      ACtx.Out << TextGlyph(Shape, Report) << '\n';
+    ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
   }
-  if (Json)
-    ACtx.Out << "\n]}\n";
 }
 
 } // namespace
+
+void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile,
+                     Byte AMaxStrLen, bool APaths)
+{
+  // Glyphs run in list order and share the position stack, as they would
+  // one after another in the viewer; it starts empty for each font.
+  PositionStack().Clear();
+  TStrokeCanvas Canvas(96, MaxStrokePoints);
+  AOut << "{\"file\": " << JsonString(AFile) << ", " << JsonFontFields(AFont)
+       << ", \"glyphs\": [";
+  for (int I = 0; I < AFont.Count(); ++I) {
+    TShxShape &Shape = AFont.Shapes(I);
+    const TGlyphReport Report = ExamineGlyph(AFont, Shape, AMaxStrLen);
+    std::string Glyph = JsonGlyph(Shape, Report);
+    if (APaths) {
+      Glyph.pop_back();
+      Glyph += JsonPaths(AFont, Shape, Canvas) + "}";
+    }
+    AOut << (I == 0 ? "\n" : ",\n") << Glyph;
+  }
+  AOut << "\n]}\n";
+}
 
 const TCommand &InfoCommand()
 {
@@ -253,7 +307,8 @@ const TCommand &InfoCommand()
       "info FONT... [--json]",
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
-      "for a Unicode font. Fonts are separated by a blank line.\n"
+      "for a Unicode font, the escape ranges (and the character width of an extended\n"
+      "one) for a big font. Fonts are separated by a blank line.\n"
       "With --json: a JSON array with one object per font; a font that fails to\n"
       "load gives {\"file\": ..., \"error\": ...}.\n",
       {{"json", 0, nullptr, "write JSON instead of \"name: value\" lines"}},
@@ -266,7 +321,7 @@ const TCommand &GlyphsCommand()
   static const TCommand Command{
       "glyphs",
       "list every glyph with its definition, codes and extents",
-      "glyphs FONT [--max-str-len N] [--arc-smoothness N] [--json]",
+      "glyphs FONT [--max-str-len N] [--arc-smoothness N] [--json [--paths]]",
       "Lists the glyphs in the font's order, one line each, in tab-separated\n"
       "columns: number, name, definition byte count, the special codes used (as the\n"
       "viewer's status bar writes them, e.g. \"0x0, 0x2, 0xF\"; 0xF stands for vector\n"
@@ -276,10 +331,15 @@ const TCommand &GlyphsCommand()
       "and its message in a last column \"error: ...\".\n"
       "With --json: one JSON document holding the font header and, per glyph, its\n"
       "number, name bytes (name_hex), length, SHP definition text, codes, end and\n"
-      "bounds [xmin, xmax, ymin, ymax]; a failed field gives way to \"error\".\n",
+      "bounds [xmin, xmax, ymin, ymax]; a failed field gives way to \"error\".\n"
+      "With --paths as well, each glyph also has its name as text, its character\n"
+      "(\"unicode\", null where none), its advance and its strokes: \"paths\", a list\n"
+      "of polylines, each a list of [x, y] points in font units (a dot is its point\n"
+      "twice); arcs are drawn as chords at --arc-smoothness.\n",
       {{"max-str-len", 0, "N", "bytes per line of the definition text, 8..128 (default 20)"},
        {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 8)"},
-       {"json", 0, nullptr, "write one JSON document"}},
+       {"json", 0, nullptr, "write one JSON document"},
+       {"paths", 0, nullptr, "with --json: add every glyph's strokes"}},
       RunGlyphs};
   return Command;
 }

@@ -51,7 +51,7 @@ TEST(CliInfo, BrokenFontsAreReportedAndTheOthersStillRun)
   } Cases[] = {
       {"short.shx", "AutoCAD-86", "Ошибка чтения файла [10, 32]!"},
       {"text.shx", std::string(40, 'x'), "Ошибка типа файла [3]!"},
-      {"big.shx", Big, "Большие шрифты (BigFont) не поддерживаются!"},
+      {"big.shx", Big, "Ошибка количества форм [0]!"},
       {"empty.shx", NoShapes, "Ошибка количества форм [0]!"},
       {"cut.shx", UniFontFile(TinyFont()).substr(0, 60), "Ошибка чтения формы [2, 4, 7]!"},
   };
@@ -267,7 +267,7 @@ TEST(CliGlyphs, FontThatFailsToLoad)
 {
   TCliResult R = RunTool({"glyphs", "/nonexistent/x.shx", "--json"});
   EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(R.Err, "/nonexistent/x.shx: Ошибка открытия файла [2]!\n");
+  EXPECT_EQ(R.Err, "/nonexistent/x.shx: Ошибка открытия файла [2]! (No such file or directory)\n");
   QJsonObject Doc = ParseJson(R.Out).object();
   EXPECT_EQ(Doc.keys(), (QStringList{"error", "file"}));
   EXPECT_EQ(Doc["error"].toString(), "Ошибка открытия файла [2]!");

@@ -4,20 +4,16 @@
 // drawing is measured first with a canvas that draws nothing, at the same
 // resolution, and the picture is sized to its extents plus the margin.
 #include "CliCommon.h"
+#include "CliPicture.h"
+#include "CliText.h"
 
-#include "QtCanvas.h"
+#include "BigFontText.h"
+#include "ShxFileIo.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSaveFile>
 #include <QString>
-#ifdef GLYPHWELL_HAVE_SVG
-#include <QSvgGenerator>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -35,21 +32,83 @@ constexpr int DefaultDpi = 96;
 constexpr int DefaultMargin = 8;
 constexpr int DefaultCols = 16;
 constexpr int DefaultCell = 64;
-// Larger pictures are refused rather than left to fail in allocation.
-constexpr double MaxSide = 65535;
-constexpr double MaxArea = 150e6;
+// Pen moves, lines and pixels of a whole render, both passes, all glyphs.
+// Each glyph run is bounded in steps, but a font of thousands of glyphs
+// each near that bound (arcs at the finest smoothness) would draw for
+// hours; past this the render stops with an error. The largest real font's
+// sheet at the finest arc smoothness takes under a million; a 6.5 MB font of
+// nothing but full circles reaches the limit after about 20 s.
+constexpr int DefaultMaxPoints = 50'000'000;
 
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
 const QColor FailedFrameColor(255, 0, 0);
 const QColor LabelColor(80, 80, 80);
 
-enum class TOutputFormat { Png, Svg };
-
 struct TPicture {
   int Width = 0;
   int Height = 0;
   TMapInfo Map;
+};
+
+// The render's budget ran out: ends the whole render, not just a glyph.
+class ERenderBudget : public EShxError {
+public:
+  explicit ERenderBudget(long long ALimit)
+      : EShxError("the drawing takes more than " + std::to_string(ALimit) +
+                  " points; stopped (lower --arc-smoothness, draw fewer glyphs or raise --max-points)")
+  {
+  }
+};
+
+// The points a render has drawn, over all its canvases and passes.
+struct TPointBudget {
+  long long Limit = DefaultMaxPoints;
+  long long Used = 0;
+};
+
+// Hands every call on to ATarget and counts the points against the budget
+// shared by the render's canvases.
+class TBudgetCanvas : public TCanvas {
+public:
+  TBudgetCanvas(TCanvas &ATarget, TPointBudget &ABudget) : FTarget(ATarget), FBudget(ABudget) {}
+  void MoveTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.MoveTo(X, Y);
+  }
+  void LineTo(int X, int Y) override
+  {
+    Spend();
+    FTarget.LineTo(X, Y);
+  }
+  void SetPixel(int X, int Y, TColor AColor) override
+  {
+    Spend();
+    FTarget.SetPixel(X, Y, AColor);
+  }
+  TColor PenColor() const override { return FTarget.PenColor(); }
+  void SetPenColor(TColor AColor) override { FTarget.SetPenColor(AColor); }
+  int PenWidth() const override { return FTarget.PenWidth(); }
+  void SetPenWidth(int AWidth) override { FTarget.SetPenWidth(AWidth); }
+  TPenStyle PenStyle() const override { return FTarget.PenStyle(); }
+  void SetPenStyle(TPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  int PixelsPerInchX() const override { return FTarget.PixelsPerInchX(); }
+  int SetMapMode(int AMode) override { return FTarget.SetMapMode(AMode); }
+  void SetWindowExt(int X, int Y) override { FTarget.SetWindowExt(X, Y); }
+  void SetViewportExt(int X, int Y) override { FTarget.SetViewportExt(X, Y); }
+  void SetViewportOrg(int X, int Y) override { FTarget.SetViewportOrg(X, Y); }
+  void BeginBatch() override { FTarget.BeginBatch(); }
+  void EndBatch() override { FTarget.EndBatch(); }
+
+private:
+  void Spend()
+  {
+    if (++FBudget.Used > FBudget.Limit)
+      throw ERenderBudget(FBudget.Limit);
+  }
+  TCanvas &FTarget;
+  TPointBudget &FBudget;
 };
 
 // A drawing step: draws onto the canvas under the mapping.
@@ -84,7 +143,7 @@ bool HasExtents(double AXmin, double AXmax, double AYmin, double AYmax)
 
 void CheckPictureSize(double AWidth, double AHeight)
 {
-  if (AWidth > MaxSide || AHeight > MaxSide || AWidth * AHeight > MaxArea)
+  if (AWidth > MaxPictureSide || AHeight > MaxPictureSide || AWidth * AHeight > MaxPictureArea)
     throw EShxError("the picture would be " + std::to_string(std::llround(AWidth)) + " x " +
                     std::to_string(std::llround(AHeight)) +
                     " pixels, too large; lower --height, --cell or --dpi, or raise --cols");
@@ -109,53 +168,24 @@ TPicture FitPicture(double AXmin, double AXmax, double AYmin, double AYmax, int 
   return P;
 }
 
-// Paints with APaint onto a white PNG image or an SVG document and saves it.
-void SavePicture(const std::string &AFileName, TOutputFormat AFormat, const TPicture &APicture,
-                 int ADpi, const std::string &ATitle, const std::function<void(QPainter &)> &APaint)
-{
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  if (AFormat == TOutputFormat::Png) {
-    QImage Image(APicture.Width, APicture.Height, QImage::Format_RGB32);
-    if (Image.isNull())
-      throw EShxError("cannot make a picture of " + std::to_string(APicture.Width) + " x " +
-                      std::to_string(APicture.Height) + " pixels");
-    Image.fill(Qt::white);
-    Image.setDotsPerMeterX(qRound(ADpi / 0.0254));
-    Image.setDotsPerMeterY(qRound(ADpi / 0.0254));
-    {
-      QPainter Painter(&Image);
-      APaint(Painter);
-    }
-    if (!Image.save(&Buffer, "PNG"))
-      throw EShxError("cannot encode the PNG image");
-  } else {
-#ifdef GLYPHWELL_HAVE_SVG
-    QSvgGenerator Generator;
-    Generator.setOutputDevice(&Buffer);
-    Generator.setSize(QSize(APicture.Width, APicture.Height));
-    Generator.setViewBox(QRect(0, 0, APicture.Width, APicture.Height));
-    Generator.setResolution(ADpi);
-    Generator.setTitle(QString::fromStdString(ATitle));
-    Generator.setDescription(QStringLiteral("Drawn by glyphwell-cli"));
-    QPainter Painter(&Generator);
-    APaint(Painter);
-    Painter.end();
-#endif
-  }
-  QSaveFile File(QString::fromStdString(AFileName));
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EShxError("cannot write " + AFileName + ": " + File.errorString().toStdString());
-}
-
 struct TRenderSettings {
   int Dpi = DefaultDpi;
   int Margin = DefaultMargin;
   bool Bounds = false;
   int Cols = DefaultCols;
   int Cell = DefaultCell;
+  // The cell size was asked for (--cell), not the default.
+  bool CellGiven = false;
+  int MaxPoints = DefaultMaxPoints;
 };
+
+std::string CodePageNames()
+{
+  std::string Names;
+  for (const TCodePageInfo &Page : BigFontCodePages())
+    Names += (Names.empty() ? "" : ", ") + std::string(Page.Name);
+  return Names;
+}
 
 // Glyph, text and grid: one drawing operation of the font core, measured,
 // then drawn into a picture that fits it.
@@ -164,7 +194,9 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                const std::string &ANothingMessage)
 {
   // Both passes start from an empty position stack, so they agree.
-  TNullCanvas Measure(S.Dpi);
+  TPointBudget Points{S.MaxPoints};
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   PositionStack().Clear();
   ADraw(Measure, TMapInfo{1, 1, 1, -1, 0, 0});
   double Xmin, Xmax, Ymin, Ymax;
@@ -173,17 +205,20 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
     throw EShxError(ANothingMessage);
   const TPicture Picture = FitPicture(Xmin, Xmax, Ymin, Ymax, S.Margin, AFont.PenWidth());
 
-  SavePicture(AOutput, AFormat, Picture, S.Dpi, ATitle, [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
-    Canvas.SetPenColor(clBlack);
-    PositionStack().Clear();
-    ADraw(Canvas, Picture.Map);
-    if (S.Bounds) {
-      AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
-      if (HasExtents(Xmin, Xmax, Ymin, Ymax))
-        DrawBoundsRect(Canvas, Picture.Map, Xmin, Xmax, Ymin, Ymax);
-    }
-  });
+  WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, ATitle,
+               [&](TPictureSurface &ASurface) {
+                 TBudgetCanvas Canvas(ASurface.Canvas(), Points);
+                 TMapInfo Map = Picture.Map;
+                 Map.VptOrgY -= ASurface.Top();
+                 Canvas.SetPenColor(clBlack);
+                 PositionStack().Clear();
+                 ADraw(Canvas, Map);
+                 if (S.Bounds) {
+                   AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+                   if (HasExtents(Xmin, Xmax, Ymin, Ymax))
+                     DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+                 }
+               });
 }
 
 // The sheet: every glyph in a cell of its own, all at one scale and on one
@@ -201,7 +236,9 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   // Every glyph's own extents from (0, 0) at a text height of 10, as the
   // viewer's measuring pass takes them; the line feed moves down a line and
   // stays out of the union.
-  TNullCanvas Measure(S.Dpi);
+  TPointBudget Points{S.MaxPoints};
+  TNullCanvas Null(S.Dpi);
+  TBudgetCanvas Measure(Null, Points);
   AFont.SetTextHeight(10.0);
   double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
   PositionStack().Clear();
@@ -210,6 +247,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     double Xmin, Xmax, Ymin, Ymax;
     try {
       AFont.DrawChar(&Measure, Number, 0, 0, NoMap);
+    } catch (const ERenderBudget &) {
+      throw;
     } catch (const std::exception &) {
       continue; // reported when the cell is drawn
     }
@@ -221,45 +260,64 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     MinY = std::min(MinY, Ymin);
     MaxY = std::max(MaxY, Ymax);
   }
+  // Qt's image reader, and so the viewers built on it, refuse pictures of
+  // more than 32 megapixels. Without --cell a sheet that would be larger
+  // gets smaller cells (down to 24 pixels), so that it opens there too.
+  constexpr double ReadablePixels = 32.0 * 1024 * 1024;
+  const int Gap = 8;
+  const int Cols = std::min(S.Cols, Count);
+  const int Rows = (Count + Cols - 1) / Cols;
+  int Cell = S.Cell;
+  QFont LabelFont;
+  int CellWidth = 0, CellHeight = 0;
+  double Width = 0, Height = 0;
+  for (;;) {
+    LabelFont.setPixelSize(std::max(9, Cell / 7));
+    const QFontMetrics Metrics(LabelFont);
+    int LabelWidth = 0;
+    for (int I = 0; I < Count; ++I)
+      LabelWidth = std::max(LabelWidth, Metrics.horizontalAdvance(QString::fromStdString(
+                                            GlyphLabel(AFont.Shapes(I).Number()))));
+    CellWidth = std::max(Cell, LabelWidth) + Gap;
+    CellHeight = Cell + Metrics.height() + Gap;
+    Width = 2.0 * S.Margin + double(Cols) * CellWidth - Gap;
+    Height = 2.0 * S.Margin + double(Rows) * CellHeight - Gap;
+    if (S.CellGiven || Width * Height <= ReadablePixels || Cell <= 24)
+      break;
+    Cell = std::max(24, Cell - 4);
+  }
+  const QFontMetrics Metrics(LabelFont);
+
   // One scale puts the union into the cell less 2 pixels on each side.
   const double Size = HasExtents(MinX, MaxX, MinY, MaxY) ? std::max(MaxX - MinX, MaxY - MinY) : 0;
-  const double K = Size > 0 ? (S.Cell - 4) / Size : 1.0;
+  const double K = Size > 0 ? (Cell - 4) / Size : 1.0;
   if (Size <= 0) {
     MinX = MinY = 0;
   }
   AFont.SetTextHeight(10.0 * K);
   const int OriginX = RoundEven(std::fabs(MinX * K)) + 2;
-  const int OriginY = S.Cell - RoundEven(std::fabs(MinY * K)) - 2;
-
-  QFont LabelFont;
-  LabelFont.setPixelSize(std::max(9, S.Cell / 7));
-  const QFontMetrics Metrics(LabelFont);
-  int LabelWidth = 0;
-  for (int I = 0; I < Count; ++I)
-    LabelWidth = std::max(LabelWidth, Metrics.horizontalAdvance(QString::fromStdString(
-                                          GlyphLabel(AFont.Shapes(I).Number()))));
-  const int Gap = 8;
-  const int CellWidth = std::max(S.Cell, LabelWidth) + Gap;
-  const int CellHeight = S.Cell + Metrics.height() + Gap;
-  const int Cols = std::min(S.Cols, Count);
-  const int Rows = (Count + Cols - 1) / Cols;
-  const double Width = 2.0 * S.Margin + double(Cols) * CellWidth - Gap;
-  const double Height = 2.0 * S.Margin + double(Rows) * CellHeight - Gap;
+  const int OriginY = Cell - RoundEven(std::fabs(MinY * K)) - 2;
   CheckPictureSize(Width, Height);
   TPicture Picture;
   Picture.Width = int(Width);
   Picture.Height = int(Height);
 
-  SavePicture(AOutput, AFormat, Picture, S.Dpi, AFont.FontName(), [&](QPainter &APainter) {
-    TQtCanvas Canvas(&APainter, S.Dpi);
+  // A PNG is painted a strip at a time: each pass draws the cells that
+  // reach into its rows; a glyph that fails is reported once.
+  std::set<int> Reported;
+  WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, AFont.FontName(),
+               [&](TPictureSurface &ASurface) {
+    TBudgetCanvas Canvas(ASurface.Canvas(), Points);
     PositionStack().Clear();
     for (int I = 0; I < Count; ++I) {
       const Word Number = AFont.Shapes(I).Number();
       const int CellX = S.Margin + (I % Cols) * CellWidth;
       const int CellY = S.Margin + (I / Cols) * CellHeight;
-      const int BoxX = CellX + (CellWidth - Gap - S.Cell) / 2;
+      if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
+        continue;
+      const int BoxX = CellX + (CellWidth - Gap - Cell) / 2;
       const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
-                         -Picture.Height, BoxX + OriginX, CellY + OriginY};
+                         -Picture.Height, BoxX + OriginX, CellY + OriginY - ASurface.Top()};
       bool Failed = false;
       Canvas.SetPenColor(clBlack);
       try {
@@ -268,19 +326,17 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
         if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
           DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+      } catch (const ERenderBudget &) {
+        throw;
       } catch (const std::exception &E) {
         Failed = true;
-        ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
+        if (Reported.insert(I).second)
+          ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
       }
-      APainter.setRenderHint(QPainter::Antialiasing, true);
-      APainter.setPen(Failed ? FailedFrameColor : FrameColor);
-      APainter.setBrush(Qt::NoBrush);
-      APainter.drawRoundedRect(QRectF(BoxX + 0.5, CellY + 0.5, S.Cell - 1, S.Cell - 1), 1.5, 1.5);
-      APainter.setPen(LabelColor);
-      APainter.setFont(LabelFont);
-      APainter.drawText(QRect(CellX, CellY + S.Cell + 1, CellWidth - Gap, Metrics.height()),
-                        Qt::AlignHCenter | Qt::AlignTop,
-                        QString::fromStdString(GlyphLabel(Number)));
+      ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5,
+                     Failed ? FailedFrameColor : FrameColor);
+      ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
+                     QString::fromStdString(GlyphLabel(Number)), LabelFont, LabelColor);
     }
   });
 }
@@ -290,12 +346,8 @@ TOutputFormat OutputFormat(const std::string &AFileName)
   QString Name = QString::fromStdString(AFileName).toLower();
   if (Name.endsWith(".png"))
     return TOutputFormat::Png;
-  if (Name.endsWith(".svg")) {
-#ifndef GLYPHWELL_HAVE_SVG
-    throw EUsageError("SVG output is not available: this build has no Qt SVG module");
-#endif
+  if (Name.endsWith(".svg"))
     return TOutputFormat::Svg;
-  }
   throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
 }
 
@@ -331,6 +383,43 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
   return std::make_unique<QGuiApplication>(Argc, Argv);
 }
 
+// A text with a big font: the font itself, or the --big-font paired with it.
+// The code page turns the text into the big font's codes.
+void RenderBigFontText(TShxFont &AFont, const TCliArgs &AArgs, const TRenderSettings &S,
+                       const std::string &AOutput, TOutputFormat AFormat)
+{
+  TShxFont Paired;
+  TShxFont *Primary = &AFont;
+  TShxFont *Big = &AFont;
+  if (AArgs.Has("big-font")) {
+    Paired.LoadFromFile(AArgs.Value("big-font"));
+    if (Paired.FontKind() != fkBigFont)
+      throw EShxError(AArgs.Value("big-font") + ": not a big font");
+    if (AFont.FontKind() == fkBigFont)
+      throw EShxError("a big font pairs with a font of another kind, not with a big font");
+    Paired.SetTextHeight(AFont.TextHeight());
+    Paired.SetObliqueAngle(AFont.ObliqueAngle());
+    Paired.SetWidthFactor(AFont.WidthFactor());
+    Paired.SetLineWeight(AFont.LineWeight());
+    Paired.SetBackwards(AFont.Backwards());
+    Paired.SetUpsideDown(AFont.UpsideDown());
+    Paired.SetArcSmoothness(AFont.ArcSmoothness());
+    Big = &Paired;
+  } else {
+    Primary = nullptr;
+  }
+  const std::string CodePage = AArgs.Has("codepage") ? AArgs.Value("codepage") : GuessCodePage(*Big);
+  if (!FindCodePage(CodePage))
+    throw EUsageError("unknown code page '" + CodePage + "' (" + CodePageNames() + ")");
+  const std::vector<TTextChar> Chars = BigFontTextChars(AArgs.Value("text"), *Big, CodePage, Primary != nullptr);
+  RenderOne(
+      AFont, S,
+      [&](TCanvas &ACanvas, const TMapInfo &AMap) {
+        TShxFont::DrawPairedText(&ACanvas, Primary, Big, Chars, 0, 0, AMap);
+      },
+      AOutput, AFormat, AFont.FontName(), "the fonts have none of the text's characters");
+}
+
 void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
@@ -351,12 +440,18 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
                       AArgs.Value("glyph") + "'");
   if (AArgs.Has("text") && AArgs.Value("text").empty())
     throw EUsageError("option '--text' needs a non-empty text");
+  if ((AArgs.Has("big-font") || AArgs.Has("codepage")) && !AArgs.Has("text"))
+    throw EUsageError("options '--big-font' and '--codepage' go with '--text'");
+  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
+    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() + ")");
   TRenderSettings S;
   S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
   S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
   S.Bounds = AArgs.Has("bounds");
   S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
   S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
+  S.CellGiven = AArgs.Has("cell");
+  S.MaxPoints = AArgs.IntValue("max-points", DefaultMaxPoints, 1000, 2'000'000'000);
   const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
   const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
   const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
@@ -364,9 +459,12 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   const int ArcSmoothness =
       AArgs.IntValue("arc-smoothness", DefaultArcSmoothness, ArcSmoothnessMin, ArcSmoothnessMax);
 
+  const std::string &File = AArgs.Files().front();
+  // The picture replaces an existing file, but never the font itself.
+  if (WouldReplaceInput(File, Output, ACtx))
+    return;
   const TQuietQtWarnings Quiet;
   const std::unique_ptr<QGuiApplication> App = EnsureGuiApplication();
-  const std::string &File = AArgs.Files().front();
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
@@ -398,13 +496,14 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
             Font.DrawChar(&ACanvas, Number, 0, 0, AMap);
           },
           Output, Format, Font.FontName() + " " + GlyphLabel(Number), "the glyph draws nothing");
+    } else if (AArgs.Has("text") && (Font.FontKind() == fkBigFont || AArgs.Has("big-font"))) {
+      RenderBigFontText(Font, AArgs, S, Output, Format);
     } else if (AArgs.Has("text")) {
-      const std::u16string Text =
-          QString::fromUtf8(QByteArray::fromStdString(AArgs.Value("text"))).toStdU16String();
+      const TCadText Text = TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes"));
       RenderOne(
           Font, S,
           [&](TCanvas &ACanvas, const TMapInfo &AMap) {
-            Font.DrawText(&ACanvas, Text, 0, 0, AMap);
+            DrawCadText(Font, &ACanvas, Text, 0, 0, AMap);
           },
           Output, Format, Font.FontName(), "the font has none of the text's characters");
     } else {
@@ -416,7 +515,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
           Output, Format, Font.FontName(), "the font draws nothing");
     }
   } catch (const std::exception &E) {
-    ACtx.ReportError(File, E.what());
+    ACtx.ReportError(File, ErrorText(E));
   }
 }
 
@@ -429,25 +528,40 @@ const TCommand &RenderCommand()
       "draw a glyph, a text or all glyphs into a PNG or SVG picture",
       "render FONT (--glyph N | --text TEXT | --sheet | --grid) -o OUT.png|OUT.svg [options]",
       "Draws with the font core onto a picture sized to the drawing's extents plus\n"
-      "the margin, y up, black on white (PNG) or on a transparent ground (SVG, as\n"
-      "vector lines).\n"
+      "the margin, y up, black on white (PNG, 8-bit indexed) or on a transparent\n"
+      "ground (SVG, one path per run of the pen; at most 100 MB of path data).\n"
       "  --glyph N    one glyph by its number, decimal or 0x hex\n"
       "  --text TEXT  a text (UTF-8), one glyph per UTF-16 code unit; a newline in\n"
-      "               the argument is code 10, drawn as the font's line-feed glyph\n"
+      "               the argument is code 10, drawn as the font's line-feed glyph;\n"
+      "               the CAD codes %%d (degree), %%p (plus/minus), %%c (diameter),\n"
+      "               %%% (percent), %%nnn (character nnn), %%u and %%o (underline\n"
+      "               and overline on/off) are drawn as such unless --no-cad-codes\n"
       "  --sheet      every glyph in a cell of its own, all at one scale and on one\n"
       "               baseline, with its number under it; --cols cells a row\n"
       "  --grid       every glyph through the font core's grid drawing, --cols a row,\n"
       "               each one after the previous one's end at the text height\n"
+      "A text in a big font (or with --big-font FILE beside a font of another kind)\n"
+      "goes through a code page (--codepage; by default the one the big font's\n"
+      "escape ranges suggest): each double-byte character comes from the big font,\n"
+      "everything else from the other font, each scaled by its own Above. \\M+XXXX\n"
+      "in the text is the big font's code XXXX (hexadecimal) as it stands.\n"
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
-      "sheet is still written, and the exit status is 1.\n",
-      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists)"},
+      "sheet is still written, and the exit status is 1.\n"
+      "A render that would draw more than --max-points points (over all glyphs and\n"
+      "both the measuring and the drawing pass) stops with an error; nothing is\n"
+      "written.\n",
+      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
+       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
+       {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
+       {"codepage", 0, "NAME", "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
        {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
        {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},
-       {"cell", 0, "PX", "glyph box of a --sheet cell, 16..4096 pixels (default 64)"},
+       {"cell", 0, "PX",
+        "glyph box of a --sheet cell, 16..4096 pixels (default 64, less past 32 megapixels)"},
        {"height", 0, "MM", "text height in millimetres (default 50)"},
        {"oblique", 0, "DEG", "oblique angle, -85..85 degrees (default 0)"},
        {"width-factor", 0, "F", "width factor, 0.01..100 (default 1)"},
@@ -457,7 +571,8 @@ const TCommand &RenderCommand()
        {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
        {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
        {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
-       {"margin", 0, "PX", "free pixels around the drawing (default 8)"}},
+       {"margin", 0, "PX", "free pixels around the drawing (default 8)"},
+       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 50000000)"}},
       RunRender};
   return Command;
 }

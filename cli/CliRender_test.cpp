@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace fs = std::filesystem;
 
@@ -137,8 +138,9 @@ TEST_F(CliRender, SvgHoldsVectorsNotABitmap)
   EXPECT_NE(Svg.find("viewBox=\"0 0 31 31\""), std::string::npos) << Svg;
   EXPECT_TRUE(Svg.find("<polyline") != std::string::npos || Svg.find("<path") != std::string::npos);
   EXPECT_EQ(Svg.find("<image"), std::string::npos);
-  // The stroke up the left side, in picture coordinates.
-  EXPECT_NE(Svg.find("points=\"5,25 5,5 \""), std::string::npos) << Svg;
+  // The square open at the bottom, in picture coordinates: one path.
+  EXPECT_NE(Svg.find("<path d=\"M5 25L5 5 25 5 25 25\"/>"), std::string::npos) << Svg;
+  EXPECT_EQ(Svg.find("<rect"), std::string::npos);
 }
 
 TEST_F(CliRender, SheetDrawsEveryGlyphInALabelledCell)
@@ -197,6 +199,27 @@ TEST_F(CliRender, RealFontSheetAndGrid)
   QImage Grid16(QString::fromStdString(Dir / "g16.png"));
   EXPECT_GT(Grid.height(), Grid16.height()) << "fewer glyphs a row, more rows";
   EXPECT_LT(Grid.width(), Grid16.width());
+}
+
+// Qt's image reader refuses pictures past 32 megapixels: the default sheet
+// of a font of 6,721 glyphs comes out with smaller cells so that it opens,
+// while an asked-for cell size is kept.
+TEST_F(CliRender, LargeFontSheetOpensInQtsReader)
+{
+  TCliResult R = RunTool({"render", RealFont("kst32b.shx"), "--sheet", "-o", Dir / "k.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  QImageReader Reader(QString::fromStdString(Dir / "k.png"));
+  const QImage Sheet = Reader.read();
+  ASSERT_FALSE(Sheet.isNull()) << Reader.errorString().toStdString();
+  EXPECT_LE(double(Sheet.width()) * Sheet.height(), 32.0 * 1024 * 1024);
+  EXPECT_GT(Sheet.width(), 16 * 24);
+
+  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "--cell", "64", "-o", Dir / "i.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "-o", Dir / "j.png"});
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(QImage(QString::fromStdString(Dir / "i.png")).size(),
+            QImage(QString::fromStdString(Dir / "j.png")).size());
 }
 
 TEST_F(CliRender, DrawingsThatCannotBeMade)

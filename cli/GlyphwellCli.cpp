@@ -18,8 +18,9 @@ const char *const ProgramName = "glyphwell-cli";
 
 std::vector<const TCommand *> Commands()
 {
-  return {&InfoCommand(),  &GlyphsCommand(),  &ExportCommand(),    &RenderCommand(),
-          &CheckCommand(), &CompileCommand(), &ThumbnailCommand()};
+  return {&InfoCommand(),     &GlyphsCommand(),   &ExportCommand(),  &RenderCommand(),
+          &CheckCommand(),    &CompileCommand(),  &ConvertCommand(), &CoverageCommand(),
+          &ThumbnailCommand()};
 }
 
 namespace {
@@ -39,8 +40,8 @@ std::string MainHelp()
   std::string Text = std::string("Usage: ") + ProgramName +
                      " COMMAND [ARGS...]\n"
                      "\n"
-                     "Inspects, exports, renders and checks compiled CAD shape fonts (*.shx),\n"
-                     "the fonts of the Glyphwell viewer, without a display.\n"
+                     "Inspects, exports, renders, converts and checks compiled CAD shape fonts\n"
+                     "(*.shx), the fonts of the Glyphwell viewer, without a display.\n"
                      "\n"
                      "Commands:\n";
   for (const TCommand *Command : Commands()) {

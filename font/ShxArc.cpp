@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Arc geometry of codes 10 to 13: octant arcs, fractional arcs and bulge
 // segments, all drawn as runs of chords through PlotPoint.
-#include "ShxFont.h"
+#include "ShxRun.h"
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ void CalcBulgeArc(double AX, double AY, double ADX, double ADY, double ABulge, d
   ASweep = Sweep * 180 / Pi;
 }
 
-void TShxShape::DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, double ACenterY,
+void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY,
                         double ARadius, double AStartAngle, double ASweep)
 {
   double St = AStartAngle * Pi / 180;
@@ -117,11 +117,11 @@ void TShxShape::DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, doub
     St = 2 * Pi - St - Sw;
     EndX = ACenterX + ARadius * std::cos(St);
     EndY = ACenterY + ARadius * std::sin(St);
-    FX = EndX;
-    FY = EndY;
-    PlotPenUp(ACanvas);
+    F.X = EndX;
+    F.Y = EndY;
+    PlotPenUp(F);
   }
-  const double K = FFont->FArcSmoothness * ASweep / 360;
+  const double K = FArcSmoothness * ASweep / 360;
   const double M = K > 3 ? K : 3;
   // The chord count is formed from the arc's length: an arc of length 0
   // leaves it undefined (0/0).
@@ -130,54 +130,54 @@ void TShxShape::DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, doub
   const int N = int(std::ceil(M));
   for (int I = 1; I <= N; ++I) {
     const double Angle = St + I * Sw / N;
-    FX = ACenterX + ARadius * std::cos(Angle);
-    FY = ACenterY + ARadius * std::sin(Angle);
-    PlotPoint(ACanvas);
+    F.X = ACenterX + ARadius * std::cos(Angle);
+    F.Y = ACenterY + ARadius * std::sin(Angle);
+    PlotPoint(F);
   }
   if (AClockwise) {
-    FX = EndX;
-    FY = EndY;
-    PlotPenUp(ACanvas);
+    F.X = EndX;
+    F.Y = EndY;
+    PlotPenUp(F);
   }
 }
 
-void TShxShape::DrawOctantArc(TCanvas *ACanvas, Byte ARadius, Byte AOctant)
+void TShxRun::DrawOctantArc(TFrame &F, Byte ARadius, Byte AOctant)
 {
   Byte A, B;
   bool Clockwise;
   DecodeOctantByte(AOctant, A, B, Clockwise);
-  const double R = ARadius * FGlyphScale;
+  const double R = ARadius * F.Scale;
   double Cx, Cy;
   int Start, Sweep;
-  CalcOctantArc(FX, FY, R, A, B, Clockwise, Cx, Cy, Start, Sweep);
-  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+  CalcOctantArc(F.X, F.Y, R, A, B, Clockwise, Cx, Cy, Start, Sweep);
+  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }
 
-void TShxShape::DrawFractionalArc(TCanvas *ACanvas, Byte AStartOffset, Byte AEndOffset,
+void TShxRun::DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset,
                                   Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant)
 {
   Byte A, B;
   bool Clockwise;
   DecodeOctantByte(AOctant, A, B, Clockwise);
-  const double R = (ARadiusHigh * 256 + ARadiusLow) * FGlyphScale;
+  const double R = (ARadiusHigh * 256 + ARadiusLow) * F.Scale;
   double Cx, Cy, Start, Sweep;
-  CalcFractionalArc(FX, FY, R, A, B, AStartOffset, AEndOffset, Clockwise, Cx, Cy, Start, Sweep);
-  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+  CalcFractionalArc(F.X, F.Y, R, A, B, AStartOffset, AEndOffset, Clockwise, Cx, Cy, Start, Sweep);
+  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }
 
-void TShxShape::DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY,
+void TShxRun::DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY,
                                  std::int8_t ABulge)
 {
-  const double DX = ADX * FGlyphScale;
-  const double DY = ADY * FGlyphScale;
+  const double DX = ADX * F.Scale;
+  const double DY = ADY * F.Scale;
   if (ABulge == 0) {
-    FX += DX;
-    FY += DY;
-    PlotPoint(ACanvas);
+    F.X += DX;
+    F.Y += DY;
+    PlotPoint(F);
     return;
   }
   double Cx, Cy, R, Start, Sweep;
   bool Clockwise;
-  CalcBulgeArc(FX, FY, DX, DY, ABulge, 127, Cx, Cy, R, Start, Sweep, Clockwise);
-  DrawArc(ACanvas, Clockwise, Cx, Cy, R, Start, Sweep);
+  CalcBulgeArc(F.X, F.Y, DX, DY, ABulge, 127, Cx, Cy, R, Start, Sweep, Clockwise);
+  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }

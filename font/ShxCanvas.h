@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 // 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
@@ -73,6 +75,72 @@ public:
   // otherwise check on every line.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
+};
+
+// One plotted point of a pen path: where the pen went, and whether it drew
+// a line from the previous point (pen down) or only moved (pen up).
+struct TShxPathPoint {
+  double X;
+  double Y;
+  bool PenDown;
+};
+
+// Where the pen path of a drawing goes when it is kept rather than
+// painted: every plotted point, unrounded, in order. A drawing hands its
+// points over in runs; a line of length 0 is a dot.
+class TShxPathSink {
+public:
+  virtual ~TShxPathSink() = default;
+  virtual void AddPoints(std::span<const TShxPathPoint> APoints) = 0;
+};
+
+// Strokes as a library user keeps them: the points of each pen-down run
+// contiguous in one array, each stroke starting with the point the pen
+// was at when it went down.
+class TShxPolylines : public TShxPathSink {
+public:
+  struct TPoint {
+    double X;
+    double Y;
+  };
+
+  void AddPoints(std::span<const TShxPathPoint> APoints) override
+  {
+    for (const TShxPathPoint &P : APoints) {
+      if (P.PenDown) {
+        if (!FOpen) {
+          FStarts.push_back(FPoints.size());
+          FPoints.push_back(FPen);
+          FOpen = true;
+        }
+        FPoints.push_back({P.X, P.Y});
+      } else {
+        FOpen = false;
+      }
+      FPen = {P.X, P.Y};
+    }
+  }
+
+  std::size_t StrokeCount() const { return FStarts.size(); }
+  std::span<const TPoint> Stroke(std::size_t AIndex) const
+  {
+    const std::size_t End = AIndex + 1 < FStarts.size() ? FStarts[AIndex + 1] : FPoints.size();
+    return {FPoints.data() + FStarts[AIndex], End - FStarts[AIndex]};
+  }
+  // Every stroke's points one after the other.
+  const std::vector<TPoint> &Points() const { return FPoints; }
+  void Clear()
+  {
+    FPoints.clear();
+    FStarts.clear();
+    FOpen = false;
+  }
+
+private:
+  std::vector<TPoint> FPoints;
+  std::vector<std::size_t> FStarts;
+  TPoint FPen{0.0, 0.0};
+  bool FOpen = false;
 };
 
 // Sets the isotropic mapping of AMapInfo on the canvas, in GDI's order

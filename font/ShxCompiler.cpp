@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The SHP compiler. The source is read in two passes: the first splits it
-// into records of items with their positions, the second turns items into
-// bytes once the kind of font is known (a "*UNIFONT" line may come after
-// glyphs, and it widens the operand of code 7).
+// The SHP compiler. The source is read line by line, twice: the first pass
+// only looks for a "*UNIFONT" header (it may come after glyphs, and it
+// widens the operand of code 7), the second splits the lines into records of
+// items and turns each record into bytes as it closes. A file is streamed in
+// blocks, so neither pass holds more than a line and the records' bytes.
 #include "ShxCompiler.h"
 #include "ShxShpTextSupport.h"
 
@@ -11,8 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -102,20 +102,164 @@ bool SameWord(std::string_view A, std::string_view B)
          });
 }
 
-class TShpCompiler {
+// AText with control bytes written visibly (\r, \0, \x01), so a message
+// shows what the source holds.
+std::string Visible(std::string_view AText)
+{
+  std::string Result;
+  for (char Ch : AText) {
+    const unsigned char B = static_cast<unsigned char>(Ch);
+    if (B >= 0x20 && B != 0x7F) {
+      Result += Ch;
+      continue;
+    }
+    switch (Ch) {
+    case '\0':
+      Result += "\\0";
+      break;
+    case '\t':
+      Result += "\\t";
+      break;
+    case '\n':
+      Result += "\\n";
+      break;
+    case '\r':
+      Result += "\\r";
+      break;
+    default:
+      Result += Format("\\x%02X", unsigned(B));
+    }
+  }
+  return Result;
+}
+
+// The lines of a source, each without its line end (LF, CR LF or a lone
+// CR), from text in memory or streamed from a file in blocks. A line longer
+// than MaxShpLineLength ends the source: Next() gives its first
+// MaxShpLineLength + 1 bytes and Long() is true. A file that grows past
+// MaxShpSourceSize while it is read stops with an error.
+class TSourceLines {
 public:
-  TShpCompiler(std::string_view ASource, const std::string &ASourceName)
-      : FSource(ASource), FName(ASourceName)
+  TSourceLines(std::string_view AText, const std::string &AName) : FText(AText), FName(AName), FEnd(true) {}
+  TSourceLines(TInputFile &AFile, const std::string &AName) : FFile(&AFile), FName(AName) {}
+
+  bool Next(std::string_view &ALine)
   {
+    if (FLong)
+      return false;
+    for (;;) {
+      const std::string_view Rest = FText.substr(FPos);
+      const std::size_t End = Rest.find_first_of("\r\n");
+      // A CR at the end of what is read may be the first half of CR LF.
+      const bool Undecided = End != std::string_view::npos && End + 1 == Rest.size() && Rest[End] == '\r' && !FEnd;
+      if (End != std::string_view::npos && End <= MaxShpLineLength && !Undecided) {
+        ALine = Rest.substr(0, End);
+        FPos += End + 1;
+        if (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n')
+          ++FPos;
+        ++FLine;
+        return true;
+      }
+      if (Rest.size() > MaxShpLineLength) {
+        ALine = Rest.substr(0, MaxShpLineLength + 1);
+        FLong = true;
+        ++FLine;
+        return true;
+      }
+      if (FEnd) {
+        if (Rest.empty())
+          return false;
+        ALine = Rest;
+        FPos = FText.size();
+        ++FLine;
+        return true;
+      }
+      Fill();
+    }
   }
 
-  std::vector<Byte> Compile()
+  bool Long() const { return FLong; }
+
+private:
+  static constexpr std::size_t BlockSize = 1 << 16;
+
+  void Fill()
   {
-    ReadRecords();
+    FBase += FPos;
+    FBuffer.erase(0, FPos);
+    FPos = 0;
+    const std::size_t Old = FBuffer.size();
+    FBuffer.resize(Old + BlockSize);
+    const long long Got = FFile->Read(FBuffer.data() + Old, BlockSize);
+    if (Got < 0)
+      throw EShxFileError(Format(FileRead, FName.c_str(), FFile->Reason().c_str()), FFile->Reason());
+    FBuffer.resize(Old + std::size_t(Got));
+    FEnd = std::size_t(Got) < BlockSize;
+    FText = FBuffer;
+    if (FBase + FBuffer.size() > MaxShpSourceSize) {
+      // Where the limit falls: on the line after the last one given.
+      const std::size_t Column = MaxShpSourceSize - FBase + 1;
+      throw EShxError(Format(Position, FName.c_str(), FLine + 1, int(Column),
+                             Format(SourceSize, (unsigned long long)MaxShpSourceSize).c_str()));
+    }
+  }
+
+  std::string_view FText;
+  TInputFile *FFile = nullptr;
+  const std::string &FName;
+  std::string FBuffer;
+  std::size_t FPos = 0;
+  std::uint64_t FBase = 0; // bytes of the file before FBuffer
+  int FLine = 0;
+  bool FEnd = false;
+  bool FLong = false;
+};
+
+// A byte-order mark at the start of a source is not text.
+std::string_view WithoutBom(std::string_view ALine, int ALineNumber)
+{
+  if (ALineNumber == 1 && ALine.substr(0, 3) == "\xEF\xBB\xBF")
+    ALine.remove_prefix(3);
+  return ALine;
+}
+
+// The first pass: whether any header line names a Unicode font.
+bool FindUniFont(TSourceLines &ALines)
+{
+  std::string_view Line;
+  for (int N = 1; ALines.Next(Line); ++N) {
+    if (ALines.Long())
+      return false; // the second pass stops there
+    Line = WithoutBom(Line, N);
+    Line = Line.substr(0, Line.find(';'));
+    std::size_t I = 0;
+    while (I < Line.size() && IsBlank(Line[I]))
+      ++I;
+    if (I == Line.size() || Line[I] != '*')
+      continue;
+    std::size_t Offset = 0;
+    const std::string_view Rest = Line.substr(I + 1);
+    if (SameWord(Trim(Rest.substr(0, Rest.find(',')), Offset), "UNIFONT"))
+      return true;
+  }
+  return false;
+}
+
+class TShpCompiler {
+public:
+  TShpCompiler(const std::string &ASourceName, bool AUniFont) : FName(ASourceName), FUniFont(AUniFont) {}
+
+  std::vector<Byte> Compile(TSourceLines &ALines)
+  {
+    ReadRecords(ALines);
     if (FRecords.empty())
       Raise({1, 1}, NoShapes);
+    // The header record waited for the end: a second one is reported first.
     for (TSourceRecord &R : FRecords)
-      Encode(R);
+      if (R.Number == 0)
+        Encode(R);
+    if (FBigFont)
+      return LayOutBigFont();
     std::stable_sort(FRecords.begin(), FRecords.end(),
                      [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });
     return FUniFont ? LayOutUniFont() : LayOutShapes();
@@ -129,21 +273,18 @@ private:
     throw EShxError(Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()));
   }
 
-  // First pass: lines into records and items.
-  void ReadRecords()
+  void ReadRecords(TSourceLines &ALines)
   {
-    std::size_t Start = 0;
+    std::string_view Text;
     int Line = 0;
-    while (Start < FSource.size()) {
-      std::size_t End = FSource.find('\n', Start);
-      if (End == std::string_view::npos)
-        End = FSource.size();
-      std::string_view Text = FSource.substr(Start, End - Start);
-      if (!Text.empty() && Text.back() == '\r')
-        Text.remove_suffix(1);
-      Text = Text.substr(0, Text.find(';'));
-      ReadLine(++Line, Text);
-      Start = End + 1;
+    while (ALines.Next(Text)) {
+      ++Line;
+      if (ALines.Long())
+        Raise({Line, int(MaxShpLineLength) + 1}, Format(LongLine, int(MaxShpLineLength)));
+      Text = WithoutBom(Text, Line);
+      if (const std::size_t Nul = Text.find('\0'); Nul != std::string_view::npos)
+        Raise({Line, int(Nul) + 1}, NulByte);
+      ReadLine(Line, Text.substr(0, Text.find(';')));
     }
     FinishRecord();
   }
@@ -167,8 +308,64 @@ private:
     ReadItems(ALine, AText, I);
   }
 
+  // "*BIGFONT nchars,nranges,first1,last1,...": the line holds no record.
+  bool ReadBigFontLine(int ALine, std::string_view AText, std::size_t AStar)
+  {
+    std::size_t Offset = AStar + 1;
+    while (Offset < AText.size() && IsBlank(AText[Offset]))
+      ++Offset;
+    constexpr std::string_view Keyword = "BIGFONT";
+    if (AText.size() - Offset < Keyword.size() || !SameWord(AText.substr(Offset, Keyword.size()), Keyword))
+      return false;
+    const std::size_t After = Offset + Keyword.size();
+    if (After < AText.size() && !IsBlank(AText[After]) && AText[After] != ',')
+      return false;
+    NoteKindLine(ALine, {ALine, int(AStar) + 1});
+    FBigFont = true;
+    std::vector<int> Values;
+    std::size_t I = After;
+    if (I < AText.size() && AText[I] == ',')
+      ++I;
+    while (I <= AText.size()) {
+      std::size_t Comma = AText.find(',', I);
+      if (Comma == std::string_view::npos)
+        Comma = AText.size();
+      std::size_t ValueOffset = I;
+      std::string_view Text = Trim(AText.substr(I, Comma - I), ValueOffset);
+      const TSourcePos Pos{ALine, int(ValueOffset) + 1};
+      bool Negative = false;
+      std::uint64_t Value = 0;
+      if (!ParseNumber(Text, false, Negative, Value))
+        Raise(Pos, Format(BadNumber, std::string(Text).c_str()));
+      if (Value > 0xFFFF)
+        Raise(Pos, Format(BigFontValue, std::string(Text).c_str()));
+      Values.push_back(int(Value));
+      I = Comma + 1;
+    }
+    if (Values.size() < 2)
+      Raise({ALine, int(AStar) + 1}, BigFontMissing);
+    FCharCount = Values[0];
+    if (int(Values.size()) - 2 != 2 * Values[1])
+      Raise({ALine, int(AStar) + 1}, Format(BigFontRanges, Values[1], int(Values.size()) - 2));
+    for (std::size_t K = 2; K + 1 < Values.size(); K += 2)
+      FRanges.push_back({Word(Values[K]), Word(Values[K + 1])});
+    return true;
+  }
+
+  // A source is one kind of font: one *UNIFONT or *BIGFONT line at most.
+  void NoteKindLine(int ALine, TSourcePos APos)
+  {
+    if (FKindLine > 0)
+      Raise(APos, Format(SecondKind, FKindLine));
+    FKindLine = ALine;
+  }
+
   void ReadHeader(int ALine, std::string_view AText, std::size_t AStar)
   {
+    if (ReadBigFontLine(ALine, AText, AStar)) {
+      FInRecord = false;
+      return;
+    }
     TSourceRecord R;
     R.Pos = {ALine, int(AStar) + 1};
     std::size_t Offset = AStar + 1;
@@ -182,16 +379,15 @@ private:
     bool Negative = false;
     std::uint64_t Value = 0;
     if (SameWord(NumberText, "UNIFONT")) {
+      NoteKindLine(ALine, R.Pos);
       FUniFont = true;
-    } else if (SameWord(NumberText, "BIGFONT")) {
-      Raise(NumberPos, BigFont);
     } else if (!ParseNumber(NumberText, false, Negative, Value) || Value > 0xFFFF) {
-      Raise(NumberPos, Format(BadShapeNumber, R.NumberText.c_str()));
+      Raise(NumberPos, Format(BadShapeNumber, Visible(R.NumberText).c_str()));
     }
     R.Number = Word(Value);
 
     if (Comma == std::string_view::npos)
-      Raise({ALine, int(AText.size()) + 1}, Format(MissingByteCount, R.NumberText.c_str()));
+      Raise({ALine, int(AText.size()) + 1}, Format(MissingByteCount, Visible(R.NumberText).c_str()));
     Offset += Comma + 1;
     Rest = AText.substr(Offset);
     Comma = Rest.find(',');
@@ -202,7 +398,7 @@ private:
     bool Digits = !CountText.empty() &&
                   std::all_of(CountText.begin(), CountText.end(), [](char C) { return C >= '0' && C <= '9'; });
     if (!Digits || CountText.size() > 5 || std::stoul(std::string(CountText)) > 0xFFFF)
-      Raise(R.CountPos, Format(BadByteCount, std::string(CountText).c_str()));
+      Raise(R.CountPos, Format(BadByteCount, Visible(CountText).c_str()));
     R.Count = int(std::stoul(std::string(CountText)));
 
     if (Comma != std::string_view::npos) {
@@ -261,7 +457,12 @@ private:
         Item.Text = std::string(AText.substr(I, End - I));
         Item.Pos = Pos;
         if (!ParseNumber(Item.Text, true, Item.Negative, Item.Magnitude))
-          Raise(Pos, Format(BadNumber, Item.Text.c_str()));
+          Raise(Pos, Format(BadNumber, Visible(Item.Text).c_str()));
+        // Every item gives at least one byte: past the count the record is
+        // wrong already, and its items are not gathered any further.
+        const TSourceRecord &R = FRecords.back();
+        if (int(Items.size()) >= R.Count)
+          Raise(R.CountPos, Format(ByteCountExceeded, Visible(R.NumberText).c_str(), R.Count));
         Items.push_back(std::move(Item));
         FState = sValue;
         I = End;
@@ -279,10 +480,16 @@ private:
       FState = sStart;
   }
 
+  // A record's items become bytes as it closes and are let go; only the
+  // header record (whose minimum size is checked last) keeps them.
   void FinishRecord()
   {
     if (FInRecord && FDepth > 0)
       Raise(FOpenPos, UnclosedParenthesis);
+    if (FInRecord && FRecords.back().Number != 0) {
+      Encode(FRecords.back());
+      std::vector<TItem>().swap(FRecords.back().Items);
+    }
     FInRecord = false;
   }
 
@@ -296,7 +503,7 @@ private:
     auto Plain = [&]() -> int {
       const TItem &T = Items[K++];
       if (T.Magnitude > (T.Negative ? 128u : 255u))
-        Raise(T.Pos, Format(ByteRange, T.Text.c_str()));
+        Raise(T.Pos, Format(ByteRange, Visible(T.Text).c_str()));
       const Byte B = T.Negative ? Byte(256 - T.Magnitude) : Byte(T.Magnitude);
       Out.push_back(B);
       return B;
@@ -304,13 +511,13 @@ private:
     auto Octant = [&] {
       const TItem &T = Items[K++];
       if (T.Magnitude > (T.Negative ? 0x7Fu : 0xFFu))
-        Raise(T.Pos, Format(OctantRange, T.Text.c_str()));
+        Raise(T.Pos, Format(OctantRange, Visible(T.Text).c_str()));
       Out.push_back(T.Negative ? Byte(0x80 | T.Magnitude) : Byte(T.Magnitude));
     };
     auto Wide = [&] {
       const TItem &T = Items[K++];
       if (T.Negative || T.Magnitude > 0xFFFF)
-        Raise(T.Pos, Format(WordRange, T.Text.c_str()));
+        Raise(T.Pos, Format(WordRange, Visible(T.Text).c_str()));
       Out.push_back(Byte(T.Magnitude >> 8));
       Out.push_back(Byte(T.Magnitude & 0xFF));
     };
@@ -325,6 +532,13 @@ private:
       if (Code == 7 && FUniFont) {
         if (More())
           Wide();
+      } else if (Code == 7 && FBigFont) {
+        // 7,0 starts an extended call: a 16-bit primitive, x, y, w, h.
+        if (More() && Plain() == 0 && More()) {
+          Wide();
+          for (int J = 0; J < 4 && More(); ++J)
+            Plain();
+        }
       } else if (Operands > 0) {
         for (int J = 0; J < Operands && More(); ++J)
           if ((Code == 10 && J == 1) || (Code == 11 && J == 4))
@@ -345,7 +559,7 @@ private:
     }
 
     if (int(Out.size()) != R.Count)
-      Raise(R.CountPos, Format(ByteCountMismatch, R.NumberText.c_str(), R.Count, int(Out.size())));
+      Raise(R.CountPos, Format(ByteCountMismatch, Visible(R.NumberText).c_str(), R.Count, int(Out.size())));
     if (R.Number == 0) {
       const int Minimum = FUniFont ? 5 : 3;
       if (int(Out.size()) < Minimum)
@@ -354,7 +568,7 @@ private:
       R.Name.clear();
     }
     if (R.Name.size() + 1 + Out.size() > 0xFFFF)
-      Raise(R.Pos, Format(LongShape, R.NumberText.c_str(), int(R.Name.size() + 1 + Out.size())));
+      Raise(R.Pos, Format(LongShape, Visible(R.NumberText).c_str(), int(R.Name.size() + 1 + Out.size())));
   }
 
   static void PutWord(std::vector<Byte> &AOut, unsigned AValue)
@@ -385,6 +599,47 @@ private:
     return Out;
   }
 
+  std::vector<Byte> LayOutBigFont()
+  {
+    // Record 0 first, the others as the source lists them.
+    std::stable_partition(FRecords.begin(), FRecords.end(),
+                          [](const TSourceRecord &R) { return R.Number == 0; });
+    const int Records = int(FRecords.size());
+    const int T = BigFontTableSize(FCharCount, Records);
+    if (T == 0)
+      Raise(FRecords.front().Pos, Format(TableSize, FCharCount, Records));
+    static constexpr std::string_view Probe = "AutoCAD-86 bigfont 1.0\r\n\x1a";
+    std::vector<Byte> Out(Probe.begin(), Probe.end());
+    PutWord(Out, 8);
+    PutWord(Out, unsigned(T));
+    PutWord(Out, unsigned(FRanges.size()));
+    for (const TEscapeRange &Range : FRanges) {
+      PutWord(Out, Range.First);
+      PutWord(Out, Range.Last);
+    }
+    const std::size_t Index = Out.size();
+    Out.resize(Index + 8 * std::size_t(T), 0);
+    std::uint64_t Offset = Out.size();
+    for (const TSourceRecord &R : FRecords) {
+      int Slot = BigFontFirstSlot(R.Number, T);
+      // A taken slot has a byte count; T > Records leaves a free one.
+      while (Out[Index + 8 * std::size_t(Slot) + 2] | Out[Index + 8 * std::size_t(Slot) + 3])
+        Slot = (Slot + 1) % T;
+      const unsigned Size = DataSize(R);
+      if (Offset + Size > 0xFFFFFFFFu)
+        Raise(R.Pos, LargeFont);
+      Byte *Entry = Out.data() + Index + 8 * std::size_t(Slot);
+      const std::uint32_t At = std::uint32_t(Offset);
+      const Byte Bytes[8] = {Byte(R.Number & 0xFF), Byte(R.Number >> 8), Byte(Size & 0xFF), Byte(Size >> 8),
+                             Byte(At), Byte(At >> 8), Byte(At >> 16), Byte(At >> 24)};
+      std::copy(std::begin(Bytes), std::end(Bytes), Entry);
+      Offset += Size;
+    }
+    for (const TSourceRecord &R : FRecords)
+      PutData(Out, R);
+    return Out;
+  }
+
   std::vector<Byte> LayOutShapes() const
   {
     static constexpr std::string_view Probe = "AutoCAD-86 shapes 1.1\r\n\x1a";
@@ -403,10 +658,13 @@ private:
     return Out;
   }
 
-  std::string_view FSource;
   const std::string &FName;
   std::vector<TSourceRecord> FRecords;
   bool FUniFont = false;
+  bool FBigFont = false;
+  int FCharCount = 0;
+  std::vector<TEscapeRange> FRanges;
+  int FKindLine = 0;
   int FHeaderLine = 0;
   // Item syntax state of the record being read.
   bool FInRecord = false;
@@ -419,17 +677,29 @@ private:
 
 std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName)
 {
-  return TShpCompiler(ASource, ASourceName).Compile();
+  if (ASource.size() > MaxShpSourceSize)
+    throw EShxError(ASourceName + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
+  TSourceLines Scan(ASource, ASourceName);
+  const bool Uni = FindUniFont(Scan);
+  TSourceLines Lines(ASource, ASourceName);
+  return TShpCompiler(ASourceName, Uni).Compile(Lines);
 }
 
-void CompileShpFile(const std::string &AInput, const std::string &AOutput)
+void CompileShpFile(const std::string &AInput, const std::string &AOutput, TWriteMode AMode)
 {
-  std::ifstream In(AInput, std::ios::binary);
-  if (!In)
-    throw EShxError(Format(FileRead, AInput.c_str(), std::strerror(errno)));
-  std::string Source((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  if (In.bad())
-    throw EShxError(Format(FileRead, AInput.c_str(), std::strerror(errno)));
-  std::vector<Byte> Bytes = CompileShp(Source, AInput);
-  WriteFileReplacing(AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()));
+  // A FIFO or a device is refused before it is read: it could block or
+  // never end.
+  TInputFile File;
+  if (!File.Open(AInput))
+    throw EShxFileError(Format(FileRead, AInput.c_str(), File.Reason().c_str()), File.Reason());
+  if (File.Size() > MaxShpSourceSize)
+    throw EShxError(AInput + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
+  TSourceLines Scan(File, AInput);
+  const bool Uni = FindUniFont(Scan);
+  if (!File.Rewind())
+    throw EShxFileError(Format(FileRead, AInput.c_str(), File.Reason().c_str()), File.Reason());
+  TSourceLines Lines(File, AInput);
+  std::vector<Byte> Bytes = TShpCompiler(AInput, Uni).Compile(Lines);
+  WriteFileAtomically(AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()),
+                      AMode);
 }

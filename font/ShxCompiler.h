@@ -12,6 +12,12 @@
 //   byte for byte in the names' single-byte code page. "*UNIFONT,6,name"
 //   heads a Unicode font and stands for the header record 0; a source with
 //   no record 0 compiles to a plain shapes file.
+// - "*BIGFONT nchars,nranges,first1,last1,..." makes a big font: nchars
+//   sizes its hashed index, then come the escape ranges. Its record 0 is
+//   plain bytes (above, below, modes, 0; or height, 0, modes, width, 0 in
+//   the extended form). After code 7 an item 0 starts an extended call: the
+//   primitive as one item of 0..0FFFF (two bytes, high first), then x, y,
+//   width and height, one byte each; any other item is a sub-shape number.
 // - The items follow on any number of lines, separated by commas or line
 //   ends. An item is a decimal number with an optional sign, or hexadecimal
 //   when written with a leading 0 (014, 02C, 0A8). Parentheses only group.
@@ -21,6 +27,9 @@
 //   the clockwise bit ("-032" is 0xB2), and the operand of code 7 in a
 //   Unicode font, one item of 0..0FFFF written as two bytes, high first.
 // - The byte count in the header must equal the bytes of the items.
+// - Lines end with LF, CR LF or a lone CR; a UTF-8 byte-order mark at the
+//   start is skipped; a NUL byte anywhere is an error. Source text quoted
+//   in messages shows control bytes as \r, \0, \x01.
 //
 // Output:
 // - Records in ascending order of number, stably (equal numbers keep their
@@ -32,8 +41,14 @@
 //   record numbers, the record count, the index, the record data, "EOF".
 //   Unicode font: "AutoCAD-86 unifont 1.0\r\n\x1a", the record count, the
 //   records one after another, nothing after the last.
+// - Big font: "AutoCAD-86 bigfont 1.0\r\n\x1a", 8 (the size of an index
+//   entry), the table size, the escape ranges, the index with each record
+//   at its hash slot, then the records in source order, record 0 first,
+//   nothing after the last. The records keep the source order here, not the
+//   order of numbers.
 #pragma once
 
+#include "ShxFileIo.h"
 #include "ShxFont.h"
 
 #include <string>
@@ -60,17 +75,35 @@ inline constexpr const char *UnclosedParenthesis = "unclosed parenthesis";
 inline constexpr const char *UnopenedParenthesis = "')' without '('";
 inline constexpr const char *SecondHeader = "second font header record (the first is at line %d)";
 inline constexpr const char *ShortHeader = "the font header needs at least %d bytes, it has %d";
-inline constexpr const char *BigFont = "big fonts are not supported";
+inline constexpr const char *BigFontRanges = "*BIGFONT announces %d escape ranges, the line gives %d values for them";
+inline constexpr const char *BigFontValue = "*BIGFONT value %s is out of range 0..0FFFF";
+inline constexpr const char *BigFontMissing = "*BIGFONT needs the character count and the number of escape ranges";
+inline constexpr const char *SecondKind = "a second font kind line (the first is at line %d)";
+inline constexpr const char *TableSize = "no table size up to 65535 fits %d characters and %d records";
+inline constexpr const char *LargeFont = "the font is too large: its records end past 4 GB";
 inline constexpr const char *LongShape = "shape %s is too long: %d bytes of record data, at most 65535";
 inline constexpr const char *ManyShapes = "too many shapes: %d, at most 65535";
 inline constexpr const char *FileRead = "cannot read \"%s\": %s";
+inline constexpr const char *ByteCountExceeded = "shape %s: the header gives %d bytes, the items make more";
+inline constexpr const char *NulByte = "a NUL byte (\\0) in the source";
+inline constexpr const char *LongLine = "the line is longer than %d bytes";
+inline constexpr const char *SourceSize = "the source is longer than %llu bytes";
 } // namespace ShxCompilerMessages
+
+// Limits of a source: far beyond real ones (the largest known source, of
+// 7,000 glyphs, is 3 MB with lines of a few hundred bytes), and small
+// enough that a source that is not one (a device, a huge one-line file)
+// fails quickly.
+inline constexpr std::size_t MaxShpSourceSize = std::size_t(64) << 20;
+inline constexpr std::size_t MaxShpLineLength = std::size_t(1) << 20;
 
 // Compiles SHP source text into the bytes of an SHX file. ASourceName names
 // the source in errors, which are EShxError with the message
 // "name:line:column: what" (lines and columns count from 1, columns in bytes).
 std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName);
 
-// Compiles the file AInput and writes AOutput. On any error AOutput is left
-// as it was: the file is written whole beside it and renamed over it.
-void CompileShpFile(const std::string &AInput, const std::string &AOutput);
+// Compiles the file AInput, streamed, and writes AOutput in one step
+// (WriteFileAtomically with AMode). On any error AOutput is left as it
+// was. AInput must be a regular file.
+void CompileShpFile(const std::string &AInput, const std::string &AOutput,
+                    TWriteMode AMode = TWriteMode::wmReplace);

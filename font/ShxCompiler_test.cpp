@@ -208,7 +208,7 @@ TEST(CompilerErrors, BrokenSources)
       {"*0,4,a\n1,2,3,0\n*UNIFONT,6,b\n1,2,3,4,5,6\n", "t.shp:3:1: second font header record (the first is at line 1)"},
       {"*0,2,a\n1,2\n", "t.shp:1:1: the font header needs at least 3 bytes, it has 2"},
       {"*UNIFONT,4,a\n1,2,3,4\n", "t.shp:1:1: the font header needs at least 5 bytes, it has 4"},
-      {"*BIGFONT,4,1,2,3\n", "t.shp:1:2: big fonts are not supported"},
+      {"*BIGFONT,4,2,1,2,3\n", "t.shp:1:1: *BIGFONT announces 2 escape ranges, the line gives 3 values for them"},
   };
   for (const TCase &C : Cases)
     EXPECT_EQ(ErrorOf([&] { CompileShp(C.Source, "t.shp"); }), C.Message) << C.Source;

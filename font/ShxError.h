@@ -18,8 +18,8 @@ namespace ShxMessages {
 inline constexpr const char *FileOpen = "Ошибка открытия файла [%u]!";
 inline constexpr const char *FileSeek = "Ошибка установления позиции в файле [%d, %d]!";
 inline constexpr const char *FileRead = "Ошибка чтения файла [%d, %d]!";
+inline constexpr const char *FileSize = "Файл слишком велик для шрифта [%llu, %llu]!";
 inline constexpr const char *FileType = "Ошибка типа файла [%d]!";
-inline constexpr const char *BigFont = "Большие шрифты (BigFont) не поддерживаются!";
 inline constexpr const char *ShapeCountRead = "Ошибка чтения количества форм [%d, %d]!";
 inline constexpr const char *ShapeHeadRead = "Ошибка чтения данных формы [%d, %d]!";
 inline constexpr const char *ShapeRead = "Ошибка чтения формы [%d, %d, %d]!";

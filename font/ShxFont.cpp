@@ -6,14 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-template <typename T> T Clamp(T AValue, T AMin, T AMax)
-{
-  return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue;
-}
-
-} // namespace
 
 TPosition &TPositionStack::Push(const TPosition &APosition)
 {
@@ -45,7 +37,7 @@ void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
     ::operator delete(AShape);
 }
 
-TShxFont::TShxFont()
+TShxFont::TShxFont() : FPositionStack(&PositionStack())
 {
   ResetFontInfo();
   UpdateScale();
@@ -140,30 +132,35 @@ void TShxFont::ResetFontInfo()
   FFontFileName.clear();
 }
 
+void TShxFont::SetPositionStack(TPositionStack *AStack)
+{
+  FPositionStack = AStack ? AStack : &PositionStack();
+}
+
 void TShxFont::SetMaxStrLen(int AValue)
 {
-  FMaxStrLen = Byte(Clamp(AValue, MaxStrLenMin, MaxStrLenMax));
+  FMaxStrLen = Byte(ClampLimit(AValue, MaxStrLenMin, MaxStrLenMax));
 }
 
 void TShxFont::SetObliqueAngle(double AValue)
 {
-  FObliqueAngle = Clamp(AValue, ObliqueAngleMin, ObliqueAngleMax);
+  FObliqueAngle = ClampLimit(AValue, ObliqueAngleMin, ObliqueAngleMax);
   FSlope = std::tan(FObliqueAngle * M_PI / 180.0);
 }
 
 void TShxFont::SetLineWeight(double AValue)
 {
-  FLineWeight = Clamp(AValue, LineWeightMin, LineWeightMax);
+  FLineWeight = ClampLimit(AValue, LineWeightMin, LineWeightMax);
 }
 
 void TShxFont::SetWidthFactor(double AValue)
 {
-  FWidthFactor = Clamp(AValue, WidthFactorMin, WidthFactorMax);
+  FWidthFactor = ClampLimit(AValue, WidthFactorMin, WidthFactorMax);
 }
 
 void TShxFont::SetArcSmoothness(int AValue)
 {
-  FArcSmoothness = Clamp(AValue, ArcSmoothnessMin, ArcSmoothnessMax);
+  FArcSmoothness = ClampLimit(AValue, ArcSmoothnessMin, ArcSmoothnessMax);
 }
 
 void TShxFont::UpdateScale()
@@ -173,7 +170,7 @@ void TShxFont::UpdateScale()
     return;
   }
   double D = FCanvas->PixelsPerInchX();
-  FScale = D * CheckedDivide(FTextHeight, FAbove) / 25.4;
+  FScale = D * CheckedDivide(FTextHeight, ScaleAbove()) / 25.4;
 }
 
 void TShxFont::UpdatePenWidth()

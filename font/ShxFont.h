@@ -6,11 +6,14 @@
 #pragma once
 
 #include "ShxCanvas.h"
+#include "ShxDecoder.h"
+#include "ShxLimits.h"
 #include "ShxError.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
@@ -19,26 +22,11 @@
 #include <string_view>
 #include <vector>
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
-
 enum TShxFontKind { fkShpFont = 0, fkUniFont = 1, fkBigFont = 2, fkUnknown = 3 };
 
 // Entries 0..14: special codes of those numbers; entry 15: vector bytes.
 using TCodeArray = std::array<bool, 16>;
 using PCodeArray = TCodeArray *;
-
-// Limits shared by the font's setters, the settings and the SHP text.
-constexpr int MaxStrLenMin = 8;
-constexpr int MaxStrLenMax = 128;
-constexpr double ObliqueAngleMin = -85.0;
-constexpr double ObliqueAngleMax = 85.0;
-constexpr double LineWeightMin = 0.0;
-constexpr double LineWeightMax = 5.0;
-constexpr double WidthFactorMin = 0.01;
-constexpr double WidthFactorMax = 100.0;
-constexpr int ArcSmoothnessMin = 8;
-constexpr int ArcSmoothnessMax = 20000;
 
 // Deepest chain of sub-shape calls (code 7) one drawing may make; a shape
 // that calls itself, directly or through others, stops here with an error.
@@ -64,7 +52,38 @@ constexpr int MaxPositionStackCount = 65536;
 // Largest finite double: the value of empty extents.
 constexpr double MaxDouble = 1.7976931348623157e308;
 
+// Grows extents by a point; each of the four comparisons on its own, so
+// the first point of empty extents sets all four.
+inline void ExtendExtents(double &AXmin, double &AXmax, double &AYmin, double &AYmax, double AX,
+                          double AY)
+{
+  if (AX < AXmin)
+    AXmin = AX;
+  if (AX > AXmax)
+    AXmax = AX;
+  if (AY < AYmin)
+    AYmin = AY;
+  if (AY > AYmax)
+    AYmax = AY;
+}
+
 class TShxFont;
+class TShxRun;
+
+// Text bytes First..Last of a big font start a two-byte character code.
+struct TEscapeRange {
+  Word First = 0;
+  Word Last = 0;
+  bool operator==(const TEscapeRange &) const = default;
+};
+
+// One character of a text drawn with a big font and its companion primary
+// font: a code of the big font (Big) or of the primary font.
+struct TTextChar {
+  Word Code = 0;
+  bool Big = false;
+  bool operator==(const TTextChar &) const = default;
+};
 
 // One saved pen position of special codes 5 and 6.
 class TPosition {
@@ -78,8 +97,11 @@ private:
   double FY;
 };
 
-// Last in, first out; shared by all shapes and all drawings. Holds at most
-// MaxPositionStackCount entries, dropping the oldest beyond that.
+// Last in, first out. Holds at most MaxPositionStackCount entries,
+// dropping the oldest beyond that. A font draws with the process-wide
+// stack (PositionStack) unless given its own: the drawings of one program
+// run share it, so a position one leaves behind is what a later code 6
+// pops first.
 class TPositionStack {
 public:
   TPosition &Push(const TPosition &APosition);
@@ -98,16 +120,11 @@ private:
 class TGlyphStore {
 public:
   TGlyphStore() = default;
-  TGlyphStore(const TGlyphStore &AOther) : FOwn(AOther.FData, AOther.FData + AOther.FLength)
-  {
-    Adopt();
-  }
+  TGlyphStore(const TGlyphStore &AOther) { Copy(AOther.FData, AOther.FLength); }
   TGlyphStore &operator=(const TGlyphStore &AOther)
   {
-    if (this != &AOther) {
-      FOwn.assign(AOther.FData, AOther.FData + AOther.FLength);
-      Adopt();
-    }
+    if (this != &AOther)
+      Copy(AOther.FData, AOther.FLength);
     return *this;
   }
 
@@ -117,41 +134,44 @@ public:
   // Points at bytes someone else keeps alive.
   void View(const Byte *AData, std::size_t ASize)
   {
-    FOwn.clear();
+    FOwn.reset();
     FData = AData;
-    FLength = ASize;
+    FLength = std::uint32_t(ASize);
   }
   // The bytes made the store's own, for changing them.
   Byte *Own()
   {
-    if (FData != FOwn.data()) {
-      FOwn.assign(FData, FData + FLength);
-      Adopt();
-    }
-    return FOwn.data();
+    if (!FOwn || FData != FOwn.get())
+      Copy(FData, FLength);
+    return FOwn.get();
   }
   void Resize(std::size_t ASize)
   {
-    Own();
-    FOwn.resize(ASize, 0);
-    Adopt();
+    auto Bytes = std::make_unique<Byte[]>(ASize ? ASize : 1);
+    if (FLength)
+      std::memcpy(Bytes.get(), FData, ASize < FLength ? ASize : FLength);
+    Adopt(std::move(Bytes), ASize);
   }
-  void Assign(std::vector<Byte> ABytes)
-  {
-    FOwn = std::move(ABytes);
-    Adopt();
-  }
+  void Assign(const std::vector<Byte> &ABytes) { Copy(ABytes.data(), ABytes.size()); }
 
 private:
-  void Adopt()
+  void Copy(const Byte *AData, std::size_t ASize)
   {
-    FData = FOwn.data();
-    FLength = FOwn.size();
+    auto Bytes = std::make_unique_for_overwrite<Byte[]>(ASize ? ASize : 1);
+    if (ASize)
+      std::memcpy(Bytes.get(), AData, ASize);
+    Adopt(std::move(Bytes), ASize);
+  }
+  void Adopt(std::unique_ptr<Byte[]> ABytes, std::size_t ASize)
+  {
+    FOwn = std::move(ABytes);
+    FData = FOwn.get();
+    FLength = std::uint32_t(ASize);
   }
 
   const Byte *FData = nullptr;
-  std::size_t FLength = 0;
-  std::vector<Byte> FOwn;
+  std::uint32_t FLength = 0;
+  std::unique_ptr<Byte[]> FOwn;
 };
 
 class TShxShape {
@@ -167,8 +187,8 @@ public:
   Word BytesCount() const { return FBytesCount; }
   void SetBytesCount(Word AValue) { FBytesCount = AValue; }
   // The name decoded from the font's single-byte code page, as UTF-8.
-  const std::string &Name() const { return FName; }
-  void SetName(const std::string &AValue) { FName = AValue; }
+  const std::string &Name() const { return FName.Get(); }
+  void SetName(const std::string &AValue) { FName.Set(AValue); }
   Word GlyphLength() const { return Word(FGlyph.Size()); }
   void SetGlyphLength(Word AValue) { FGlyph.Resize(AValue); }
   // Not range-checked: AIndex must lie in 0..GlyphLength-1.
@@ -179,12 +199,18 @@ public:
   // The definition bytes in place, valid until the shape's bytes change or
   // the font it was loaded into loads or clears.
   std::span<const Byte> GlyphView() const { return {FGlyph.Data(), FGlyph.Size()}; }
-  void SetGlyphBytes(std::vector<Byte> ABytes) { FGlyph.Assign(std::move(ABytes)); }
+  void SetGlyphBytes(const std::vector<Byte> &ABytes) { FGlyph.Assign(ABytes); }
   TShxFont *Font() const { return FFont; }
+  // Where the record starts in a big font file (its data order); 0 for the
+  // shapes of the other kinds and for shapes not read from a file.
+  std::uint32_t FileOffset() const { return FFileOffset; }
+  void SetFileOffset(std::uint32_t AValue) { FFileOffset = AValue; }
 
-  // Runs the definition from (AX, AY) at AScale; on return (AX, AY) is the
-  // end point. ACanvas may be null: then only the extents are computed.
+  // Runs the definition from (AX, AY) at AScale as a drawing of its own;
+  // on return (AX, AY) is the end point. ACanvas may be null: then only
+  // the extents are computed.
   void DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AScale);
+  // The extents the last completed run left (see TShxRun).
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
 
   // SHP source text of the definition (CR LF line ends).
@@ -194,35 +220,12 @@ public:
 
 private:
   friend class TShxFont;
-
-  void ExecuteCodes(TCanvas *ACanvas, int &P);
-  void PlotPoint(TCanvas *ACanvas);
-  void ExtendBounds(double AX, double AY);
-  void DrawVector(TCanvas *ACanvas, Byte ALength, Byte ADirection);
-  void DrawArc(TCanvas *ACanvas, bool AClockwise, double ACenterX, double ACenterY,
-               double ARadius, double AStartAngle, double ASweep);
-  void DrawOctantArc(TCanvas *ACanvas, Byte ARadius, Byte AOctant);
-  void DrawFractionalArc(TCanvas *ACanvas, Byte AStartOffset, Byte AEndOffset,
-                         Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant);
-  void DrawBulgeSegment(TCanvas *ACanvas, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
-  void PlotPenUp(TCanvas *ACanvas);
-  // Counts one step of the glyph run under way against MaxDrawSteps.
-  void CountStep();
-  [[noreturn]] void RaiseSpecialCode(int APosition) const;
+  friend class TShxRun;
 
   TShxFont *FFont;
   Word FNumber;
   Word FBytesCount;
-  std::string FName;
-  bool FPenDown = false;
-  double FGlyphScale = 0.0;
-  double FX = 0.0;
-  double FY = 0.0;
-  double FXmin = 0.0;
-  double FXmax = 0.0;
-  double FYmin = 0.0;
-  double FYmax = 0.0;
-  bool FVert = false;
+  std::uint32_t FFileOffset = 0;
   // Made by the reader in its font's shape blocks, not on its own; a copy
   // is not, and assigning to a shape leaves where it lives as it was.
   struct TBlockMark {
@@ -231,9 +234,40 @@ private:
     TBlockMark(const TBlockMark &) {}
     TBlockMark &operator=(const TBlockMark &) { return *this; }
   } FInFontBlock;
-  // Index of the last definition byte; -1 for a shape without bytes.
-  int FGlyphHighIndex = 0;
   TGlyphStore FGlyph;
+  // Most glyphs have no name: an empty one takes no room beyond a pointer.
+  class TShapeName {
+  public:
+    TShapeName() = default;
+    TShapeName(const TShapeName &AOther) { Set(AOther.Get()); }
+    TShapeName &operator=(const TShapeName &AOther)
+    {
+      if (this != &AOther)
+        Set(AOther.Get());
+      return *this;
+    }
+    const std::string &Get() const
+    {
+      static const std::string Empty;
+      return FText ? *FText : Empty;
+    }
+    void Set(const std::string &AValue)
+    {
+      if (AValue.empty())
+        FText.reset();
+      else if (FText)
+        *FText = AValue;
+      else
+        FText = std::make_unique<std::string>(AValue);
+    }
+
+  private:
+    std::unique_ptr<std::string> FText;
+  } FName;
+  double FXmin = 0.0;
+  double FXmax = 0.0;
+  double FYmin = 0.0;
+  double FYmax = 0.0;
 };
 
 class TShxFont {
@@ -275,6 +309,20 @@ public:
                 const TMapInfo &AMapInfo);
   void DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX, int dY,
                      const TMapInfo &AMapInfo);
+  // A glyph's, or a text's, pen path in font units times AScale, unrounded,
+  // into ASink, starting at (AX, AY); the end point is left there. Runs
+  // with the font's drawing settings (slant, width factor, mirroring, arc
+  // smoothness); the font's extents are reset first and then hold the
+  // drawing's, as after the canvas drawings. A glyph the font lacks draws
+  // nothing.
+  void DrawGlyphPath(TShxPathSink &ASink, Word ACharNum, double AScale, double &AX, double &AY);
+  void DrawGlyphPath(TShxPathSink &ASink, Word ACharNum, double AScale = 1.0)
+  {
+    double X = 0.0, Y = 0.0;
+    DrawGlyphPath(ASink, ACharNum, AScale, X, Y);
+  }
+  void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale,
+                    double &AX, double &AY);
   void CalcBounds(bool SkipLineFeed);
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
   void ExtendFontBounds(double X, double Y);
@@ -291,6 +339,39 @@ public:
   Byte UniEncoding() const { return FUniEncoding; }
   Byte UniType() const { return FUniType; }
   Byte MaxStrLen() const { return FMaxStrLen; }
+  // Big fonts: the escape ranges, whether record 0 has the extended form,
+  // its character width, the index size and record 0's own bytes (written
+  // back by the export as they stand).
+  const std::vector<TEscapeRange> &EscapeRanges() const { return FEscapeRanges; }
+  void SetEscapeRanges(std::vector<TEscapeRange> AValue) { FEscapeRanges = std::move(AValue); }
+  bool IsExtendedBigFont() const { return FExtendedBigFont; }
+  Byte CharWidth() const { return FCharWidth; }
+  Word TableSize() const { return FTableSize; }
+  const std::vector<Byte> &HeaderBytes() const { return FHeaderBytes; }
+  // Sets the big font header values as a record 0 of these bytes would.
+  void SetBigFontHeader(std::vector<Byte> ABytes);
+  // The height a text height is divided by for the scale: Above; for a big
+  // font with Above 0 (its glyphs drawn in a companion's units) the height
+  // of its tallest glyph at scale 1, measured once, rounded up to whole
+  // units, at least 1.
+  double ScaleAbove() const;
+  // While a big font draws paired text: the primary font, where sub-shapes
+  // the big font lacks are looked up.
+  TShxFont *Companion() const { return FCompanion; }
+  // Draws AChars with a primary font and a big font together: each
+  // character from its font (Big: the big font), each font scaled by its
+  // own Above to the text height, a big font with Above 0 at the primary
+  // font's scale. Either font may be null (then the other draws every
+  // character). Both fonts' settings apply to their own characters; their
+  // running extents end as the extents of the whole text.
+  static void DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
+                             const std::vector<TTextChar> &AChars, int AX, int AY,
+                             const TMapInfo &AMapInfo);
+  // Whether AByte starts a two-byte code of this big font.
+  bool IsEscapeByte(unsigned AByte) const;
+  // A big font's text of single bytes (and 16-bit codes, kept as they are)
+  // as character codes: a byte in an escape range joins the byte after it.
+  std::u16string MapTextToCodes(const std::u16string &AText) const;
   void SetMaxStrLen(int AValue);
   double Scale() const { return FScale; }
   double Slope() const { return FSlope; }
@@ -313,12 +394,31 @@ public:
   int DrawStepLimit() const { return FDrawStepLimit; }
   void SetDrawStepLimit(int AValue) { FDrawStepLimit = AValue < 1 ? 1 : AValue; }
   TCanvas *Canvas() const { return FCanvas; }
+  // The stack of codes 5 and 6 this font's drawings use: the process-wide
+  // PositionStack unless another is set (null sets it back).
+  TPositionStack &Positions() const { return *FPositionStack; }
+  void SetPositionStack(TPositionStack *AStack);
+  // How code 7 reads its operand in this font's definitions.
+  TShxCodeForm CodeForm() const
+  {
+    return FFontKind == fkUniFont   ? TShxCodeForm::Unicode
+           : FFontKind == fkBigFont ? TShxCodeForm::BigFont
+                                    : TShxCodeForm::Shapes;
+  }
 
 private:
   friend class TShxShape;
+  friend class TShxRun;
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
+  void ReadBigFont(class TByteReader &AReader, std::size_t ASize);
+  void TakeHeaderRecord(const std::string &AFileName);
+  // The export's first lines for a big font, and the order it writes the
+  // shapes in: a big font's data order, else the list's.
+  std::string BigFontShpHeader() const;
+  std::vector<const TShxShape *> ExportOrder() const;
+  void ResetBigFontInfo();
   // A shape made in the font's shape blocks; AMore says how many more the
   // reader is about to make, for the size of a new block.
   std::unique_ptr<TShxShape> NewLoadedShape(Word ANumber, Word ABytesCount, int AMore);
@@ -326,6 +426,8 @@ private:
                          const std::string &AFileName);
   void BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
                     double &Y);
+  void DrawChar(TShxRun &ARun, Word ACharNum, double &AX, double &AY, double AScale,
+                const TMapInfo &AMapInfo);
 
   // The bytes of the file last loaded, which loaded shapes point into;
   // declared before the list so that the shapes go first.
@@ -345,6 +447,13 @@ private:
   Byte FUniEncoding = 2;
   Byte FUniType = 0;
   Byte FMaxStrLen = 10;
+  std::vector<TEscapeRange> FEscapeRanges;
+  bool FExtendedBigFont = false;
+  Byte FCharWidth = 0;
+  Word FTableSize = 0;
+  std::vector<Byte> FHeaderBytes;
+  mutable double FFallbackAbove = 0.0;
+  TShxFont *FCompanion = nullptr;
   TCanvas *FCanvas = nullptr;
   double FTextHeight = 5.0;
   double FObliqueAngle = 0.0;
@@ -360,11 +469,8 @@ private:
   bool FBackwards = false;
   bool FUpsideDown = false;
   int FArcSmoothness = 8;
-  // Depth of nested sub-shape runs of the drawing under way.
-  int FDepth = 0;
-  // Steps taken by the glyph run under way, sub-shapes included.
-  int FSteps = 0;
   int FDrawStepLimit = MaxDrawSteps;
+  TPositionStack *FPositionStack;
 };
 
 // Operand bytes that follow a special code of fixed width: 1 for codes 3 and
@@ -397,6 +503,9 @@ constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
 // Kind named by an 8-bit header text, and its display name.
 TShxFontKind DetectFontKind(std::string_view AHeader);
 std::string FontKindName(TShxFontKind AKind);
+
+// A big font's escape ranges as shown: "81-9F, E0-EF" (hexadecimal).
+std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges);
 
 // The octant operand of codes 10 and 11 as SHP text ("-032", "043").
 std::string FormatOctantByte(Byte AValue);

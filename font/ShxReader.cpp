@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1") and Unicode
-// fonts ("AutoCAD-86 unifont 1.0") into a TShxFont.
+// Reading compiled shape files ("AutoCAD-86 shapes 1.0/1.1"), Unicode
+// fonts ("AutoCAD-86 unifont 1.0") and big fonts ("AutoCAD-86 bigfont 1.0")
+// into a TShxFont.
 #include "ShxCodePage.h"
+#include "ShxFileIo.h"
 #include "ShxFont.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Reads forward over the file's bytes as a file would be read: a read of
 // more bytes than remain returns what remains; positioning past the end is
@@ -74,6 +74,17 @@ std::string FontKindName(TShxFontKind AKind)
 
 namespace {
 
+// The largest file any font can be: 65535 records of 65535 bytes each with
+// their index entries behind the 30 bytes of a shapes file's header (a
+// Unicode font's records carry the same 4 bytes each behind 27; a big font
+// addresses its records by 32-bit offsets and so ends before this too).
+// Anything larger is not a font and is not read into memory.
+constexpr std::uint64_t MaxFontFileSize = 30 + 65535ull * 4 + 65535ull * 65535;
+
+// What LoadFromFile reads first: more than any real font (the largest
+// known is 6.5 MB, most are under 1 MB).
+constexpr std::size_t FirstReadSize = std::size_t(16) << 20;
+
 Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
 
 // AFileName without its last extension; the folder part stays.
@@ -91,31 +102,48 @@ std::string RemoveExtension(const std::string &AFileName)
 bool TShxFont::LoadFromFile(const std::string &AFileName)
 {
   Clear();
-  int Fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0)
-    throw EShxError(Format(ShxMessages::FileOpen, unsigned(errno)));
-  std::unique_ptr<Byte[]> Data;
-  std::size_t Got = 0;
-  struct stat St {};
-  bool Failed = ::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode);
-  if (!Failed) {
-    const std::size_t Want = std::size_t(St.st_size);
-    Data = std::make_unique_for_overwrite<Byte[]>(Want ? Want : 1);
-    while (Got < Want) {
-      ssize_t N = ::read(Fd, Data.get() + Got, Want - Got);
-      if (N < 0 && errno == EINTR)
-        continue;
-      if (N <= 0) {
-        Failed = N < 0;
-        break;
-      }
-      Got += std::size_t(N);
-    }
+  // Opened without blocking, and only a regular file is read: a FIFO or a
+  // device would wait or never end.
+  TInputFile File;
+  if (!File.Open(AFileName)) {
+    if (File.Error() != 0)
+      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason(), File.Error());
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
   }
-  ::close(Fd);
-  if (Failed)
-    throw EShxError(Format(ShxMessages::FileRead, -1, 32));
-  LoadFromFileBytes(std::move(Data), Got, AFileName);
+  if (File.Size() > MaxFontFileSize)
+    throw EShxFileError(Format(ShxMessages::FileSize, (unsigned long long)File.Size(),
+                               (unsigned long long)MaxFontFileSize),
+                        "a font file is at most " + std::to_string(MaxFontFileSize) + " bytes");
+  // The records of a font usually end long before a file of its size could
+  // (whatever follows them is ignored): a first part is read, and the rest
+  // only when the records run past it. The reader reads strictly forward,
+  // so records that fit the first part load exactly as from the whole file.
+  const std::size_t Size = std::size_t(File.Size());
+  const std::size_t First = std::min(Size, FirstReadSize);
+  auto Data = std::make_unique_for_overwrite<Byte[]>(First ? First : 1);
+  // A file that shrank since it was opened gives what it still holds.
+  const long long Got = File.Read(Data.get(), First);
+  if (Got < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  if (std::size_t(Got) < First || First == Size) {
+    LoadFromFileBytes(std::move(Data), std::size_t(Got), AFileName);
+    return true;
+  }
+  try {
+    auto Part = std::make_unique_for_overwrite<Byte[]>(First);
+    std::memcpy(Part.get(), Data.get(), First);
+    LoadFromFileBytes(std::move(Part), First, AFileName);
+    return true;
+  } catch (const EShxError &) {
+    // The records need more: read the whole file below.
+  }
+  auto Whole = std::make_unique_for_overwrite<Byte[]>(Size);
+  std::memcpy(Whole.get(), Data.get(), First);
+  Data.reset();
+  const long long Rest = File.Read(Whole.get() + First, Size - First);
+  if (Rest < 0)
+    throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
+  LoadFromFileBytes(std::move(Whole), First + std::size_t(Rest), AFileName);
   return true;
 }
 
@@ -147,8 +175,12 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
   FFontKind = DetectFontKind(std::string_view(reinterpret_cast<const char *>(Probe), HeaderLength));
   if (FFontKind == fkUnknown)
     throw EShxError(Format(ShxMessages::FileType, int(fkUnknown)));
-  if (FFontKind == fkBigFont)
-    throw EShxError(ShxMessages::BigFont);
+  ResetBigFontInfo();
+  if (FFontKind == fkBigFont) {
+    ReadBigFont(Reader, ASize);
+    TakeHeaderRecord(AFileName);
+    return;
+  }
 
   const bool Uni = FFontKind == fkUniFont;
   Reader.Seek(Uni ? 25 : 28);
@@ -181,26 +213,103 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
 
   if (FShapes.empty())
     throw EShxError(Format(ShxMessages::ShapeCount, 0));
+  TakeHeaderRecord(AFileName);
+}
 
+// A first record numbered 0 holds the font's header values and leaves the
+// list; without one the values are reset.
+void TShxFont::TakeHeaderRecord(const std::string &AFileName)
+{
   TShxShape &First = *FShapes.front();
   if (First.FNumber == 0) {
     FIsFont = true;
-    const int Minimum = Uni ? 5 : 3;
+    const int Minimum = FFontKind == fkUniFont ? 5 : 3;
     if (int(First.FGlyph.Size()) < Minimum)
       throw EShxError(Format(ShxMessages::HeaderShape, int(First.FGlyph.Size()), Minimum));
     FAbove = First.FGlyph[0];
     FBelow = First.FGlyph[1];
     FModes = First.FGlyph[2];
-    if (Uni) {
+    if (FFontKind == fkUniFont) {
       FUniEncoding = First.FGlyph[3];
       FUniType = First.FGlyph[4];
     }
-    FFontName = First.FName.empty() ? RemoveExtension(AFileName) : First.FName;
+    if (FFontKind == fkBigFont)
+      SetBigFontHeader(First.GlyphBytes());
+    FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
     FShapes.erase(FShapes.begin());
   } else {
     ResetFontInfo();
   }
   FFontFileName = AFileName;
+}
+
+// Header, escape ranges, the hashed index and the records it points at.
+// The index is read whole and its empty entries dropped; the glyphs are then
+// sorted by code (stably), so the usual bisection finds them, and each keeps
+// its file offset, which gives the data order back to the export.
+void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
+{
+  AReader.Seek(25);
+  Byte Counts[6];
+  int Got = AReader.Read(Counts, 6);
+  if (Got < 6)
+    throw EShxError(Format(ShxMessages::ShapeCountRead, Got, 6));
+  const int TableSize = ReadWord(Counts + 2);
+  const int RangeCount = ReadWord(Counts + 4);
+  FTableSize = Word(TableSize);
+
+  for (int I = 0; I < RangeCount; ++I) {
+    Byte Range[4];
+    Got = AReader.Read(Range, 4);
+    if (Got < 4)
+      throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
+    FEscapeRanges.push_back({ReadWord(Range), ReadWord(Range + 2)});
+  }
+
+  struct TEntry {
+    Word Code;
+    Word Count;
+    std::uint32_t Offset;
+  };
+  std::vector<TEntry> Entries;
+  for (int I = 0; I < TableSize; ++I) {
+    Byte Entry[8];
+    Got = AReader.Read(Entry, 8);
+    if (Got < 8)
+      throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 8));
+    const Word Count = ReadWord(Entry + 2);
+    if (Count != 0)
+      Entries.push_back({ReadWord(Entry), Count,
+                         std::uint32_t(ReadWord(Entry + 4)) | std::uint32_t(ReadWord(Entry + 6)) << 16});
+  }
+  if (Entries.empty())
+    throw EShxError(Format(ShxMessages::ShapeCount, 0));
+
+  // The records of a file lie one after another, so together they hold at
+  // most the bytes after the index. A hostile index whose records overlap
+  // would otherwise make a small file into gigabytes of names and
+  // definitions; past that budget a record counts as cut.
+  const std::size_t DataStart = 31 + 4 * std::size_t(RangeCount) + 8 * std::size_t(TableSize);
+  std::size_t Budget = ASize > DataStart ? ASize - DataStart : 0;
+  const int N = int(Entries.size());
+  FShapes.reserve(std::size_t(N));
+  for (int I = 0; I < N; ++I) {
+    const TEntry &E = Entries[std::size_t(I)];
+    Add(NewLoadedShape(E.Code, E.Count, N - I));
+    FShapes.back()->FFileOffset = E.Offset;
+    if (E.Count > Budget) {
+      const std::size_t Left = E.Offset < ASize ? ASize - E.Offset : 0;
+      throw EShxError(Format(ShxMessages::ShapeRead, I, int(std::min({Left, Budget, std::size_t(E.Count)})),
+                             int(E.Count)));
+    }
+    Budget -= E.Count;
+    AReader.Seek(E.Offset);
+    ReadShapeData(AReader, I);
+  }
+  std::stable_sort(FShapes.begin(), FShapes.end(),
+                   [](const std::unique_ptr<TShxShape> &A, const std::unique_ptr<TShxShape> &B) {
+                     return A->FNumber < B->FNumber;
+                   });
 }
 
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
@@ -215,7 +324,7 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
   const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
-    Shape.FName = AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength));
+    Shape.SetName(AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength)));
   if (Zero)
     Shape.FGlyph.View(Zero + 1, std::size_t(Record + Got - (Zero + 1)));
 }

@@ -99,7 +99,7 @@ TEST(ShxReader, FailuresCarryTheirNumbers)
     {"unknown kind", Padded("AutoCAD-87 shapes"), "Ошибка типа файла [3]!"},
     {"text after a zero byte", Padded(std::string("x\0AutoCAD-86 shapes 1.0", 23)),
      "Ошибка типа файла [3]!"},
-    {"big font", Padded("AutoCAD-86 bigfont 1.0"), "Большие шрифты (BigFont) не поддерживаются!"},
+    {"big font without an index", Padded("AutoCAD-86 bigfont 1.0"), "Ошибка количества форм [0]!"},
     {"no shapes", ShapesFile({}) + "EOF", "Ошибка количества форм [0]!"},
     {"short index", ShapesFile({{65, Rec("", {0})}}, 2), "Ошибка чтения данных формы [2, 4]!"},
     {"short unifont head", UniFile({{65, Rec("", {0})}}, 2), "Ошибка чтения данных формы [0, 4]!"},
@@ -138,7 +138,7 @@ TEST(ShxReader, StateAfterFailures)
   EXPECT_EQ(F.FontKind(), fkUniFont);
   EXPECT_EQ(F.Count(), 0);
 
-  // A big font is detected, then refused.
+  // A big font is detected, then found empty.
   EXPECT_NE(LoadError(F, Padded("AutoCAD-86 bigfont 1.0")), "");
   EXPECT_EQ(F.FontKind(), fkBigFont);
 

@@ -20,37 +20,6 @@
 
 namespace {
 
-[[noreturn]] void RaiseSpecialCodeAt(std::span<const Byte> AGlyph, int APosition)
-{
-  throw EShxError(Format(ShxMessages::SpecialCode, APosition,
-                         int(AGlyph[std::size_t(APosition)]), int(AGlyph.size()) - 1));
-}
-
-// Walks the operand list of code 9 (pairs ended by the pair 0,0) or code 13
-// (triples ended by the pair 0,0) whose code byte stands at ACodeIndex, and
-// calls AItem(Q, AEnd) for each pair or triple starting at Q, AEnd telling
-// the ending pair. Returns the position after the ending pair. A pair must
-// end before the last byte; a triple may end on it, and so must the triple
-// that the ending pair of code 13 starts. Otherwise the special-code error
-// names the byte before the item: the code itself for the first item.
-template <typename F> int WalkOperandList(std::span<const Byte> AGlyph, int ACodeIndex, F &&AItem)
-{
-  const int H = int(AGlyph.size()) - 1;
-  const bool Pairs = AGlyph[std::size_t(ACodeIndex)] == 9;
-  int Q = ACodeIndex + 1;
-  for (;;) {
-    if (Pairs ? Q + 1 >= H : Q + 2 > H)
-      RaiseSpecialCodeAt(AGlyph, Q - 1);
-    const bool End = AGlyph[std::size_t(Q)] == 0 && AGlyph[std::size_t(Q) + 1] == 0;
-    AItem(Q, End);
-    if (End)
-      return Q + 2;
-    Q += Pairs ? 2 : 3;
-  }
-}
-
-int Clamp(int AValue, int AMin, int AMax) { return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue; }
-
 // Appends to a string through a raw pointer into room reserved one item at
 // a time. A definition's text is made of pieces of one to four characters;
 // checking for room per character, as std::string's appends do, costs more
@@ -174,9 +143,9 @@ char *PutOctant(char *P, Byte AValue)
 void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
   const std::span<const Byte> Glyph = AShape.GlyphView();
-  const int Limit = Clamp(AMaxStrLen, MaxStrLenMin, MaxStrLenMax);
-  const bool Uni = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
-  const int H = int(Glyph.size()) - 1;
+  const int Limit = ClampLimit(int(AMaxStrLen), MaxStrLenMin, MaxStrLenMax);
+  const TShxDecoder D(Glyph, AShape.Font() ? AShape.Font()->CodeForm() : TShxCodeForm::Shapes);
+  const int H = D.Last();
   auto U = [&Glyph](int I) { return int(Glyph[std::size_t(I)]); };
   auto S = [&Glyph](int I) { return int(std::int8_t(Glyph[std::size_t(I)])); };
 
@@ -201,12 +170,24 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
     }
   };
 
+  // Writes the items of the list of code 9 or 13 at AList; returns where
+  // the command after it starts.
+  auto WriteList = [&](const TShxCommand &AList, auto &&AItem) {
+    int Q = AList.Next();
+    for (;;) {
+      const bool Item = D.ListItem(AList, Q);
+      AItem(Q, !Item);
+      if (!Item)
+        return Q + 2;
+      Q += AList.ItemSize();
+    }
+  };
+
   int I = 0;
   while (I <= H) {
-    const Byte Code = Glyph[std::size_t(I)];
-    const int Operands = FixedOperandCount(Code, Uni);
-    if (Operands > 0 && I + Operands >= H)
-      RaiseSpecialCodeAt(Glyph, I);
+    const TShxCommand Command = D.Read(I);
+    const Byte Code = Command.Code;
+    const int Operands = Command.Width;
     P = AWriter.Room(TShpTextWriter::MaxItem);
     switch (Code) {
     case 0:
@@ -231,9 +212,17 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
       break;
     case 7:
       P = PutText(P, "7,");
-      if (Uni) {
+      if (Command.IsExtendedCall()) {
+        // 7,0,0HHLL,x,y,w,h: the primitive as one hexadecimal item.
+        P = PutText(P, "0,0");
+        P = PutHex(P, D.Primitive(Command), 4);
+        for (int K = 4; K <= 7; ++K) {
+          *P++ = ',';
+          P = PutInt(P, K <= 5 ? S(I + K) : U(I + K));
+        }
+      } else if (D.Form() == TShxCodeForm::Unicode) {
         *P++ = '0';
-        P = PutHex(P, unsigned((U(I + 1) << 8) | U(I + 2)), 4);
+        P = PutHex(P, D.SubShape(Command), 4);
       } else {
         P = PutInt(P, U(I + 1));
       }
@@ -266,7 +255,7 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
     case 9:
       AWriter.Commit(PutText(P, "9,"));
       C += 1;
-      I = WalkOperandList(Glyph, I, [&](int Q, bool AEnd) {
+      I = WriteList(Command, [&](int Q, bool AEnd) {
         AWriter.Commit(PutGroup(AWriter.Room(TShpTextWriter::MaxItem), {S(Q), S(Q + 1)}));
         Count(2);
         if (AEnd)
@@ -275,7 +264,7 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
       continue;
     case 13:
       AWriter.Commit(PutText(P, "13,"));
-      I = WalkOperandList(Glyph, I, [&](int Q, bool AEnd) {
+      I = WriteList(Command, [&](int Q, bool AEnd) {
         if (AEnd) {
           AWriter.Append("(0,0),");
           Count(1);
@@ -313,7 +302,7 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
   std::string Text;
   {
     // The writer sets the text's final length when it goes.
-    TShpTextWriter Writer(Text, 16 + FName.size() + 5 * FGlyph.Size());
+    TShpTextWriter Writer(Text, 16 + Name().size() + 5 * FGlyph.Size());
     WriteGlyphDefinition(Writer, *this, AMaxStrLen);
   }
   return Text;
@@ -322,21 +311,14 @@ std::string TShxShape::GetGlyphDefinition(Byte AMaxStrLen) const
 void TShxShape::GetIncludedCodes(PCodeArray ACodes) const
 {
   ACodes->fill(false);
-  const bool Uni = FFont && FFont->FontKind() == fkUniFont;
-  const int H = int(FGlyph.Size()) - 1;
+  const TShxDecoder D(GlyphView(), FFont ? FFont->CodeForm() : TShxCodeForm::Shapes);
   int I = 0;
-  while (I <= H) {
-    const Byte Code = FGlyph[std::size_t(I)];
-    if (Code >= 15) {
-      (*ACodes)[15] = true;
-      ++I;
-      continue;
-    }
-    (*ACodes)[Code] = true;
-    const int Operands = FixedOperandCount(Code, Uni);
+  while (I <= D.Last()) {
+    const Byte Code = D.U(I);
+    (*ACodes)[Code >= 15 ? 15 : Code] = true;
     // Fixed-width operands are not bounds-checked here: running past the
     // end just ends the walk. The lists of codes 9 and 13 are checked.
-    I = Operands < 0 ? WalkOperandList(GlyphView(), I, [](int, bool) {}) : I + 1 + Operands;
+    I = D.NextUnchecked(I);
   }
 }
 
@@ -345,7 +327,9 @@ std::string TShxFont::GetShpText() const
   if (FShapes.empty())
     return std::string();
   std::string Text;
-  if (FFontKind == fkShpFont)
+  if (FFontKind == fkBigFont)
+    Text = BigFontShpHeader();
+  else if (FFontKind == fkShpFont)
     Text = "*0,4," + FFontName + "\r\n" +
            Format("%u,%u,%u,0\r\n", unsigned(FAbove), unsigned(FBelow), unsigned(FModes));
   else
@@ -354,10 +338,10 @@ std::string TShxFont::GetShpText() const
                   unsigned(FUniEncoding), unsigned(FUniType));
   std::size_t SizeHint = 2;
   for (const auto &Shape : FShapes)
-    SizeHint += 18 + Shape->FName.size() + 5 * Shape->FGlyph.Size();
+    SizeHint += 18 + Shape->Name().size() + 5 * Shape->FGlyph.Size();
   {
     TShpTextWriter Writer(Text, SizeHint);
-    for (const auto &Shape : FShapes) {
+    for (const TShxShape *Shape : ExportOrder()) {
       WriteGlyphDefinition(Writer, *Shape, FMaxStrLen);
       Writer.Append("\r\n");
     }
@@ -375,82 +359,4 @@ void TShxFont::ExportToShpFile(const std::string &AFileName) const
   std::string Text = GetShpText();
   Utf8ToAnsiInPlace(Text);
   WriteFileReplacing(AFileName, Text);
-}
-
-namespace {
-
-// Closes the descriptor and removes the temporary file unless released.
-class TTempFile {
-public:
-  explicit TTempFile(std::string AName) : FName(std::move(AName)) {}
-  TTempFile(const TTempFile &) = delete;
-  TTempFile &operator=(const TTempFile &) = delete;
-  ~TTempFile()
-  {
-    if (FFd >= 0)
-      ::close(FFd);
-    if (!FName.empty())
-      ::unlink(FName.c_str());
-  }
-  int Open()
-  {
-    FFd = ::mkstemp(FName.data());
-    return FFd;
-  }
-  int Close()
-  {
-    int Fd = FFd;
-    FFd = -1;
-    return ::close(Fd);
-  }
-  void Release() { FName.clear(); }
-  const std::string &Name() const { return FName; }
-  int Fd() const { return FFd; }
-
-private:
-  std::string FName;
-  int FFd = -1;
-};
-
-mode_t NewFileMode()
-{
-  // umask can only be read by setting it; put it straight back.
-  mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  return 0666 & ~Mask;
-}
-
-[[noreturn]] void RaiseFileWrite(const std::string &AFileName, int AError)
-{
-  throw EShxError(Format(ShxMessages::FileWrite, AFileName.c_str(), std::strerror(AError)));
-}
-
-} // namespace
-
-void WriteFileReplacing(const std::string &AFileName, std::string_view AData)
-{
-  struct stat Existing;
-  const mode_t Mode =
-      ::stat(AFileName.c_str(), &Existing) == 0 ? (Existing.st_mode & 07777) : NewFileMode();
-
-  TTempFile Temp(AFileName + ".XXXXXX");
-  if (Temp.Open() < 0)
-    RaiseFileWrite(AFileName, errno);
-  if (::fchmod(Temp.Fd(), Mode) != 0)
-    RaiseFileWrite(AFileName, errno);
-  std::size_t Done = 0;
-  while (Done < AData.size()) {
-    ssize_t Written = ::write(Temp.Fd(), AData.data() + Done, AData.size() - Done);
-    if (Written < 0) {
-      if (errno == EINTR)
-        continue;
-      RaiseFileWrite(AFileName, errno);
-    }
-    Done += std::size_t(Written);
-  }
-  if (::fsync(Temp.Fd()) != 0 || Temp.Close() != 0)
-    RaiseFileWrite(AFileName, errno);
-  if (::rename(Temp.Name().c_str(), AFileName.c_str()) != 0)
-    RaiseFileWrite(AFileName, errno);
-  Temp.Release();
 }

@@ -8,10 +8,20 @@
 #include <string>
 #include <string_view>
 
-// Replaces AFileName by AData without ever leaving a partly written file in
-// its place: the bytes go to a temporary file in the same folder, which is
-// flushed to disk and then renamed over the target. An existing target keeps
-// its permission bits; a new one gets 0666 less the umask. On failure the
-// temporary file is removed and EShxError carries ShxMessages::FileWrite
-// with the file's name and the system's reason.
+// Replaces AFileName by AData in one step: WriteFileAtomically (ShxFileIo.h)
+// with TWriteMode::wmReplace.
 void WriteFileReplacing(const std::string &AFileName, std::string_view AData);
+
+// The index size of a big font compiled from a source that announces
+// ACharCount characters and holds ARecordCount records: the smallest prime
+// at least 1.4 × ACharCount and above ARecordCount; 0 when none is at most
+// 65535.
+int BigFontTableSize(int ACharCount, int ARecordCount);
+// The slot where the search for ACode's index entry starts: the code with
+// its two bytes swapped, modulo the table size. Taken slots pass the search
+// on to the next one, wrapping at the end.
+int BigFontFirstSlot(Word ACode, int ATableSize);
+// The character count an export writes so that compiling gives back
+// ATableSize: AGlyphCount when it does, else the smallest count that does,
+// else AGlyphCount.
+int BigFontCharCount(int AGlyphCount, int ARecordCount, int ATableSize);

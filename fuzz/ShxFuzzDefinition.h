@@ -13,12 +13,17 @@
 #include <vector>
 
 // Operand bytes after a special code of fixed width; -1 for the lists of
-// codes 9 and 13, 0 for codes without operands and for vector bytes.
-inline int OperandWidth(Byte ACode, bool AUniFont)
+// codes 9 and 13, 0 for codes without operands and for vector bytes. In a
+// big font code 7 takes 7 when a 0 follows it (the extended call); ANext is
+// the byte after the code, or -1 when there is none. Written here on
+// purpose rather than taken from the font core's decoder (TShxDecoder): the
+// fuzz checks compare the core against this second, independent reading of
+// the grammar.
+inline int OperandWidth(Byte ACode, bool AUniFont, bool ABigFont = false, int ANext = -1)
 {
   switch (ACode) {
   case 3: case 4: return 1;
-  case 7: return AUniFont ? 2 : 1;
+  case 7: return AUniFont ? 2 : ABigFont && ANext == 0 ? 7 : 1;
   case 8: case 10: return 2;
   case 11: return 5;
   case 12: return 3;
@@ -42,8 +47,11 @@ inline bool SpecialCodeNumbers(const std::string &AMessage, int &APosition, int 
 // top level "0XX" is a vector byte, "0XXXX" the two-byte operand of code 7 in
 // a unifont, anything else a decimal byte; inside parentheses an item
 // "0ab" or "-0ab" is an octant byte (bit 3 is not written), anything else a
-// signed or unsigned decimal byte. AOctant marks the octant bytes.
-inline bool ReadDefinitionText(std::string_view ABody, std::vector<Byte> &ABytes, std::vector<bool> &AOctant)
+// signed or unsigned decimal byte. AOctant marks the octant bytes. A big
+// font's extended call writes its x and y offsets signed at the top level
+// (ASignedItems).
+inline bool ReadDefinitionText(std::string_view ABody, std::vector<Byte> &ABytes, std::vector<bool> &AOctant,
+                               bool ASignedItems = false)
 {
   auto Add = [&](int AValue, bool AIsOctant) {
     ABytes.push_back(Byte(AValue & 0xFF));
@@ -122,7 +130,7 @@ inline bool ReadDefinitionText(std::string_view ABody, std::vector<Byte> &ABytes
       } else if (Item.size() == 5 && Item[0] == '0' && Hex(Item.substr(1), Value)) {
         Add(Value >> 8, false);
         Add(Value & 0xFF, false);
-      } else if (Decimal(Item, 0, 255, Value)) {
+      } else if (Decimal(Item, ASignedItems ? -128 : 0, 255, Value)) {
         Add(Value, false);
       } else {
         return false;
@@ -159,6 +167,10 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
   const std::span<const Byte> Def = AShape.GlyphView();
   const int H = int(Def.size()) - 1;
   const bool Uni = AShape.Font()->FontKind() == fkUniFont;
+  const bool Big = AShape.Font()->FontKind() == fkBigFont;
+  auto Width = [&](int AAt) {
+    return OperandWidth(Def[std::size_t(AAt)], Uni, Big, AAt + 1 <= H ? int(Def[std::size_t(AAt) + 1]) : -1);
+  };
 
   std::string Text;
   try {
@@ -191,8 +203,7 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
   if (!Result.TextError.empty()) {
     int P, B, Last;
     SpecialCodeNumbers(Result.TextError, P, B, Last);
-    const int Width = OperandWidth(Byte(B), Uni);
-    Require(Width > 0 && P + Width >= H,
+    Require(Width(P) > 0 && P + Width(P) >= H,
             "where only the text fails, a fixed-width code's operands reach the last byte", Result.TextError);
     return Result;
   }
@@ -204,7 +215,7 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
   Require(BodyAt != std::string::npos, "the header line ends with CR LF", Text);
   std::vector<Byte> Read;
   std::vector<bool> Octant;
-  Require(ReadDefinitionText(std::string_view(Text).substr(BodyAt + 2), Read, Octant), "the text reads back", Text);
+  Require(ReadDefinitionText(std::string_view(Text).substr(BodyAt + 2), Read, Octant, Big), "the text reads back", Text);
   Require(Read.size() == Def.size(), "the text holds every definition byte", Text);
   for (std::size_t I = 0; I < Def.size(); ++I)
     Require(Read[I] == (Octant[I] ? Def[I] & 0xF7 : Def[I]), "the text reads back to the definition", Text);
@@ -220,9 +231,8 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
       continue;
     }
     Expected[Code] = true;
-    const int Width = OperandWidth(Code, Uni);
-    if (Width >= 0) {
-      I += 1 + Width;
+    if (Width(I) >= 0) {
+      I += 1 + Width(I);
       continue;
     }
     int Q = I + 1;

@@ -19,7 +19,10 @@
 //   4  the font's Above
 //   5  text height, 0.01 to 10000 mm on a logarithmic scale
 //   6  scale of the single-glyph runs: 2 to the power (signed byte) / 2
-//   7  line limit of the definition text
+//   7  line limit of the definition text; in a shapes file (flag bit 0
+//      clear) the byte's top bit makes the font a big font instead (line
+//      limit 128, the 8-bit value clamped), with an extended header whose
+//      character width is the Above byte exclusive-or 0x55
 //   8  step limit of a glyph run: 256 times (the byte + 1); the program's
 //      own limit takes far longer to reach, and is measured by
 //      ShxWorstCase and tested in font/ShxHardening_test.cpp
@@ -31,8 +34,18 @@
 // ShxFuzzDefinition.h) and agree with the run: a run that succeeds has a
 // text, and a run that stops on a special code stops where the text of one
 // of the font's shapes stops. Then one complete operation (DrawText,
-// DrawGridChars or CalcBounds, as the flags pick) runs over all glyphs.
+// DrawGridChars or CalcBounds, as the flags pick) runs over all glyphs; where
+// the build has the Qt canvas, DrawText and DrawGridChars draw through it
+// onto an image, under a mapping with its origin inside the image, with a
+// wide pen when bit 7 of byte 7 is set (so that both the canvas's own line
+// drawing and QPainter's meet the points the runs reach).
 #include "ShxFuzzDefinition.h"
+
+#ifdef GLYPHWELL_QT_CANVAS
+#include "QtCanvas.h"
+
+#include <QImage>
+#endif
 
 #include <cmath>
 #include <string_view>
@@ -43,8 +56,17 @@ constexpr std::string_view Separator("SHX\xFF", 4);
 
 // A font file holding only its header record, so that the kind and Above
 // come from the file as they do in the program.
-std::vector<Byte> HeaderOnlyFile(bool AUni, Byte AAbove)
+std::vector<Byte> HeaderOnlyFile(bool AUni, bool ABig, Byte AAbove)
 {
+  if (ABig) {
+    // Header, no ranges, a one-entry index, record 0 in the extended form.
+    const std::string_view Probe = "AutoCAD-86 bigfont 1.0\r\n\x1a";
+    std::vector<Byte> File(Probe.begin(), Probe.end());
+    File.insert(File.end(), {8, 0, 1, 0, 0, 0});
+    File.insert(File.end(), {0, 0, 6, 0, 39, 0, 0, 0}); // code 0, 6 bytes at offset 39
+    File.insert(File.end(), {0, AAbove, 0, 2, Byte(AAbove ^ 0x55), 0});
+    return File;
+  }
   const std::string_view Probe = AUni ? "AutoCAD-86 unifont 1.0\r\n\x1a" : "AutoCAD-86 shapes 1.0\r\n\x1a";
   std::vector<Byte> File(Probe.begin(), Probe.end());
   const Byte Definition[] = {0, AAbove, 3, 0, 2, 0}; // name terminator, then the header values
@@ -157,9 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   const Byte MaxStrLen = AData[7];
 
   TShxFont Font;
-  const std::vector<Byte> File = HeaderOnlyFile(Uni, AData[4]);
+  const bool Big = !Uni && (AData[7] & 0x80);
+  const std::vector<Byte> File = HeaderOnlyFile(Uni, Big, AData[4]);
   Font.LoadFromBytes(File.data(), File.size(), "fuzz.shx");
-  Require(Font.Count() == 0 && Font.FontKind() == (Uni ? fkUniFont : fkShpFont) && Font.Above() == AData[4],
+  Require(Font.Count() == 0 && Font.FontKind() == (Uni ? fkUniFont : Big ? fkBigFont : fkShpFont) &&
+              Font.Above() == AData[4],
           "the header-only font loads");
   Font.SetObliqueAngle(std::int8_t(AData[1]));
   Font.SetWidthFactor(0.01 * std::pow(10000.0, AData[2] / 255.0));
@@ -198,7 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   if (Flags & 8)
     Text += u'\n';
   const TMapInfo Map{200, 200, 200, -200, 100, 100};
+  Font.SetLineWeight((AData[7] & 0x80) ? 2.0 : 0.25);
+#ifdef GLYPHWELL_QT_CANVAS
+  QImage Image(200, 200, QImage::Format_RGB32);
+  Image.fill(0xFFFFFFFF);
+  TQtCanvas Canvas(&Image, 96);
+#else
   TBoundsCanvas Canvas;
+#endif
   switch ((Flags >> 4) & 3) {
   case 0:
     CheckOperation(Font, [&] { Font.DrawText(&Canvas, Text, 0, 0, Map); });

@@ -4,10 +4,12 @@
 // The load must either succeed or throw EShxError with one of the reader's
 // messages. After a success the font must hold exactly the records that the
 // file's own index describes, each with its number, byte count, name and
-// definition bytes taken from inside the file.
+// definition bytes taken from inside the file (for a big font: the full
+// entries of its hashed index, in code order, with their file offsets).
 #include "ShxCodePage.h"
 #include "ShxFuzzSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <sys/mman.h>
@@ -47,7 +49,7 @@ bool IsReaderError(const std::string &AMessage)
 {
   const char *Messages[] = {ShxMessages::FileOpen,       ShxMessages::FileSeek,
                             ShxMessages::FileRead,       ShxMessages::FileType,
-                            ShxMessages::BigFont,        ShxMessages::ShapeCountRead,
+                            ShxMessages::ShapeCountRead,
                             ShxMessages::ShapeHeadRead,  ShxMessages::ShapeRead,
                             ShxMessages::ShapeCount,     ShxMessages::HeaderShape};
   for (const char *M : Messages) {
@@ -59,10 +61,63 @@ bool IsReaderError(const std::string &AMessage)
   return false;
 }
 
+std::uint32_t LongAt(const std::uint8_t *AData, std::size_t APos)
+{
+  return std::uint32_t(WordAt(AData, APos)) | std::uint32_t(WordAt(AData, APos + 2)) << 16;
+}
+
+// A big font: every full index entry is a glyph (record 0 the header), the
+// glyphs in code order, stably, each with the bytes at its offset.
+void CheckBigFont(const TShxFont &AFont, const std::uint8_t *AData, std::size_t ASize)
+{
+  const int T = WordAt(AData, 27);
+  const int R = WordAt(AData, 29);
+  Require(AFont.TableSize() == T && int(AFont.EscapeRanges().size()) == R, "a big font keeps its table size and ranges");
+  const std::size_t Index = 31 + 4 * std::size_t(R);
+  Require(Index + 8 * std::size_t(T) <= ASize, "the whole index lies in the file");
+  struct TEntry {
+    Word Code, Count;
+    std::uint32_t Offset;
+  };
+  std::vector<TEntry> Entries;
+  std::size_t Total = 0;
+  for (int I = 0; I < T; ++I) {
+    const std::size_t At = Index + 8 * std::size_t(I);
+    TEntry E{WordAt(AData, At), WordAt(AData, At + 2), LongAt(AData, At + 4)};
+    if (E.Count == 0)
+      continue;
+    Require(std::size_t(E.Offset) + E.Count <= ASize, "every record lies in the file");
+    Total += E.Count;
+    Entries.push_back(E);
+  }
+  Require(!Entries.empty(), "a loaded big font has entries");
+  Require(Total <= ASize - (Index + 8 * std::size_t(T)), "the records fit in the data area");
+  std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry &A, const TEntry &B) { return A.Code < B.Code; });
+  const bool Header = Entries.front().Code == 0;
+  Require(AFont.IsFont() == Header, "IsFont tells a record 0");
+  const std::size_t First = Header ? 1 : 0;
+  Require(std::size_t(AFont.Count()) == Entries.size() - First, "the font holds every entry but record 0");
+  for (std::size_t I = First; I < Entries.size(); ++I) {
+    const TEntry &E = Entries[I];
+    const TShxShape &S = AFont.Shapes(int(I - First));
+    Require(S.Number() == E.Code && S.BytesCount() == E.Count && S.FileOffset() == E.Offset,
+            "a glyph keeps its entry");
+    const std::uint8_t *Begin = AData + E.Offset;
+    const std::uint8_t *Zero = static_cast<const std::uint8_t *>(std::memchr(Begin, 0, E.Count));
+    const std::size_t Length = Zero ? E.Count - std::size_t(Zero - Begin) - 1 : 0;
+    Require(S.GlyphLength() == Length && (Length == 0 || std::memcmp(S.GlyphView().data(), Zero + 1, Length) == 0),
+            "a glyph's definition is its record's bytes after the name");
+  }
+}
+
 // Checks a loaded font against the records that the file's index describes.
 void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t ASize)
 {
   Require(ASize >= 32, "a loaded file holds the 32-byte probe");
+  if (AFont.FontKind() == fkBigFont) {
+    CheckBigFont(AFont, AData, ASize);
+    return;
+  }
   const bool Uni = AFont.FontKind() == fkUniFont;
   Require(Uni || AFont.FontKind() == fkShpFont, "a loaded file is a shapes file or a unifont");
   const std::size_t CountAt = Uni ? 25 : 28;

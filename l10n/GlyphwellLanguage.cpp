@@ -155,7 +155,7 @@ const std::vector<const char *> &FontMessageTexts()
   // Every text of the core that reaches the user; a test checks that each
   // one has an English translation.
   static const std::vector<const char *> Texts{
-      FileOpen,      FileSeek,    FileRead,       FileType,      BigFont,
+      FileOpen,      FileSeek,    FileRead,       FileSize,      FileType,
       ShapeCountRead, ShapeHeadRead, ShapeRead,   ShapeCount,    HeaderShape,
       SpecialCode,   DefinitionEnd, SubShapeDepth, DrawSteps,    FileWrite};
   return Texts;
@@ -171,8 +171,12 @@ bool MatchFrom(const std::string &AMessage, std::size_t APos, const std::string 
 {
   while (AFormatPos < AFormat.size()) {
     if (AFormat[AFormatPos] == '%' && AFormatPos + 1 < AFormat.size()) {
-      const char Conversion = AFormat[AFormatPos + 1];
-      AFormatPos += 2;
+      // Length modifiers (%llu) do not change the text's form.
+      std::size_t Spec = AFormatPos + 1;
+      while (Spec + 1 < AFormat.size() && (AFormat[Spec] == 'l' || AFormat[Spec] == 'h' || AFormat[Spec] == 'z'))
+        ++Spec;
+      const char Conversion = AFormat[Spec];
+      AFormatPos = Spec + 1;
       if (Conversion == '%') {
         if (APos >= AMessage.size() || AMessage[APos] != '%')
           return false;
@@ -237,6 +241,8 @@ std::string FillFormat(const std::string &AFormat, const std::vector<std::string
   std::size_t Next = 0;
   for (std::size_t I = 0; I < AFormat.size(); ++I) {
     if (AFormat[I] == '%' && I + 1 < AFormat.size()) {
+      while (I + 2 < AFormat.size() && (AFormat[I + 1] == 'l' || AFormat[I + 1] == 'h' || AFormat[I + 1] == 'z'))
+        ++I;
       const char Conversion = AFormat[++I];
       if (Conversion == '%')
         Text += '%';

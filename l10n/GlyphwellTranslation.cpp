@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -31,14 +29,6 @@ QString &CurrentLanguage()
 QString InstallGlyphwellTranslation(QCoreApplication &AApplication)
 {
   CurrentLanguage().clear();
-  // Qt's own dialogs (folder, colour, message box buttons) in the user's
-  // language too, where Qt's catalogs are installed (qt6-translations-l10n).
-  auto *QtTranslator = new QTranslator(&AApplication);
-  if (QtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    AApplication.installTranslator(QtTranslator);
-  else
-    delete QtTranslator;
   const QString Path = QString::fromStdString(ChooseCatalog(RequestedLanguages(), FindCatalog));
   if (Path.isEmpty())
     return {};

@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>О программе &quot;%1&quot;</source>
-        <translation>About "%1"</translation>
+        <translation>About &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -188,6 +188,118 @@
     <message>
         <source>Файлы описания форм AutoCAD (*.shp)</source>
         <translation>AutoCAD shape definition files (*.shp)</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта...</source>
+        <translation>Open font file...</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта (*.shx)...</source>
+        <translation>Open a font file (*.shx)...</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Вписать рисунок в окно (F, Ctrl+0)</source>
+        <translation>Fit the drawing into the window (F, Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Увеличить (Ctrl++, колесо мыши)</source>
+        <translation>Zoom in (Ctrl++, mouse wheel)</translation>
+    </message>
+    <message>
+        <source>Уменьшить</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Уменьшить (Ctrl+-, колесо мыши)</source>
+        <translation>Zoom out (Ctrl+-, mouse wheel)</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Копировать описание символа</source>
+        <translation>Copy the glyph's definition</translation>
+    </message>
+    <message>
+        <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
+        <translation>Find: 65, 0x41, 41h, U+0416 or Ж</translation>
+    </message>
+    <message>
+        <source>Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти</source>
+        <translation>Glyph number (decimal, 0x41, 41h, U+0416) or the character itself; Enter finds it</translation>
+    </message>
+    <message>
+        <source>Размер миниатюр</source>
+        <translation>Thumbnail size</translation>
+    </message>
+    <message>
+        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
+        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки: %1</source>
+        <translation>No such file or folder: %1</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта</source>
+        <translation>Open font file</translation>
+    </message>
+    <message>
+        <source>Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)</source>
+        <translation>AutoCAD fonts (*.shx *.SHX);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Недавних папок нет</source>
+        <translation>No recent folders</translation>
+    </message>
+    <message>
+        <source>Диапазоны кодов</source>
+        <translation>Code ranges</translation>
+    </message>
+    <message>
+        <source>Ширина символа</source>
+        <translation>Glyph width</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден:
+%1</source>
+        <translation>Help file not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть справку: не найдена программа для просмотра PDF.
+Файл справки: %1</source>
+        <translation>Cannot open the help: no PDF viewer found.
+Help file: %1</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Шрифт не загружен</source>
+        <translation>No font loaded</translation>
+    </message>
+    <message>
+        <source>«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ</source>
+        <translation>“%1” is not a glyph number: type 65, 0x41, 41h, U+0416 or the character itself</translation>
+    </message>
+    <message>
+        <source>В шрифте нет символа %1%2</source>
+        <translation>The font has no glyph %1%2</translation>
+    </message>
+    <message>
+        <source> · спецкоды:</source>
+        <translation> · special codes:</translation>
     </message>
 </context>
 </TS>

@@ -22,8 +22,8 @@
         <translation>File type error [%d]!</translation>
     </message>
     <message>
-        <source>Большие шрифты (BigFont) не поддерживаются!</source>
-        <translation>Big fonts (BigFont) are not supported!</translation>
+        <source>Файл слишком велик для шрифта [%llu, %llu]!</source>
+        <translation>File too large for a font [%llu, %llu]!</translation>
     </message>
     <message>
         <source>Ошибка чтения количества форм [%d, %d]!</source>

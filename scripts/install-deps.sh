@@ -8,11 +8,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   qt6-l10n-tools
+  qt6-translations-l10n
   libsimpleini-dev
   fonts-dejavu-core
   xvfb xauth
   dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info lintian
   clang libclang-rt-14-dev
+  # convert's DXF output; coverage's Unicode block names
+  libdxflib-dev zlib1g-dev unicode-data
+  # readers of converted fonts in the tests: Inkscape's Hershey Text (with
+  # the Python modules its inkex needs), ezdxf, LibreCAD's own fonts
+  inkscape python3-lxml python3-cssselect python3-numpy
+  python3-ezdxf librecad-data
 )
 
 missing=()

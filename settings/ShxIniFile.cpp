@@ -2,11 +2,11 @@
 #include "ShxIniFile.h"
 
 #include "ShxError.h"
+#include "ShxFileIo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 // Keys and values are UTF-8 bytes, which QString converts, so SimpleIni's
 // wide-character converters are not needed; Debian's SimpleIni.h keeps its
@@ -15,11 +15,13 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,15 +73,18 @@ bool ParseIniInteger(const QString &AText, qint64 &AValue)
 
 bool ParseIniFloat(const QString &AText, double &AValue)
 {
-  // Only the locale's decimal separator is accepted: on a system with a
-  // comma, "0.25" is not a number (and on one with a point, "0,25" is not).
+  // A point and a comma are both read as the decimal separator, whatever
+  // the locale: the file is written with the user's separator, which can
+  // change between runs (and the locale's own, should it be another). No
+  // group separators are ever written, so a second separator makes the
+  // text no number.
   QString Text = AText.trimmed();
   const QString Separator = QLocale().decimalPoint();
-  if (Separator != QLatin1String(".")) {
-    if (Text.contains(u'.'))
-      return false;
+  if (Separator != QLatin1String(".") && Separator != QLatin1String(","))
     Text.replace(Separator, QStringLiteral("."));
-  }
+  if (Text.count(u'.') + Text.count(u',') > 1)
+    return false;
+  Text.replace(u',', u'.');
   // std::from_chars reads the C form whatever the process's locale, and
   // refuses a leading '+', which we allow before a digit or a point.
   const QByteArray Bytes = Text.toUtf8();
@@ -125,8 +130,10 @@ QByteArray WithoutUnclosedSections(const QByteArray &AData)
     qsizetype First = Pos == 0 && AData.startsWith("\xEF\xBB\xBF") ? 3 : Pos;
     while (First < End && (AData[First] == ' ' || AData[First] == '\t'))
       ++First;
-    const qsizetype Close = AData.indexOf(']', First);
-    const bool Unclosed = First < End && AData[First] == '[' && (Close < 0 || Close >= End);
+    // Only this line is searched for the ']': a search to the end of the
+    // data on every line made large files take minutes.
+    const bool Unclosed = First < End && AData[First] == '[' &&
+                          std::find(AData.begin() + First, AData.begin() + End, ']') == AData.begin() + End;
     // An unclosed line keeps only what comes before its '[' (a signature, blanks).
     Result += AData.mid(Pos, (Unclosed ? First : End) - Pos);
     if (End < AData.size())
@@ -147,11 +154,35 @@ TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData
   CSimpleIniA &FIni = FData->FIni;
   FIni.SetUnicode(true);
   FIni.SetSpaces(false);
-  QFile File(FFileName);
-  if (File.open(QIODevice::ReadOnly)) {
-    const QByteArray Data = WithoutUnclosedSections(File.readAll());
-    FIni.LoadData(Data.constData(), size_t(Data.size()));
+  // Opened without blocking and read only when it is a regular file of a
+  // sane size: a FIFO would block, /dev/zero would never end.
+  const std::string Name = QFile::encodeName(FFileName).toStdString();
+  TInputFile File;
+  if (!File.Open(Name)) {
+    if (File.Error() != ENOENT)
+      FLoadProblem = QStringLiteral("%1: %2; the defaults are used")
+                         .arg(QDir::toNativeSeparators(FFileName), QString::fromStdString(File.Reason()));
+    return;
   }
+  if (File.Size() > MaxIniFileSize) {
+    FLoadProblem = QStringLiteral("%1: %2 bytes, more than the %3 of a settings file; the defaults are used")
+                       .arg(QDir::toNativeSeparators(FFileName))
+                       .arg(File.Size())
+                       .arg(MaxIniFileSize);
+    return;
+  }
+  // One byte more than the limit, to see a file that grew since.
+  QByteArray Data(qsizetype(MaxIniFileSize) + 1, Qt::Uninitialized);
+  const long long Got = File.Read(Data.data(), std::size_t(Data.size()));
+  if (Got < 0 || Got > qint64(MaxIniFileSize)) {
+    FLoadProblem = QStringLiteral("%1: %2; the defaults are used")
+                       .arg(QDir::toNativeSeparators(FFileName),
+                            Got < 0 ? QString::fromStdString(File.Reason()) : QStringLiteral("too large"));
+    return;
+  }
+  Data.truncate(qsizetype(Got));
+  Data = WithoutUnclosedSections(Data);
+  FIni.LoadData(Data.constData(), size_t(Data.size()));
 }
 
 TShxIniFile::~TShxIniFile() = default;
@@ -197,17 +228,19 @@ void TShxIniFile::UpdateFile()
   std::string Data;
   if (FData->FIni.Save(Data) < 0)
     RaiseWriteError(QStringLiteral("out of memory"));
-  // Unbuffered, so that a short write (disk full, file size limit) shows in
-  // write()'s result: through the buffer Qt 6.4 loses it and commits a cut
-  // file. Without commit() the temporary file is removed.
-  QSaveFile File(FFileName);
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    RaiseWriteError(File.errorString());
-  const qint64 Written = File.write(Data.data(), qint64(Data.size()));
-  if (Written != qint64(Data.size()))
-    RaiseWriteError(Written < 0 ? File.errorString() : qt_error_string(errno));
-  if (!File.commit())
-    RaiseWriteError(File.errorString());
+  // In one step, never through a symbolic link: a link at the name is
+  // replaced by the file (QSaveFile would write to the link's target, which
+  // may be any file of the user's). Anything else that is not a regular
+  // file is left alone.
+  const std::string Name = QFile::encodeName(FFileName).toStdString();
+  struct stat St;
+  if (::lstat(Name.c_str(), &St) == 0 && !S_ISREG(St.st_mode) && !S_ISLNK(St.st_mode))
+    RaiseWriteError(QStringLiteral("not a regular file"));
+  try {
+    WriteFileAtomically(Name, Data, TWriteMode::wmReplace);
+  } catch (const EShxFileError &E) {
+    RaiseWriteError(QString::fromStdString(E.Reason()));
+  }
 }
 
 void TShxIniFile::RaiseWriteError(const QString &AReason) const

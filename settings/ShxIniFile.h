@@ -10,23 +10,32 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <memory>
 
 class TShxIniFile {
 public:
-  // A file that is missing or cannot be read gives an empty INI.
+  // Larger files are not settings files: they are not read.
+  static constexpr std::uint64_t MaxIniFileSize = 1 << 20;
+
+  // A file that is missing or cannot be read gives an empty INI. One that is
+  // not a regular file (a FIFO, a device) or is larger than MaxIniFileSize is
+  // not read either; LoadProblem() then says why.
   explicit TShxIniFile(const QString &AFileName);
   ~TShxIniFile();
 
   const QString &FileName() const { return FFileName; }
+  // Why an existing file was not read, or empty.
+  const QString &LoadProblem() const { return FLoadProblem; }
 
   QString ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const;
   // The whole value must be one integer: decimal, or hexadecimal after "$"
   // or "0x", with an optional sign in front; anything else gives ADefault.
   qint64 ReadInteger(const QString &ASection, const QString &AKey, qint64 ADefault) const;
-  // The whole value must be one finite number written with the decimal
-  // separator of QLocale() (the user's, unless a default was set); anything
-  // else, the empty value included, gives ADefault.
+  // The whole value must be one finite number, its decimal separator a
+  // point or a comma (either, whatever the user's separator: the file may
+  // have been written under another locale); anything else, the empty
+  // value and a number with two separators included, gives ADefault.
   double ReadFloat(const QString &ASection, const QString &AKey, double ADefault) const;
 
   void WriteString(const QString &ASection, const QString &AKey, const QString &AValue);
@@ -36,9 +45,9 @@ public:
   // comma.
   void WriteFloat(const QString &ASection, const QString &AKey, double AValue);
 
-  // Writes the whole file to a temporary file beside it and renames that
-  // over the old one, so a failure never leaves half a file. Throws
-  // EShxError naming the file on failure.
+  // Writes the whole file in one step (WriteFileAtomically), so a failure
+  // never leaves half a file; a symbolic link at the name is replaced, never
+  // written through. Throws EShxError naming the file on failure.
   void UpdateFile();
 
 private:
@@ -46,6 +55,7 @@ private:
 
   struct TData;  // the parsed file, kept out of this header
   QString FFileName;
+  QString FLoadProblem;
   std::unique_ptr<TData> FData;
 };
 

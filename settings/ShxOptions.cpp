@@ -64,12 +64,6 @@ bool FitsProperty(qint64 AValue, const QMetaProperty &AProperty)
   }
 }
 
-// NaN fails both comparisons and so ends at the minimum.
-double ClampDouble(double AValue, double AMin, double AMax)
-{
-  return AValue >= AMax ? AMax : AValue >= AMin ? AValue : AMin;
-}
-
 } // namespace
 
 TShxOptions::TShxOptions(const QString &AFileName, int AOrgX, int AOrgY, QObject *AParent)
@@ -103,11 +97,15 @@ void TShxOptions::Assign(const TShxOptions &ASource)
   FOrgY = ASource.FOrgY;
   FAxesColor = ASource.FAxesColor;
   FBoundsColor = ASource.FBoundsColor;
+  FCadCodes = ASource.FCadCodes;
 }
 
 void TShxOptions::Load()
 {
   const TShxIniFile Ini(FFileName);
+  FLoadProblem = Ini.LoadProblem();
+  if (!FLoadProblem.isEmpty())
+    qWarning("%s", qUtf8Printable(FLoadProblem));
   LoadFromIni(Ini, QString::fromLatin1(GeneralSection));
 }
 
@@ -121,32 +119,32 @@ void TShxOptions::Save()
 void TShxOptions::SetMaxStrLen(int AValue)
 {
   // A byte: the low 8 bits first, so 300 is 44 and -1 is 255, then the clamp.
-  FMaxStrLen = Byte(std::clamp(AValue & 0xFF, MaxStrLenMin, MaxStrLenMax));
+  FMaxStrLen = Byte(ClampLimit(AValue & 0xFF, MaxStrLenMin, MaxStrLenMax));
 }
 
 void TShxOptions::SetTextHeight(double AValue)
 {
-  FTextHeight = ClampDouble(AValue, TextHeightMin, TextHeightMax);
+  FTextHeight = ClampLimit(AValue, TextHeightMin, TextHeightMax);
 }
 
 void TShxOptions::SetObliqueAngle(double AValue)
 {
-  FObliqueAngle = ClampDouble(AValue, ObliqueAngleMin, ObliqueAngleMax);
+  FObliqueAngle = ClampLimit(AValue, ObliqueAngleMin, ObliqueAngleMax);
 }
 
 void TShxOptions::SetLineWeight(double AValue)
 {
-  FLineWeight = ClampDouble(AValue, LineWeightMin, LineWeightMax);
+  FLineWeight = ClampLimit(AValue, LineWeightMin, LineWeightMax);
 }
 
 void TShxOptions::SetWidthFactor(double AValue)
 {
-  FWidthFactor = ClampDouble(AValue, WidthFactorMin, WidthFactorMax);
+  FWidthFactor = ClampLimit(AValue, WidthFactorMin, WidthFactorMax);
 }
 
 void TShxOptions::SetArcSmoothness(int AValue)
 {
-  FArcSmoothness = std::clamp(AValue, ArcSmoothnessMin, ArcSmoothnessMax);
+  FArcSmoothness = ClampLimit(AValue, ArcSmoothnessMin, ArcSmoothnessMax);
 }
 
 // Both walks start after QObject's own properties (objectName), so they see

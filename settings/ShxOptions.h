@@ -19,8 +19,6 @@ class TShxIniFile;
 
 // TextHeight has no counterpart among the font's limits: the font takes any
 // height, the settings keep it sane.
-constexpr double TextHeightMin = 0.01;
-constexpr double TextHeightMax = 10000.0;
 
 class TShxOptions : public QObject {
   Q_OBJECT
@@ -38,6 +36,7 @@ class TShxOptions : public QObject {
   Q_PROPERTY(int OrgY READ OrgY WRITE SetOrgY)
   Q_PROPERTY(uint AxesColor READ AxesColor WRITE SetAxesColor)
   Q_PROPERTY(uint BoundsColor READ BoundsColor WRITE SetBoundsColor)
+  Q_PROPERTY(bool CadCodes READ CadCodes WRITE SetCadCodes)
 
 public:
   static constexpr TColor DefaultAxesColor = RGBColor(0, 255, 255);  // aqua, 16776960
@@ -57,6 +56,10 @@ public:
 
   // Reads section "General" of FileName() over the current values.
   void Load();
+  // Why the last Load() did not read the file (not a regular file, too
+  // large), or empty; the settings then kept their values. Also given to
+  // qWarning().
+  const QString &LoadProblem() const { return FLoadProblem; }
   // Writes every setting to section "General" of FileName(), keeping the
   // file's other keys and sections. The file is replaced in one step: on a
   // failure the old file stays as it was and EShxError naming it is thrown.
@@ -91,6 +94,9 @@ public:
   void SetAxesColor(TColor AValue) { FAxesColor = AValue; }
   TColor BoundsColor() const { return FBoundsColor; }
   void SetBoundsColor(TColor AValue) { FBoundsColor = AValue; }
+  // Whether the text page draws CAD codes (%%d, %%u, ...) as such.
+  bool CadCodes() const { return FCadCodes; }
+  void SetCadCodes(bool AValue) { FCadCodes = AValue; }
 
 private:
   // Read or write every persisted property in ASection; an empty ASection
@@ -102,6 +108,7 @@ private:
   void SaveToIni(TShxIniFile &AIni, const QString &ASection) const;
 
   QString FFileName;
+  QString FLoadProblem;
   Byte FMaxStrLen = 20;
   double FTextHeight = 50.0;
   double FObliqueAngle = 0.0;
@@ -115,6 +122,7 @@ private:
   int FOrgY = 0;
   TColor FAxesColor = DefaultAxesColor;
   TColor FBoundsColor = DefaultBoundsColor;
+  bool FCadCodes = false;
 };
 
 // Where the viewer keeps its INI file: the executable's path with ".ini" as

@@ -18,6 +18,8 @@
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +98,8 @@ TEST_F(ShxOptionsTest, FirstRunUsesDefaultsAndWritesEveryKeyInOrder)
                                                     "OrgX=300\n"
                                                     "OrgY=200\n"
                                                     "AxesColor=16776960\n"
-                                                    "BoundsColor=255\n");
+                                                    "BoundsColor=255\n"
+                                                    "CadCodes=0\n");
   }
 }
 
@@ -164,7 +167,9 @@ TEST_F(ShxOptionsTest, LoadClampsAndKeepsDefaultsForUnreadableValues)
   }
 }
 
-TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
+// The file is written with the user's separator, which may change between
+// runs: either separator reads back, so the settings survive the change.
+TEST_F(ShxOptionsTest, FloatsReadWithPointOrCommaWhateverTheLocale)
 {
   const struct {
     QLocale Locale;
@@ -173,15 +178,19 @@ TEST_F(ShxOptionsTest, FloatsUseOnlyTheUsersDecimalSeparator)
     double Expected;
   } Cases[] = {
       {German, "LineWeight=0,5", "LineWeight", 0.5},
-      {German, "LineWeight=0.5", "LineWeight", 0.25},  // written under a point, read under a comma
-      {English, "LineWeight=0,5", "LineWeight", 0.25},
+      {German, "LineWeight=0.5", "LineWeight", 0.5},  // written under a point, read under a comma
+      {English, "LineWeight=0,5", "LineWeight", 0.5},
       {English, "LineWeight=0.5", "LineWeight", 0.5},
       {German, "TextHeight=50", "TextHeight", 50.0},
       {English, "TextHeight=50", "TextHeight", 50.0},
       {German, "TextHeight=1,5e3", "TextHeight", 1500.0},
-      // Group separators are not part of a number.
-      {German, "TextHeight=1.000", "TextHeight", 50.0},
-      {English, "TextHeight=1,000", "TextHeight", 50.0},
+      {English, "TextHeight=1,5e3", "TextHeight", 1500.0},
+      // No group separators are written: one separator is a decimal one,
+      // two make no number.
+      {German, "TextHeight=1.000", "TextHeight", 1.0},
+      {English, "TextHeight=1,000", "TextHeight", 1.0},
+      {English, "TextHeight=1.5,2", "TextHeight", 50.0},
+      {German, "TextHeight=1,000.5", "TextHeight", 50.0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Locale.name().toStdString() + " " + Case.Line);
@@ -260,7 +269,7 @@ TEST(ShxOptionsIniFile, FloatFormsRoundTrip)
     EXPECT_NEAR(Back, Case.Value, std::abs(Case.Value) * 1e-14);
   }
   QLocale::setDefault(English);
-  for (const char *Bad : {"", ".", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5", "٣"}) {
+  for (const char *Bad : {"", ".", ",", "+", "+-1", "inf", "-nan", "0x1p3", "1e", "1,5.0", "٣"}) {
     double Value = 0;
     EXPECT_FALSE(ParseIniFloat(QString::fromUtf8(Bad), Value)) << Bad;
   }
@@ -315,6 +324,7 @@ TEST_F(ShxOptionsTest, SaveKeepsOtherKeysSectionsAndComments)
                                "OrgY=2\n"
                                "AxesColor=197121\n"
                                "BoundsColor=255\n"
+                               "CadCodes=0\n"
                                "\n\n"
                                "[Other]\n"
                                "Key=Value with spaces\n";
@@ -391,6 +401,7 @@ TEST_F(ShxOptionsTest, AssignCopiesEveryFieldAndTheFileName)
   Source.SetOrgY(6);
   Source.SetAxesColor(RGBColor(1, 2, 3));
   Source.SetBoundsColor(RGBColor(4, 5, 6));
+  Source.SetCadCodes(true);
 
   const TShxOptions Defaults(Path("Defaults.ini"), 0, 0);
   TShxOptions Target(Path("Target.ini"), 0, 0);
@@ -447,7 +458,7 @@ TEST_F(ShxOptionsTest, SubclassPropertiesArePersistedByKind)
     Options.Save();
   }
   const std::string Text = ReadFile(FileName).toStdString();
-  EXPECT_NE(Text.find("BoundsColor=255\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("CadCodes=0\nTitle=Ünïcode title\nMode=2\n"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Spot"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("Fixed"), std::string::npos) << Text;
   EXPECT_EQ(Text.find("objectName"), std::string::npos) << Text;
@@ -471,6 +482,76 @@ TEST_F(ShxOptionsTest, DefaultIniFileNameFallsBackToTheUserConfigFolder)
   EXPECT_EQ(DefaultIniFileName(Path("missing/viewer")), Path("config/glyphwell/viewer.ini"));
   EXPECT_TRUE(QFileInfo(Path("config/glyphwell")).isDir());
   qunsetenv("XDG_CONFIG_HOME");
+}
+
+// What is not a settings file is not read: a FIFO (whose open would block),
+// a device (which never ends), a file past the size limit. The defaults
+// stay and LoadProblem says why.
+TEST_F(ShxOptionsTest, FilesThatAreNotSettingsAreNotRead)
+{
+  const QString Fifo = Path("fifo.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  const QString Large = Path("large.ini");
+  WriteFile(Large, "[General]\nTextHeight=20\n;" + QByteArray(int(TShxIniFile::MaxIniFileSize), 'x') + "\n");
+  const struct {
+    QString File;
+    const char *Problem;
+  } Cases[] = {
+      {Fifo, "not a regular file"},
+      {QStringLiteral("/dev/zero"), "not a regular file"},
+      {Large, "more than the 1048576 of a settings file"},
+  };
+  ::alarm(30); // a blocked open would hang: the alarm ends the test instead
+  for (const auto &C : Cases) {
+    const TShxOptions Options(C.File, 1, 2);
+    EXPECT_EQ(Options.TextHeight(), 50.0) << C.File.toStdString();
+    EXPECT_EQ(Options.OrgX(), 1);
+    EXPECT_TRUE(Options.LoadProblem().contains(QLatin1String(C.Problem))) << Options.LoadProblem().toStdString();
+  }
+  ::alarm(0);
+  const TShxOptions Missing(Path("missing.ini"), 0, 0);
+  EXPECT_TRUE(Missing.LoadProblem().isEmpty());
+}
+
+// Unclosed section lines are each searched to their own end only: a file
+// of them just under the limit loads at once (it once took minutes).
+TEST_F(ShxOptionsTest, ManyUnclosedSectionLinesLoadInLinearTime)
+{
+  QByteArray Data = "[General]\nTextHeight=20\n";
+  while (Data.size() < qsizetype(TShxIniFile::MaxIniFileSize) - 100)
+    Data += "[x\n";
+  Data += "OrgX=7\n";
+  WriteFile(Path("unclosed.ini"), Data);
+  const TShxOptions Options(Path("unclosed.ini"), 0, 0);
+  EXPECT_EQ(Options.TextHeight(), 20.0);
+  EXPECT_EQ(Options.OrgX(), 7);
+}
+
+// A settings file that is a symbolic link, beside the program or in the
+// configuration folder the program falls back to, is replaced by the saved
+// file: the file it pointed to is never written.
+TEST_F(ShxOptionsTest, SaveReplacesALinkAndNeverWritesThroughIt)
+{
+  qputenv("XDG_CONFIG_HOME", Path("config").toLocal8Bit());
+  QCoreApplication::setOrganizationName(QString());
+  QCoreApplication::setApplicationName(QStringLiteral("glyphwell"));
+  const QString InConfig = DefaultIniFileName(Path("missing/viewer"));
+  qunsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(InConfig, Path("config/glyphwell/viewer.ini"));
+
+  const QByteArray Precious = "someone else's file\n";
+  WriteFile(Path("precious.txt"), Precious);
+  for (const QString &Ini : {Path("viewer.ini"), InConfig}) {
+    ASSERT_TRUE(QFile::link(Path("precious.txt"), Ini));
+    {
+      TShxOptions Options(Ini, 0, 0);
+      Options.SetTextHeight(20);
+      Options.Save();
+    }
+    EXPECT_EQ(ReadFile(Path("precious.txt")), Precious);
+    EXPECT_FALSE(QFileInfo(Ini).isSymLink());
+    EXPECT_TRUE(ReadFile(Ini).contains("TextHeight=20"));
+  }
 }
 
 #include "ShxOptions_test.moc"

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QUrl;
 class QWidget;
 
@@ -18,8 +20,14 @@ struct TDialogs {
   // when not empty.
   std::function<QString(QWidget *AParent, const QString &ACaption, const QString &ADir)>
       GetExistingDirectory;
-  // The chosen file name, or an empty text when cancelled. No overwrite
-  // prompt; ADefaultSuffix is appended to a name typed without one.
+  // The chosen font file, or an empty text when cancelled. ADir is the
+  // folder it starts in when not empty.
+  std::function<QString(QWidget *AParent, const QString &ACaption, const QString &ADir,
+                        const QString &AFilter)>
+      GetOpenFileName;
+  // The chosen file name, or an empty text when cancelled. Choosing an
+  // existing file asks before replacing it (the dialog's own question);
+  // ADefaultSuffix is appended to a name typed without one.
   std::function<QString(QWidget *AParent, const QString &ADir, const QString &AFileName,
                         const QString &AFilter, const QString &ADefaultSuffix)>
       GetSaveFileName;
@@ -27,9 +35,19 @@ struct TDialogs {
   std::function<bool(QWidget *AParent, TColor &AColor)> ChooseColor;
   // Shows an error message (the application's one error handler uses it).
   std::function<void(QWidget *AParent, const QString &AMessage)> ShowError;
-  // Opens a document or link with the desktop's default action.
+  // Opens a document or link with the desktop's default action; false when
+  // it cannot be opened (for a local file: no program takes its type).
   std::function<bool(const QUrl &AUrl)> OpenUrl;
 };
 
 // The process-wide hooks, set to the real dialogs at first use.
 TDialogs &Dialogs();
+
+// The real folder and save dialogs as the hooks show them, for tests of
+// their options: folders only, no button that creates a folder; a save
+// dialog that asks before replacing a file.
+std::unique_ptr<QFileDialog> NewFolderDialog(QWidget *AParent, const QString &ACaption,
+                                             const QString &ADir);
+std::unique_ptr<QFileDialog> NewSaveDialog(QWidget *AParent, const QString &ADir,
+                                           const QString &AFileName, const QString &AFilter,
+                                           const QString &ADefaultSuffix);

@@ -1,24 +1,81 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphListModel.h"
 
+#include "GlyphInfo.h"
+
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
-QString GlyphCaption(std::uint16_t ANumber)
+QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 {
+  if (AHexOnly)
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0')).toUpper();
   return QStringLiteral("%1 (0x%2)").arg(ANumber).arg(QString::number(ANumber, 16).toUpper());
 }
 
-void TGlyphListModel::Assign(const std::vector<std::uint16_t> &ANumbers,
-                             std::vector<QImage> AThumbnails)
+TGlyphListModel::~TGlyphListModel() = default;
+
+void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox)
 {
   beginResetModel();
-  const std::size_t Count = std::min(ANumbers.size(), AThumbnails.size());
-  FNumbers.assign(ANumbers.begin(), ANumbers.begin() + std::ptrdiff_t(Count));
-  AThumbnails.resize(Count);
-  FThumbnails = std::move(AThumbnails);
+  DropPictures();
+  FFont = AFont;
+  FBox = ABox;
+  FNumbers.resize(std::size_t(AFont ? AFont->Count() : 0));
+  for (std::size_t I = 0; I < FNumbers.size(); ++I)
+    FNumbers[I] = AFont->Shapes(int(I)).Number();
+  FPictures.resize(FNumbers.size());
+  FFailed.assign(FNumbers.size(), false);
   endResetModel();
+}
+
+void TGlyphListModel::Clear()
+{
+  SetFont(nullptr, std::nullopt);
+}
+
+void TGlyphListModel::ReleaseThumbnails()
+{
+  DropPictures();
+  std::fill(FFailed.begin(), FFailed.end(), false);
+}
+
+void TGlyphListModel::DropPictures()
+{
+  // Swapped out, so the memory goes back now, not at the next resize.
+  std::vector<QImage>(FPictures.size()).swap(FPictures);
+  FOrder.clear();
+  FPictureBytes = 0;
+  FPainter.reset();
+}
+
+void TGlyphListModel::SetThumbnailSize(int ASize, qreal ARatio)
+{
+  if (ASize == FSize && qFuzzyCompare(ARatio, FRatio))
+    return;
+  FSize = ASize;
+  FRatio = ARatio > 0 ? ARatio : 1.0;
+  ReleaseThumbnails();
+}
+
+void TGlyphListModel::SetColors(TColor AFrameColor, TColor AGlyphColor)
+{
+  FFrameColor = AFrameColor;
+  FGlyphColor = AGlyphColor;
+  ReleaseThumbnails();
+}
+
+int TGlyphListModel::RowOfNumber(Word ANumber) const
+{
+  // The font keeps its shapes in ascending order; fall back to a walk
+  // should a file not be sorted.
+  const auto Found = std::lower_bound(FNumbers.begin(), FNumbers.end(), ANumber);
+  if (Found != FNumbers.end() && *Found == ANumber)
+    return int(Found - FNumbers.begin());
+  const auto Any = std::find(FNumbers.begin(), FNumbers.end(), ANumber);
+  return Any == FNumbers.end() ? -1 : int(Any - FNumbers.begin());
 }
 
 int TGlyphListModel::rowCount(const QModelIndex &AParent) const
@@ -26,15 +83,87 @@ int TGlyphListModel::rowCount(const QModelIndex &AParent) const
   return AParent.isValid() ? 0 : int(FNumbers.size());
 }
 
+void TGlyphListModel::DrawRows(int AFirst, int ALast) const
+{
+  if (!FFont)
+    return;
+  ALast = std::min(ALast, int(FNumbers.size()) - 1);
+  const int Pixels = std::clamp(int(std::lround(FSize * FRatio)), 8, ThumbnailMaxPixels);
+  if (!FPainter) {
+    const int Margin = int(std::lround(ThumbnailMargin * FRatio));
+    FPainter = std::make_unique<TThumbnailPainter>(
+        FBox ? MapThumbnails(*FBox, Pixels, Margin) : MapThumbnails(TThumbnailBox{}, Pixels, Margin),
+        FFrameColor, FGlyphColor);
+  }
+  // Other drawing (the glyph view) changes the font's settings in between.
+  FPainter->PrepareFont(*FFont);
+  // Thumbnails are drawn whenever the list is painted: the extents of the
+  // font's last drawing stay those of the drawing that made them.
+  double Xmin, Xmax, Ymin, Ymax;
+  FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
+  struct TKeepBounds {
+    TShxFont &Font;
+    double Xmin, Xmax, Ymin, Ymax;
+    ~TKeepBounds()
+    {
+      Font.ResetBounds();
+      if (Xmin <= Xmax && Ymin <= Ymax) {
+        Font.ExtendFontBounds(Xmin, Ymin);
+        Font.ExtendFontBounds(Xmax, Ymax);
+      }
+    }
+  } KeepBounds{*FFont, Xmin, Xmax, Ymin, Ymax};
+  for (int Row = AFirst; Row <= ALast; ++Row) {
+    QImage &Picture = FPictures[std::size_t(Row)];
+    if (!Picture.isNull())
+      continue;
+    if (!FBox || Row >= FFont->Count() || FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)]) {
+      Picture = FPainter->Blank();
+    } else {
+      try {
+        Picture = FPainter->Draw(*FFont, Row);
+      } catch (const EShxError &) {
+        // One bad glyph must not cost the list: an empty frame, and its
+        // tool tip says what went wrong.
+        Picture = FPainter->Blank();
+        FFailed[std::size_t(Row)] = true;
+      }
+    }
+    Picture.setDevicePixelRatio(FRatio);
+    FOrder.push_back(Row);
+    FPictureBytes += Picture.sizeInBytes();
+  }
+  // Over the budget: drop the oldest, but never what was just drawn.
+  while (FPictureBytes > PictureBudget && int(FOrder.size()) > ALast - AFirst + 1) {
+    QImage &Old = FPictures[std::size_t(FOrder.front())];
+    FPictureBytes -= Old.sizeInBytes();
+    Old = QImage();
+    FOrder.pop_front();
+  }
+}
+
 QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
 {
   if (!AIndex.isValid() || AIndex.row() >= int(FNumbers.size()))
     return QVariant();
+  const int Row = AIndex.row();
   switch (ARole) {
   case Qt::DisplayRole:
-    return GlyphCaption(FNumbers[std::size_t(AIndex.row())]);
+    return GlyphCaption(FNumbers[std::size_t(Row)], FHexCaptions);
   case Qt::DecorationRole:
-    return QPixmap::fromImage(FThumbnails[std::size_t(AIndex.row())]);
+    if (FPictures[std::size_t(Row)].isNull())
+      DrawRows(Row, Row + DrawAhead);
+    return QPixmap::fromImage(FPictures[std::size_t(Row)]);
+  case Qt::ToolTipRole: {
+    if (!FFont || Row >= FFont->Count())
+      return QVariant();
+    QString Tip = GlyphToolTip(*FFont, Row);
+    if (FFailed[std::size_t(Row)])
+      Tip += QStringLiteral("\nСимвол не отрисовывается: ошибка в его описании.");
+    return Tip;
+  }
+  case Qt::UserRole:
+    return int(FNumbers[std::size_t(Row)]);
   default:
     return QVariant();
   }

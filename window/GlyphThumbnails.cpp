@@ -32,7 +32,6 @@ int RoundToPixel(double AValue)
   return int(std::nearbyint(std::clamp(AValue, -1e6, 1e6)));
 }
 
-static_assert(ThumbnailSize % 8 == 0);
 
 // Eight one-byte marks read as one integer: the position of the first
 // non-zero mark in memory order, and the shift of the mark at position K.
@@ -63,20 +62,22 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
   int ColorCount = 1;
   QRgb LastColor = White;
   uchar LastIndex = 0;
-  QImage Result(ThumbnailSize, ThumbnailSize, QImage::Format_Indexed8);
+  const int Size = AWork.width();
+  QImage Result(Size, Size, QImage::Format_Indexed8);
   const QRgb *Src = reinterpret_cast<const QRgb *>(AWork.constBits());
   uchar *Dst = Result.bits();
   const int SrcStride = int(AWork.bytesPerLine() / sizeof(QRgb));
   const int DstStride = int(Result.bytesPerLine());
-  for (int Y = 0; Y < ThumbnailSize; ++Y, Src += SrcStride, Dst += DstStride) {
+  // Marks of a row, padded to whole blocks of eight that stay unmarked.
+  uchar Marks[ThumbnailMaxPixels + 8] = {};
+  for (int Y = 0; Y < Size; ++Y, Src += SrcStride, Dst += DstStride) {
     // Most of a thumbnail is white. Mark the other pixels first, in a loop
     // the compiler turns into vector compares (the marks are a local array,
     // which the source cannot overlap), then index only those.
-    uchar Marks[ThumbnailSize];
-    for (int X = 0; X < ThumbnailSize; ++X)
+    for (int X = 0; X < Size; ++X)
       Marks[X] = Src[X] != White;
-    std::memset(Dst, 0, ThumbnailSize);
-    for (int X = 0; X < ThumbnailSize; X += 8) {
+    std::memset(Dst, 0, std::size_t(Size));
+    for (int X = 0; X < Size; X += 8) {
       std::uint64_t Block;
       std::memcpy(&Block, Marks + X, sizeof Block);
       // The marked pixels of the eight, left to right.
@@ -125,7 +126,7 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
 
 } // namespace
 
-TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont)
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont)
 {
   AFont.SetTextHeight(10.0);
   AFont.SetWidthFactor(1.0);
@@ -135,70 +136,135 @@ TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont)
   AFont.SetUpsideDown(false);
   AFont.CalcBounds(true);
 
-  double MinX = MaxDouble, MaxX = -MaxDouble, MinY = MaxDouble, MaxY = -MaxDouble;
+  TThumbnailBox Box;
+  Box.ArcSmoothness = AFont.ArcSmoothness();
   for (int I = 0; I < AFont.Count(); ++I) {
     double X0, X1, Y0, Y1;
     AFont.Shapes(I).GetBounds(X0, X1, Y0, Y1);
-    MinX = std::min(MinX, X0);
-    MaxX = std::max(MaxX, X1);
-    MinY = std::min(MinY, Y0);
-    MaxY = std::max(MaxY, Y1);
+    Box.MinX = std::min(Box.MinX, X0);
+    Box.MaxX = std::max(Box.MaxX, X1);
+    Box.MinY = std::min(Box.MinY, Y0);
+    Box.MaxY = std::max(Box.MaxY, Y1);
   }
+  return Box;
+}
 
+TThumbnailMapping MapThumbnails(const TThumbnailBox &ABox, int ASize, int AMargin)
+{
   TThumbnailMapping Mapping;
-  const double Size = MaxX - MinX > MaxY - MinY ? MaxX - MinX : MaxY - MinY;
+  Mapping.Size = std::clamp(ASize, 8, ThumbnailMaxPixels);
+  Mapping.ArcSmoothness = ABox.ArcSmoothness;
+  AMargin = std::clamp(AMargin, 0, Mapping.Size / 2);
+  const double Size = ABox.MaxX - ABox.MinX > ABox.MaxY - ABox.MinY ? ABox.MaxX - ABox.MinX
+                                                                    : ABox.MaxY - ABox.MinY;
   if (std::isfinite(Size) && Size > 0.0)
-    Mapping.K = (ThumbnailSize - ThumbnailMargin) / Size;
-  AFont.SetTextHeight(10.0 * Mapping.K);
-  // Without shapes the union is empty (infinite size): keep the default origin.
-  if (MinX <= MaxX && MinY <= MaxY) {
-    Mapping.OX = RoundToPixel(std::fabs(MinX * Mapping.K)) + ThumbnailMargin / 2;
-    Mapping.OY = ThumbnailSize - RoundToPixel(std::fabs(MinY * Mapping.K)) - ThumbnailMargin / 2;
+    Mapping.K = (Mapping.Size - AMargin) / Size;
+  Mapping.OX = AMargin / 2;
+  Mapping.OY = Mapping.Size - AMargin / 2;
+  // Without shapes the union is empty (infinite size): keep that origin.
+  if (ABox.MinX <= ABox.MaxX && ABox.MinY <= ABox.MaxY) {
+    Mapping.OX = RoundToPixel(std::fabs(ABox.MinX * Mapping.K)) + AMargin / 2;
+    Mapping.OY = Mapping.Size - RoundToPixel(std::fabs(ABox.MinY * Mapping.K)) - AMargin / 2;
   }
   return Mapping;
+}
+
+TThumbnailMapping MeasureGlyphThumbnails(TShxFont &AFont)
+{
+  const TThumbnailMapping Mapping = MapThumbnails(MeasureGlyphExtents(AFont));
+  AFont.SetTextHeight(10.0 * Mapping.K);
+  return Mapping;
+}
+
+struct TThumbnailPainter::TData {
+  TThumbnailMapping Mapping;
+  TColor GlyphColor;
+  QImage Blank;
+  QImage Work;
+  std::unique_ptr<TQtCanvas> Canvas;
+  QList<QRgb> Table;
+};
+
+TThumbnailPainter::TThumbnailPainter(const TThumbnailMapping &AMapping, TColor AFrameColor,
+                                     TColor AGlyphColor)
+  : FData(std::make_unique<TData>())
+{
+  TData &D = *FData;
+  D.Mapping = AMapping;
+  D.GlyphColor = AGlyphColor;
+  const int Size = AMapping.Size;
+  // The empty framed picture, drawn once and copied under every glyph.
+  D.Blank = QImage(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter BlankPainter(&D.Blank);
+    BlankPainter.fillRect(D.Blank.rect(), Qt::white);
+    const QColor FrameColor = ToQColor(AFrameColor);
+    // The frame runs along the outermost pixels and leaves out the corner
+    // pixels: a rectangle over the whole picture with 3 x 3 rounded corners.
+    const QRect FrameLines[4] = {QRect(1, 0, Size - 2, 1), QRect(1, Size - 1, Size - 2, 1),
+                                 QRect(0, 1, 1, Size - 2), QRect(Size - 1, 1, 1, Size - 2)};
+    for (const QRect &Line : FrameLines)
+      BlankPainter.fillRect(Line, FrameColor);
+  }
+  D.Work = QImage(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  D.Canvas = std::make_unique<TQtCanvas>(&D.Work);
+  D.Canvas->Painter()->setRenderHint(QPainter::Antialiasing, false);
+}
+
+TThumbnailPainter::~TThumbnailPainter() = default;
+
+void TThumbnailPainter::PrepareFont(TShxFont &AFont) const
+{
+  AFont.SetTextHeight(10.0 * FData->Mapping.K);
+  AFont.SetWidthFactor(1.0);
+  AFont.SetObliqueAngle(0.0);
+  AFont.SetLineWeight(0.0);
+  AFont.SetBackwards(false);
+  AFont.SetUpsideDown(false);
+  if (FData->Mapping.ArcSmoothness > 0)
+    AFont.SetArcSmoothness(FData->Mapping.ArcSmoothness);
+}
+
+QImage TThumbnailPainter::Draw(TShxFont &AFont, int AIndex)
+{
+  TData &D = *FData;
+  const int Size = D.Mapping.Size;
+  QPainter &Painter = *D.Canvas->Painter();
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Painter.drawImage(0, 0, D.Blank);
+  Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+  D.Canvas->SetPenColor(D.GlyphColor);
+  D.Canvas->SetPenStyle(TPenStyle::psSolid);
+  const TMapInfo Map{Size, Size, Size, -Size, D.Mapping.OX, D.Mapping.OY};
+  const int OldMode = ApplyMapInfo(*D.Canvas, Map);
+  // The mapping is put back also when the drawing fails, so the next
+  // picture starts from the same state.
+  struct TRestore {
+    TQtCanvas &Canvas;
+    int Mode;
+    ~TRestore()
+    {
+      Canvas.SetViewportOrg(0, 0);
+      Canvas.SetMapMode(Mode);
+    }
+  } Restore{*D.Canvas, OldMode};
+  AFont.DrawChar(D.Canvas.get(), AFont.Shapes(AIndex).Number(), 0, 0, Map);
+  return ToThumbnail(D.Work, D.Table);
+}
+
+QImage TThumbnailPainter::Blank()
+{
+  return ToThumbnail(FData->Blank, FData->Table);
 }
 
 void DrawGlyphThumbnails(TShxFont &AFont, const TThumbnailMapping &AMapping, TColor AFrameColor,
                          TColor AGlyphColor, std::vector<QImage> &AThumbnails)
 {
-  // The empty framed picture, drawn once and copied under every glyph.
-  QImage Blank(ThumbnailSize, ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter BlankPainter(&Blank);
-    BlankPainter.fillRect(Blank.rect(), Qt::white);
-    const QColor FrameColor = ToQColor(AFrameColor);
-    // The frame runs along the outermost pixels and leaves out the corner
-    // pixels: a 64 x 64 rectangle with 3 x 3 rounded corners.
-    const QRect FrameLines[4] = {
-        QRect(1, 0, ThumbnailSize - 2, 1), QRect(1, ThumbnailSize - 1, ThumbnailSize - 2, 1),
-        QRect(0, 1, 1, ThumbnailSize - 2), QRect(ThumbnailSize - 1, 1, 1, ThumbnailSize - 2)};
-    for (const QRect &Line : FrameLines)
-      BlankPainter.fillRect(Line, FrameColor);
-  }
-
-  QImage Work(ThumbnailSize, ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
-  TQtCanvas Canvas(&Work);
-  QPainter &Painter = *Canvas.Painter();
-  Painter.setRenderHint(QPainter::Antialiasing, false);
-  const TMapInfo Map{ThumbnailSize,  ThumbnailSize, ThumbnailSize,
-                     -ThumbnailSize, AMapping.OX,   AMapping.OY};
-  QList<QRgb> Table;
-
+  TThumbnailPainter Painter(AMapping, AFrameColor, AGlyphColor);
   AThumbnails.reserve(AThumbnails.size() + std::size_t(AFont.Count()));
-  for (int I = 0; I < AFont.Count(); ++I) {
-    Painter.setCompositionMode(QPainter::CompositionMode_Source);
-    Painter.drawImage(0, 0, Blank);
-    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
-    Canvas.SetPenColor(AGlyphColor);
-    Canvas.SetPenStyle(TPenStyle::psSolid);
-    const int OldMode = ApplyMapInfo(Canvas, Map);
-    AFont.DrawChar(&Canvas, AFont.Shapes(I).Number(), 0, 0, Map);
-    Canvas.SetViewportOrg(0, 0);
-    Canvas.SetMapMode(OldMode);
-
-    AThumbnails.push_back(ToThumbnail(Work, Table));
-  }
+  for (int I = 0; I < AFont.Count(); ++I)
+    AThumbnails.push_back(Painter.Draw(AFont, I));
 }
 
 std::vector<QImage> MakeGlyphThumbnails(TShxFont &AFont, TColor AFrameColor, TColor AGlyphColor)

@@ -1,28 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "UfrmMain.h"
+#include "BigFontTextPage.h"
 
 #include "Dialogs.h"
+#include "GlyphInfo.h"
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
+#include "ShxCadText.h"
 #include "UfrmAbout.h"
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -36,10 +43,13 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -66,19 +76,6 @@ QString TrimControls(const QString &AText)
   return AText.mid(Start, End - Start);
 }
 
-// Extents that can be drawn: finite, not empty, and within pixel range.
-bool DrawableExtents(double AXmin, double AXmax, double AYmin, double AYmax)
-{
-  const double Limit = INT_MAX / 2;
-  return AXmin <= AXmax && AYmin <= AYmax && std::fabs(AXmin) < Limit && std::fabs(AXmax) < Limit &&
-         std::fabs(AYmin) < Limit && std::fabs(AYmax) < Limit;
-}
-
-int RoundToPixel(double AValue)
-{
-  return int(std::nearbyint(AValue));
-}
-
 QIcon ThemeIcon(const QString &AName, QStyle::StandardPixmap AFallback)
 {
   return QIcon::fromTheme(AName, QApplication::style()->standardIcon(AFallback));
@@ -100,6 +97,46 @@ QIcon TextIcon()
   Painter.setPen(QApplication::palette().color(QPalette::WindowText));
   Painter.drawText(Pixmap.rect(), Qt::AlignCenter, TfrmMain::tr("Т"));
   return QIcon(Pixmap);
+}
+
+// Zoom and fit pictures where the icon theme has none: a magnifier with a
+// plus or a minus, or four corners around a square.
+enum class TViewIcon { ZoomIn, ZoomOut, Fit };
+
+QIcon ViewIcon(TViewIcon AKind)
+{
+  const char *const Names[] = {"zoom-in", "zoom-out", "zoom-fit-best"};
+  QIcon Theme = QIcon::fromTheme(QString::fromLatin1(Names[int(AKind)]));
+  if (!Theme.isNull())
+    return Theme;
+  QIcon Icon;
+  for (const int Scale : {1, 2}) {
+    QPixmap Pixmap(16 * Scale, 16 * Scale);
+    Pixmap.setDevicePixelRatio(Scale);
+    Pixmap.fill(Qt::transparent);
+    QPainter Painter(&Pixmap);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.6,
+                        Qt::SolidLine, Qt::RoundCap));
+    if (AKind == TViewIcon::Fit) {
+      const QPointF Corners[4][3] = {{{1.5, 5.5}, {1.5, 1.5}, {5.5, 1.5}},
+                                     {{10.5, 1.5}, {14.5, 1.5}, {14.5, 5.5}},
+                                     {{14.5, 10.5}, {14.5, 14.5}, {10.5, 14.5}},
+                                     {{5.5, 14.5}, {1.5, 14.5}, {1.5, 10.5}}};
+      for (const auto &Corner : Corners)
+        Painter.drawPolyline(Corner, 3);
+      Painter.drawRect(QRectF(5.5, 5.5, 5, 5));
+    } else {
+      Painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+      Painter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      Painter.drawLine(QPointF(4, 6), QPointF(8, 6));
+      if (AKind == TViewIcon::ZoomIn)
+        Painter.drawLine(QPointF(6, 4), QPointF(6, 8));
+    }
+    Painter.end();
+    Icon.addPixmap(Pixmap);
+  }
+  return Icon;
 }
 
 // The small marker drawn before every ordinary row of the information list.
@@ -129,6 +166,22 @@ void LayOutNow(QWidget *AWidget)
       LayOutNow(Child);
 }
 
+// The folder or *.shx file among dropped or given URLs, or an empty text.
+QString DroppedPath(const QMimeData *AData)
+{
+  if (!AData || !AData->hasUrls())
+    return QString();
+  for (const QUrl &Url : AData->urls()) {
+    if (!Url.isLocalFile())
+      continue;
+    const QFileInfo Info(Url.toLocalFile());
+    if (Info.isDir() || (Info.isFile() && Info.suffix().compare(QStringLiteral("shx"),
+                                                                 Qt::CaseInsensitive) == 0))
+      return Info.absoluteFilePath();
+  }
+  return QString();
+}
+
 QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
 {
   auto *Layout = new QVBoxLayout(AParent);
@@ -155,34 +208,6 @@ void ListFontFiles(const QString &ADir, QStringList &AStrings)
   AStrings = Dir.entryList();
 }
 
-TGlyphImage::TGlyphImage(QWidget *AParent) : QWidget(AParent)
-{
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  setMinimumSize(1, 1);
-}
-
-void TGlyphImage::SetPicture(const QPixmap &APicture)
-{
-  FPicture = APicture;
-  update();
-}
-
-void TGlyphImage::paintEvent(QPaintEvent *)
-{
-  QPainter Painter(this);
-  Painter.drawPixmap(0, 0, FPicture);
-}
-
-void TGlyphImage::mousePressEvent(QMouseEvent *AEvent)
-{
-  emit MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
-}
-
-void TGlyphImage::resizeEvent(QResizeEvent *)
-{
-  emit Resized();
-}
-
 TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(AParent)
 {
   setObjectName(QStringLiteral("frmMain"));
@@ -191,14 +216,30 @@ TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(
   WindowFont.setPixelSize(11);
   setFont(WindowFont);
 
+  setAcceptDrops(true);
+  FState.Load(AIniFileName);
+
   CreateActions();
   CreateComponents();
-  resize(811, 583);
-  if (const QScreen *Screen = screen())
+  // The designed size, or less on a small screen (a 1000-pixel screen at
+  // a scale of 1.75 has 571 logical pixels): the first window fits.
+  QSize Size(811, 583);
+  if (const QScreen *Screen = screen()) {
+    // Room for the title bar and borders the window manager adds.
+    const QSize Room = Screen->availableGeometry().size() - QSize(16, 48);
+    Size = Size.boundedTo(Room).expandedTo(minimumSizeHint());
+    resize(Size);
     move(Screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  } else {
+    resize(Size);
+  }
+  // Where the user left it; Qt keeps a restored window on a screen.
+  if (!FState.Geometry.isEmpty())
+    restoreGeometry(FState.Geometry);
   ensurePolished();
   LayOutNow(this);
-  vSplitter->setSizes({LeftPanelWidth, vSplitter->width() - LeftPanelWidth});
+  if (FState.SplitterState.isEmpty() || !vSplitter->restoreState(FState.SplitterState))
+    vSplitter->setSizes({LeftPanelWidth, vSplitter->width() - LeftPanelWidth});
   LayOutNow(vSplitter);
 
   FormCreate(AIniFileName);
@@ -223,6 +264,11 @@ void TfrmMain::CreateActions()
       NewAction("acFileSelDir", tr("Открыть..."),
                 tr("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                 ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
+  acFileOpenFont =
+      NewAction("acFileOpenFont", tr("Открыть файл шрифта..."),
+                tr("Открыть файл шрифта (*.shx)..."),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                ThemeIcon(QStringLiteral("font-x-generic"), QStyle::SP_FileIcon));
   acFileExportAsShp =
       NewAction("acFileExportAsShp", tr("Экспорт как SHP..."),
                 tr("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -231,7 +277,25 @@ void TfrmMain::CreateActions()
                        QKeySequence(Qt::CTRL | Qt::Key_R),
                        ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
   acDrawText = NewAction("acDrawText", tr("Текст"), tr("Отобразить текст"),
-                         QKeySequence(), TextIcon());
+                         QKeySequence(Qt::CTRL | Qt::Key_T), TextIcon());
+  acViewFit = NewAction("acViewFit", tr("Вписать"),
+                        tr("Вписать рисунок в окно (F, Ctrl+0)"),
+                        QKeySequence(Qt::CTRL | Qt::Key_0),
+                        ViewIcon(TViewIcon::Fit));
+  acViewZoomIn = NewAction("acViewZoomIn", tr("Увеличить"),
+                           tr("Увеличить (Ctrl++, колесо мыши)"),
+                           QKeySequence(QKeySequence::ZoomIn),
+                           ViewIcon(TViewIcon::ZoomIn));
+  // Ctrl+= as well: on most keyboards "+" is Shift+=.
+  acViewZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  acViewZoomOut = NewAction("acViewZoomOut", tr("Уменьшить"),
+                            tr("Уменьшить (Ctrl+-, колесо мыши)"),
+                            QKeySequence(QKeySequence::ZoomOut),
+                            ViewIcon(TViewIcon::ZoomOut));
+  acCopyDefinition = new QAction(ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon),
+                                 tr("Копировать"), this);
+  acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
+  acCopyDefinition->setToolTip(tr("Копировать описание символа"));
   acHelpContents = NewAction("acHelpContents", tr("&Содержание..."),
                              tr("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
   acHelpAbout = NewAction(
@@ -264,11 +328,23 @@ void TfrmMain::CreateComponents()
   tbMain->setMovable(false);
   tbMain->setFloatable(false);
   tbMain->addAction(acFileSelDir);
+  // The folder button drops down the recent folders.
+  pmRecent = new QMenu(this);
+  pmRecent->setObjectName(QStringLiteral("pmRecent"));
+  if (auto *FolderButton = qobject_cast<QToolButton *>(tbMain->widgetForAction(acFileSelDir))) {
+    FolderButton->setMenu(pmRecent);
+    FolderButton->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  tbMain->addAction(acFileOpenFont);
   tbMain->addSeparator();
   tbMain->addAction(acFileExportAsShp);
   tbMain->addSeparator();
   tbMain->addAction(acRedraw);
   tbMain->addAction(acDrawText);
+  tbMain->addSeparator();
+  tbMain->addAction(acViewFit);
+  tbMain->addAction(acViewZoomIn);
+  tbMain->addAction(acViewZoomOut);
   tbMain->addSeparator();
   pmHelp = new QMenu(this);
   pmHelp->setObjectName(QStringLiteral("pmHelp"));
@@ -313,22 +389,37 @@ void TfrmMain::CreateComponents()
   tsGlyphs = new QWidget;
   tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
   QVBoxLayout *GlyphsLayout = NewColumn(tsGlyphs, 0);
+  auto *FindRow = new QHBoxLayout;
+  FindRow->setContentsMargins(2, 2, 2, 2);
+  FindRow->setSpacing(4);
+  edGlyphFind = new QLineEdit(tsGlyphs);
+  edGlyphFind->setObjectName(QStringLiteral("edGlyphFind"));
+  edGlyphFind->setPlaceholderText(tr("Найти: 65, 0x41, 41h, U+0416 или Ж"));
+  edGlyphFind->setToolTip(
+      tr("Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти"));
+  edGlyphFind->setClearButtonEnabled(true);
+  FindRow->addWidget(edGlyphFind, 1);
+  cbThumbSize = new QComboBox(tsGlyphs);
+  cbThumbSize->setObjectName(QStringLiteral("cbThumbSize"));
+  cbThumbSize->setToolTip(tr("Размер миниатюр"));
+  for (const int Size : TViewerState::ThumbnailSizes)
+    cbThumbSize->addItem(QString::number(Size), Size);
+  FindRow->addWidget(cbThumbSize);
+  GlyphsLayout->addLayout(FindRow);
   lvGlyphs = new QListView(tsGlyphs);
   lvGlyphs->setObjectName(QStringLiteral("lvGlyphs"));
   ilGlyphs = new TGlyphListModel(this);
   lvGlyphs->setModel(ilGlyphs);
   lvGlyphs->setViewMode(QListView::IconMode);
-  lvGlyphs->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
   lvGlyphs->setUniformItemSizes(true);
+  // Laid out in batches: a font of 65,534 glyphs shows its first rows
+  // before the last ones have their places.
+  lvGlyphs->setLayoutMode(QListView::Batched);
   lvGlyphs->setMovement(QListView::Static);
   lvGlyphs->setResizeMode(QListView::Adjust);
   lvGlyphs->setWrapping(true);
   lvGlyphs->setWordWrap(true);
   lvGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
-  // A cell is a little wider than a thumbnail; a caption too long for it,
-  // such as "65535 (0xFFFF)", wraps to a second line at its space.
-  const QFontMetrics Metrics(lvGlyphs->font());
-  lvGlyphs->setGridSize(QSize(ThumbnailSize + 16, ThumbnailSize + 2 * Metrics.height() + 8));
   GlyphsLayout->addWidget(lvGlyphs);
   pcInfo->addTab(tsGlyphs, tr("&Символы"));
 
@@ -347,6 +438,15 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
+  cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
+  cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
+  cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
+                                        "%%% — знак процента, %%nnn — символ с кодом nnn, "
+                                        "%%u и %%o — подчёркивание и надчёркивание"));
+  TextLayout->addWidget(cbCadCodes);
+  pnlBigFontText = new TBigFontTextPage(tsText);
+  pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
+  TextLayout->addWidget(pnlBigFontText);
   pcInfo->addTab(tsText, tr("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -355,8 +455,12 @@ void TfrmMain::CreateComponents()
   pnlGlyph->setObjectName(QStringLiteral("pnlGlyph"));
   pnlGlyph->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   QVBoxLayout *GlyphLayout = NewColumn(pnlGlyph, 2);
-  imGlyph = new TGlyphImage(pnlGlyph);
+  imGlyph = new TGlyphView(pnlGlyph);
   imGlyph->setObjectName(QStringLiteral("imGlyph"));
+  imGlyph->SetFont(&CurrentFont());
+  imGlyph->setToolTip(QStringLiteral("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
+                                     "F — вписать, Ctrl+щелчок — начало координат, "
+                                     "Shift+щелчок — начало в центре"));
   GlyphLayout->addWidget(imGlyph);
 
   vSplitter->addWidget(pnlLeft);
@@ -376,8 +480,17 @@ void TfrmMain::CreateComponents()
   memGlyphDef->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memGlyphDef->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memGlyphDef->setFixedHeight(105);
+  memGlyphDef->setReadOnly(true);
+  // Read-only but selectable from the keyboard too, and copied whole when
+  // nothing is selected.
+  memGlyphDef->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  memGlyphDef->setContextMenuPolicy(Qt::CustomContextMenu);
   CentralLayout->addWidget(memGlyphDef);
 
+  // The glyph's summary, then the special codes it uses.
+  sbGlyphInfo = new QLabel(this);
+  sbGlyphInfo->setObjectName(QStringLiteral("sbGlyphInfo"));
+  statusBar()->addWidget(sbGlyphInfo);
   sBar = new QLabel(this);
   sBar->setObjectName(QStringLiteral("sBar"));
   statusBar()->addWidget(sBar, 1);
@@ -387,6 +500,32 @@ void TfrmMain::ConnectHandlers()
 {
   const auto Queued = Qt::QueuedConnection;
   connect(acFileSelDir, &QAction::triggered, this, &TfrmMain::acFileSelDirExecute, Queued);
+  connect(acFileOpenFont, &QAction::triggered, this, &TfrmMain::acFileOpenFontExecute, Queued);
+  connect(acViewFit, &QAction::triggered, this, &TfrmMain::acViewFitExecute, Queued);
+  connect(
+      acViewZoomIn, &QAction::triggered, this,
+      [this] { acViewZoomExecute(TGlyphView::ZoomStep); }, Queued);
+  connect(
+      acViewZoomOut, &QAction::triggered, this,
+      [this] { acViewZoomExecute(1 / TGlyphView::ZoomStep); }, Queued);
+  connect(
+      acCopyDefinition, &QAction::triggered, this,
+      [this] {
+        QString Selected = memGlyphDef->textCursor().selectedText();
+        QApplication::clipboard()->setText(
+            Selected.isEmpty() ? memGlyphDef->toPlainText()
+                               : Selected.replace(QChar::ParagraphSeparator, u'\n'));
+      },
+      Queued);
+  connect(memGlyphDef, &QWidget::customContextMenuRequested, this,
+          &TfrmMain::memGlyphDefContextMenu);
+  connect(edGlyphFind, &QLineEdit::returnPressed, this, &TfrmMain::edGlyphFindReturnPressed,
+          Queued);
+  connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange,
+          Queued);
+  connect(imGlyph, &TGlyphView::ViewChanged, this, &TfrmMain::imGlyphViewChanged);
+  connect(imGlyph, &TGlyphView::DrawFailed, this, &TfrmMain::ShowError, Queued);
+  connect(pmRecent, &QMenu::aboutToShow, this, &TfrmMain::FillRecentMenu);
   connect(acFileExportAsShp, &QAction::triggered, this, &TfrmMain::acFileExportAsShpExecute,
           Queued);
   connect(acRedraw, &QAction::triggered, this, &TfrmMain::acRedrawExecute, Queued);
@@ -396,8 +535,8 @@ void TfrmMain::ConnectHandlers()
   connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);
-  connect(imGlyph, &TGlyphImage::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
-  connect(imGlyph, &TGlyphImage::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
+  connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
+  connect(imGlyph, &TGlyphView::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
   connect(vSplitter, &QSplitter::splitterMoved, this, &TfrmMain::vSplitterMoved, Queued);
   connect(dgParams, &TParamGrid::ActionCellPressed, this, &TfrmMain::dgParamsSelectCell, Queued);
 }
@@ -412,14 +551,86 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
+  pnlBigFontText->Load(AIniFileName);
+
+  cbCadCodes->setChecked(FOptions->CadCodes());
+  connect(cbCadCodes, &QCheckBox::toggled, this, [this](bool AChecked) {
+    FOptions->SetCadCodes(AChecked);
+    if (FLastDraw == ldText)
+      RedrawView();
+  });
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
   dgParams->setModel(FParamsModel);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
+  ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
+  {
+    const QSignalBlocker Blocker(cbThumbSize);
+    cbThumbSize->setCurrentIndex(std::max(0, cbThumbSize->findData(FState.ThumbnailSize)));
+  }
+  ApplyThumbnailSize();
+  imGlyph->SetZoom(FState.Zoom);
+  FillRecentMenu();
+
   FLastDraw = ldNone;
-  RedrawView();
+  RunGuarded([this] { RedrawView(); });
+}
+
+void TfrmMain::RunGuarded(const std::function<void()> &AWork)
+{
+  try {
+    AWork();
+  } catch (const EShxError &E) {
+    ShowError(LocalFontMessage(E.what()));
+  }
+}
+
+void TfrmMain::ShowError(const QString &AMessage)
+{
+  Dialogs().ShowError(this, AMessage);
+}
+
+void TfrmMain::Start(const QString &APath)
+{
+  if (!APath.isEmpty()) {
+    OpenPath(APath);
+    return;
+  }
+  if (FState.LastFolder.isEmpty() || !QFileInfo(FState.LastFolder).isDir())
+    return;
+  const QString Font = QDir(FState.LastFolder).filePath(FState.LastFont);
+  OpenPath(!FState.LastFont.isEmpty() && QFileInfo(Font).isFile() ? Font : FState.LastFolder);
+}
+
+void TfrmMain::OpenPath(const QString &APath)
+{
+  // A desktop launcher may hand over a URL (file:///...) rather than a path.
+  const QUrl Url(APath);
+  const QFileInfo Info(Url.isLocalFile() ? Url.toLocalFile() : APath);
+  if (Info.isDir())
+    RunGuarded([&] { OpenFolder(Info.absoluteFilePath()); });
+  else if (Info.isFile())
+    RunGuarded([&] { OpenFolder(Info.absolutePath(), Info.fileName()); });
+  else
+    ShowError(tr("Нет такого файла или папки: %1").arg(QDir::toNativeSeparators(APath)));
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+  if (!DroppedPath(AEvent->mimeData()).isEmpty())
+    AEvent->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *AEvent)
+{
+  const QString Path = DroppedPath(AEvent->mimeData());
+  if (Path.isEmpty())
+    return;
+  AEvent->acceptProposedAction();
+  // Opened after the drop has finished, not inside the drag's own loop.
+  QMetaObject::invokeMethod(this, [this, Path] { OpenPath(Path); }, Qt::QueuedConnection);
 }
 
 // The pages of a tab widget get their sizes only when it is shown, so the
@@ -430,6 +641,13 @@ void TfrmMain::showEvent(QShowEvent *AEvent)
   if (!FShown) {
     FShown = true;
     pvFontInfo->SetNameWidth(pvFontInfo->width() / 2);
+    // Pictures are drawn at the screen's pixel ratio: again on another screen.
+    if (QWindow *Window = windowHandle())
+      connect(Window, &QWindow::screenChanged, this, [this] {
+        ApplyThumbnailSize();
+        imGlyph->Refresh();
+      });
+    ApplyThumbnailSize();
   }
 }
 
@@ -437,7 +655,14 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
 {
   // Saved here, not only by the settings' destructor, so that a failure to
   // write the file reaches the user.
-  FOptions->Save();
+  RunGuarded([this] { FOptions->Save(); });
+  FState.Geometry = saveGeometry();
+  FState.SplitterState = vSplitter->saveState();
+  FState.Zoom = imGlyph->Zoom();
+  FState.LastFolder = FFontsDirPath;
+  FState.LastFont = FFontFileName;
+  RunGuarded([this] { FState.Save(FOptions->FileName()); });
+  pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -445,15 +670,49 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
 
 void TfrmMain::acFileSelDirExecute()
 {
-  const QString Start =
-      !FFontsDirPath.isEmpty() && QDir(FFontsDirPath).exists() ? FFontsDirPath : QString();
-  QString Dir = Dialogs().GetExistingDirectory(this, tr("Выберите папку:"), Start);
+  // The folder of this run, or else the one of the last run.
+  QString Start = FFontsDirPath.isEmpty() ? FState.LastFolder : FFontsDirPath;
+  if (!Start.isEmpty() && !QDir(Start).exists())
+    Start.clear();
+  const QString Dir = Dialogs().GetExistingDirectory(this, tr("Выберите папку:"), Start);
   if (Dir.isEmpty())
     return;
-  if (!Dir.endsWith(u'/'))
-    Dir += u'/';
-  FFontsDirPath = Dir;
+  RunGuarded([&] { OpenFolder(Dir); });
+}
+
+void TfrmMain::acFileOpenFontExecute()
+{
+  QString Start = FFontsDirPath.isEmpty() ? FState.LastFolder : FFontsDirPath;
+  if (!Start.isEmpty() && !QDir(Start).exists())
+    Start.clear();
+  const QString File =
+      Dialogs().GetOpenFileName(this, tr("Открыть файл шрифта"), Start,
+                                tr("Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)"));
+  if (!File.isEmpty())
+    OpenPath(File);
+}
+
+void TfrmMain::FillRecentMenu()
+{
+  pmRecent->clear();
+  for (const QString &Folder : std::as_const(FState.RecentFolders)) {
+    QAction *Item = pmRecent->addAction(QDir::toNativeSeparators(Folder));
+    connect(
+        Item, &QAction::triggered, this, [this, Folder] { OpenPath(Folder); }, Qt::QueuedConnection);
+  }
+  if (FState.RecentFolders.isEmpty())
+    pmRecent->addAction(tr("Недавних папок нет"))->setEnabled(false);
+}
+
+void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
+{
+  if (!ADir.endsWith(u'/'))
+    ADir += u'/';
+  FFontsDirPath = ADir;
+  if (!AFontName.isEmpty())
+    FFontFileName = AFontName;
   setWindowTitle(QStringLiteral("%1 - %2").arg(QApplication::applicationName(), FFontsDirPath));
+  FState.AddRecentFolder(QDir::cleanPath(ADir));
   FillFontList();
   // The entry shown is the one loaded: its name as the folder spells it (the
   // remembered name may differ in letter case, which matters on this file
@@ -477,19 +736,18 @@ void TfrmMain::FillFontList()
   cbFontNames->addItems(Names);
   if (Names.isEmpty())
     return;
-  int Index = 0;
-  for (int I = 0; I < Names.size(); ++I)
-    if (Names[I].compare(FFontFileName, Qt::CaseInsensitive) == 0) {
+  // The name as remembered, or else one that differs only in letter case.
+  int Index = int(Names.indexOf(FFontFileName));
+  for (int I = 0; Index < 0 && I < Names.size(); ++I)
+    if (Names[I].compare(FFontFileName, Qt::CaseInsensitive) == 0)
       Index = I;
-      break;
-    }
-  cbFontNames->setCurrentIndex(Index);
+  cbFontNames->setCurrentIndex(std::max(0, Index));
 }
 
 void TfrmMain::cbFontNamesChange()
 {
   FFontFileName = cbFontNames->currentIndex() >= 0 ? cbFontNames->currentText() : QString();
-  LoadSelectedFont();
+  RunGuarded([this] { LoadSelectedFont(); });
 }
 
 void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption)
@@ -504,7 +762,23 @@ void TfrmMain::LoadSelectedFont()
   if (FFontFileName.isEmpty())
     return;
   TShxFont &Font = CurrentFont();
-  Font.LoadFromFile(ToUtf8Path(Path));
+  // The previous font's pictures go before the next font comes in.
+  ilGlyphs->ReleaseThumbnails();
+  try {
+    Font.LoadFromFile(ToUtf8Path(Path));
+  } catch (const EShxError &) {
+    RestoreLoadedFont();
+    throw;
+  }
+  FLoadedPath = Path;
+#ifdef __GLIBC__
+  // The previous font and its pictures are freed now; hand the pages back,
+  // so that opening font after font does not keep growing the process.
+  malloc_trim(0);
+#endif
+  pnlBigFontText->Refill(FFontsDirPath, Font);
+  // Nothing of the previous font stays on show.
+  ClearGlyphDetails();
   FillGlyphList();
 
   TProps &Props = pvFontInfo->Props();
@@ -528,6 +802,44 @@ void TfrmMain::LoadSelectedFont()
     AddFontInfoRow(QStringLiteral("Encoding"), QString::number(Font.UniEncoding()), false);
     AddFontInfoRow(QStringLiteral("Type"), QString::number(Font.UniType()), false);
   }
+  if (Font.FontKind() == fkBigFont) {
+    AddFontInfoRow(tr("Диапазоны кодов"),
+                   QString::fromStdString(EscapeRangesText(Font.EscapeRanges())), false);
+    if (Font.IsExtendedBigFont())
+      AddFontInfoRow(tr("Ширина символа"), QString::number(Font.CharWidth()), false);
+  }
+  // The view shows what it showed, now in this font (a glyph only when one
+  // is selected, and the new list has none selected).
+  RedrawView();
+}
+
+void TfrmMain::RestoreLoadedFont()
+{
+  TShxFont &Font = CurrentFont();
+  bool Same = false;
+  if (!FLoadedPath.isEmpty()) {
+    try {
+      Font.LoadFromFile(ToUtf8Path(FLoadedPath));
+      Same = Font.Count() == ilGlyphs->rowCount();
+    } catch (const EShxError &) {
+    }
+  }
+  if (Same) {
+    lvGlyphs->viewport()->update();
+    return;
+  }
+  // The shown font is gone or changed: show nothing of it.
+  FLoadedPath.clear();
+  ilGlyphs->Clear();
+  ClearGlyphDetails();
+  imGlyph->ShowNothing();
+}
+
+void TfrmMain::ClearGlyphDetails()
+{
+  memGlyphDef->clear();
+  sBar->clear();
+  sbGlyphInfo->clear();
 }
 
 // Commands.
@@ -544,14 +856,19 @@ void TfrmMain::acFileExportAsShpExecute()
   if (FileName.isEmpty())
     return;
   Font.SetMaxStrLen(FOptions->MaxStrLen());
-  Font.ExportToShpFile(ToUtf8Path(FileName));
+  RunGuarded([&] { Font.ExportToShpFile(ToUtf8Path(FileName)); });
 }
 
 void TfrmMain::acHelpContentsExecute()
 {
-  // Whether a viewer opened it is not reported, as with any shell open.
-  Dialogs().OpenUrl(
-      QUrl::fromLocalFile(HelpDocumentPath()));
+  const QString Pdf = HelpDocumentPath();
+  const QString Shown = QDir::toNativeSeparators(Pdf);
+  if (!QFileInfo(Pdf).isFile())
+    ShowError(tr("Файл справки не найден:\n%1").arg(Shown));
+  else if (!Dialogs().OpenUrl(QUrl::fromLocalFile(Pdf)))
+    ShowError(tr("Не удалось открыть справку: не найдена программа для просмотра PDF.\n"
+                 "Файл справки: %1")
+                  .arg(Shown));
 }
 
 void TfrmMain::acHelpAboutExecute()
@@ -561,12 +878,113 @@ void TfrmMain::acHelpAboutExecute()
 
 void TfrmMain::acRedrawExecute()
 {
-  RedrawView();
+  RunGuarded([this] { RedrawView(); });
 }
 
 void TfrmMain::acDrawTextExecute()
 {
-  PaintView(&TfrmMain::DrawSampleText);
+  RunGuarded([this] { PaintView(ldText); });
+}
+
+// Zoom, fit and drag are view commands like an origin click: the view
+// takes the settings edited since its last drawing.
+void TfrmMain::acViewFitExecute()
+{
+  imGlyph->SetStyle(ViewStyle());
+  RunGuarded([this] { imGlyph->FitToView(); });
+}
+
+void TfrmMain::acViewZoomExecute(double AFactor)
+{
+  imGlyph->ZoomAt(AFactor, imGlyph->rect().center());
+  imGlyphViewChanged();
+}
+
+void TfrmMain::imGlyphViewChanged()
+{
+  imGlyph->SetStyle(ViewStyle());
+  FOptions->SetOrgX(imGlyph->Origin().x());
+  FOptions->SetOrgY(imGlyph->Origin().y());
+  FState.Zoom = imGlyph->Zoom();
+}
+
+void TfrmMain::memGlyphDefContextMenu(QPoint APos)
+{
+  QMenu Menu(this);
+  Menu.addAction(acCopyDefinition);
+  Menu.addSeparator();
+  Menu.addAction(tr("Выделить всё"), memGlyphDef, &QPlainTextEdit::selectAll);
+  Menu.exec(memGlyphDef->viewport()->mapToGlobal(APos));
+}
+
+void TfrmMain::edGlyphFindReturnPressed()
+{
+  const QString Text = edGlyphFind->text().trimmed();
+  if (Text.isEmpty())
+    return;
+  if (ilGlyphs->rowCount() == 0) {
+    statusBar()->showMessage(tr("Шрифт не загружен"), 5000);
+    return;
+  }
+  const std::optional<Word> Number = ParseGlyphQuery(CurrentFont(), Text);
+  if (!Number) {
+    statusBar()->showMessage(
+        tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ")
+            .arg(Text),
+        8000);
+    return;
+  }
+  const int Row = ilGlyphs->RowOfNumber(*Number);
+  if (Row < 0) {
+    const QString Character = GlyphCharacter(CurrentFont(), *Number);
+    statusBar()->showMessage(
+        tr("В шрифте нет символа %1%2")
+            .arg(GlyphCaption(*Number),
+                 Character.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(Character)),
+        8000);
+    return;
+  }
+  statusBar()->clearMessage();
+  const QModelIndex Index = ilGlyphs->index(Row);
+  ScrollToGlyph(Index);
+  if (SelectedGlyph() == Row)
+    RunGuarded([this] { PaintView(ldGlyph); });
+  else
+    lvGlyphs->setCurrentIndex(Index);
+}
+
+void TfrmMain::cbThumbSizeChange()
+{
+  const int Size = cbThumbSize->currentData().toInt();
+  if (Size <= 0)
+    return;
+  FState.ThumbnailSize = Size;
+  ApplyThumbnailSize();
+}
+
+void TfrmMain::ApplyThumbnailSize()
+{
+  const int Size = FState.ThumbnailSize;
+  lvGlyphs->setIconSize(QSize(Size, Size));
+  // A cell is a little wider than a thumbnail; a caption too long for it,
+  // such as "65535 (0xFFFF)", wraps to a second line at its space.
+  const QFontMetrics Metrics(lvGlyphs->font());
+  lvGlyphs->setGridSize(QSize(Size + 16, Size + 2 * Metrics.height() + 8));
+  ilGlyphs->SetThumbnailSize(Size, lvGlyphs->devicePixelRatioF());
+  // The chosen glyph stays in sight.
+  if (lvGlyphs->currentIndex().isValid())
+    ScrollToGlyph(lvGlyphs->currentIndex());
+}
+
+void TfrmMain::ScrollToGlyph(const QModelIndex &AIndex)
+{
+  // The list lays out a big font in batches, so that the first rows show
+  // at once; a row further on, and the scroll range, may not be there yet:
+  // lay out all now.
+  lvGlyphs->setLayoutMode(QListView::SinglePass);
+  lvGlyphs->doItemsLayout();
+  lvGlyphs->setLayoutMode(QListView::Batched);
+  lvGlyphs->scrollTo(AIndex, QAbstractItemView::PositionAtCenter);
 }
 
 // Glyph list and view.
@@ -580,157 +998,105 @@ int TfrmMain::SelectedGlyph() const
 void TfrmMain::FillGlyphList()
 {
   TShxFont &Font = CurrentFont();
-  // A failed measuring leaves the list as it was.
-  const TThumbnailMapping Mapping = MeasureGlyphThumbnails(Font);
-
-  std::vector<std::uint16_t> Numbers(std::size_t(Font.Count()));
-  for (int I = 0; I < Font.Count(); ++I)
-    Numbers[std::size_t(I)] = Font.Shapes(I).Number();
-  std::vector<QImage> Thumbnails;
-  // The list takes what was made, also the pictures before a failing one.
-  const auto Assign = qScopeGuard([&] { ilGlyphs->Assign(Numbers, std::move(Thumbnails)); });
-  DrawGlyphThumbnails(Font, Mapping, FFrameColor, ToTColor(palette().color(QPalette::Text)),
-                      Thumbnails);
-}
-
-void TfrmMain::PaintView(TDrawRoutine ADraw)
-{
-  const int W = std::max(1, imGlyph->width());
-  const int H = std::max(1, imGlyph->height());
-  QImage Bitmap(W, H, QImage::Format_RGB32);
-  Bitmap.fill(Qt::white);
-  {
-    TQtCanvas Canvas(&Bitmap);
-    const int OrgX = FOptions->OrgX();
-    const int OrgY = FOptions->OrgY();
-    const TMapInfo Map{W, H, W, -H, OrgX, OrgY};
-    const int OldMode = ApplyMapInfo(Canvas, Map);
-
-    Canvas.SetPenWidth(1);
-    Canvas.SetPenColor(FOptions->AxesColor());
-    Canvas.SetPenStyle(TPenStyle::psDot);
-    Canvas.MoveTo(-OrgX, 0);
-    Canvas.LineTo(W - OrgX, 0);
-    Canvas.MoveTo(0, OrgY);
-    Canvas.LineTo(0, OrgY - H);
-
-    Canvas.SetPenColor(ToTColor(palette().color(QPalette::Text)));
-    Canvas.SetPenStyle(TPenStyle::psSolid);
-
-    TShxFont &Font = CurrentFont();
-    Font.SetTextHeight(FOptions->TextHeight());
-    Font.SetWidthFactor(FOptions->WidthFactor());
-    Font.SetObliqueAngle(FOptions->ObliqueAngle());
-    Font.SetBackwards(FOptions->Backwards());
-    Font.SetUpsideDown(FOptions->UpsideDown());
-    Font.SetArcSmoothness(FOptions->ArcSmoothness());
-    Font.SetLineWeight(FOptions->LineWeight());
-
-    FPaintDrew = false;
-    if (ADraw)
-      (this->*ADraw)(&Canvas, Map);
-
-    // Only this paint's own drawing has a rectangle: the font's extents may
-    // otherwise be those of the last thumbnail, or empty.
-    double Xmin, Xmax, Ymin, Ymax;
-    Font.GetBounds(Xmin, Xmax, Ymin, Ymax);
-    if (FOptions->ShowBounds() && FPaintDrew && DrawableExtents(Xmin, Xmax, Ymin, Ymax)) {
-      ApplyMapInfo(Canvas, Map);
-      Canvas.SetPenWidth(1);
-      Canvas.SetPenColor(FOptions->BoundsColor());
-      Canvas.SetPenStyle(TPenStyle::psDot);
-      const int X0 = RoundToPixel(Xmin), X1 = RoundToPixel(Xmax);
-      const int Y0 = RoundToPixel(Ymin), Y1 = RoundToPixel(Ymax);
-      Canvas.MoveTo(X0, Y0);
-      Canvas.LineTo(X0, Y1);
-      Canvas.LineTo(X1, Y1);
-      Canvas.LineTo(X1, Y0);
-      Canvas.LineTo(X0, Y0);
-      Canvas.SetPenStyle(TPenStyle::psSolid);
-      Canvas.SetPenColor(clBlack);
-    }
-    Canvas.SetViewportOrg(0, 0);
-    Canvas.SetMapMode(OldMode);
+  // Only the extents pass runs now; each thumbnail is drawn when its row is
+  // first shown.
+  std::optional<TThumbnailBox> Box;
+  try {
+    Box = MeasureGlyphExtents(Font);
+  } catch (const EShxError &) {
+    // The list shows this font's glyphs, as empty frames: never the
+    // previous font's pictures.
+    ilGlyphs->SetFont(&Font, std::nullopt);
+    imGlyph->ShowNothing();
+    imGlyph->Redraw();
+    throw;
   }
-  imGlyph->SetPicture(QPixmap::fromImage(std::move(Bitmap)));
+  ilGlyphs->SetFont(&Font, Box);
 }
 
-void TfrmMain::DrawSelectedGlyph(TCanvas *ACanvas, const TMapInfo &AMapInfo)
+TGlyphViewStyle TfrmMain::ViewStyle() const
 {
-  TShxFont &Font = CurrentFont();
-  const int I = SelectedGlyph();
-  if (Font.Count() == 0 || I < 0 || I >= Font.Count())
-    return;
-  const TShxShape &Shape = Font.Shapes(I);
-  FPaintDrew = true;
-  Font.DrawChar(ACanvas, Shape.Number(), 0, 0, AMapInfo);
-  QString Definition = QString::fromStdString(Shape.GetGlyphDefinition(FOptions->MaxStrLen()));
-  Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  memGlyphDef->setPlainText(Definition);
-  ShowIncludedCodes();
-  FLastDraw = ldGlyph;
+  TGlyphViewStyle Style;
+  Style.TextHeight = FOptions->TextHeight();
+  Style.WidthFactor = FOptions->WidthFactor();
+  Style.ObliqueAngle = FOptions->ObliqueAngle();
+  Style.LineWeight = FOptions->LineWeight();
+  Style.Backwards = FOptions->Backwards();
+  Style.UpsideDown = FOptions->UpsideDown();
+  Style.ArcSmoothness = FOptions->ArcSmoothness();
+  Style.ShowBounds = FOptions->ShowBounds();
+  Style.AxesColor = FOptions->AxesColor();
+  Style.BoundsColor = FOptions->BoundsColor();
+  Style.InkColor = ToTColor(palette().color(QPalette::Text));
+  return Style;
 }
 
-void TfrmMain::DrawSampleText(TCanvas *ACanvas, const TMapInfo &AMapInfo)
+void TfrmMain::PaintView(TLastDraw AWhat)
 {
   TShxFont &Font = CurrentFont();
-  if (Font.Count() == 0)
-    return;
-  QString Text = memText->toPlainText();
-  Text.replace(u'\n', QStringLiteral("\r\n"));
-  Text = TrimControls(Text);
-  if (Text.isEmpty())
-    return;
-  FPaintDrew = true;
-  Font.DrawText(ACanvas, Text.toStdU16String(), 0, 0, AMapInfo);
-  FLastDraw = ldText;
+  imGlyph->SetStyle(ViewStyle());
+  imGlyph->SetOrigin(QPoint(FOptions->OrgX(), FOptions->OrgY()));
+  if (AWhat == ldGlyph) {
+    const int I = SelectedGlyph();
+    if (Font.Count() == 0 || I < 0 || I >= Font.Count()) {
+      imGlyph->ShowNothing();
+      imGlyph->Redraw();
+      return;
+    }
+    const TShxShape &Shape = Font.Shapes(I);
+    // Everything that can fail comes before anything is shown.
+    QString Definition = QString::fromStdString(Shape.GetGlyphDefinition(FOptions->MaxStrLen()));
+    Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString Codes = IncludedCodesText(Shape);
+    imGlyph->ShowGlyph(Shape.Number());
+    imGlyph->Redraw();
+    memGlyphDef->setPlainText(Definition);
+    sBar->setText(Codes);
+    sbGlyphInfo->setText(GlyphSummary(Font, I) + tr(" · спецкоды:"));
+    FLastDraw = ldGlyph;
+  } else if (AWhat == ldText) {
+    QString Text = memText->toPlainText();
+    Text.replace(u'\n', QStringLiteral("\r\n"));
+    Text = TrimControls(Text);
+    if (Font.Count() == 0 || Text.isEmpty()) {
+      imGlyph->ShowNothing();
+      imGlyph->Redraw();
+      return;
+    }
+    const std::string Utf8 = Text.toStdString();
+    imGlyph->ShowText(Text.toStdU16String(), FOptions->CadCodes(),
+                      [this, Utf8](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
+                        return pnlBigFontText->Draw(&ACanvas, AFont, Utf8, AMap);
+                      });
+    imGlyph->Redraw();
+    FLastDraw = ldText;
+  } else {
+    imGlyph->ShowNothing();
+    imGlyph->Redraw();
+  }
 }
 
 void TfrmMain::RedrawView()
 {
-  switch (FLastDraw) {
-  case ldGlyph:
-    PaintView(&TfrmMain::DrawSelectedGlyph);
-    break;
-  case ldText:
-    PaintView(&TfrmMain::DrawSampleText);
-    break;
-  case ldNone:
-    PaintView();
-    break;
-  }
-}
-
-void TfrmMain::ShowIncludedCodes()
-{
-  const int I = SelectedGlyph();
-  if (I < 0 || I >= CurrentFont().Count())
-    return;
-  TCodeArray Codes{};
-  CurrentFont().Shapes(I).GetIncludedCodes(&Codes);
-  QString Text;
-  for (int Code = 0; Code < int(Codes.size()); ++Code)
-    if (Codes[std::size_t(Code)])
-      Text += (Text.isEmpty() ? QStringLiteral("0x") : QStringLiteral(", 0x")) +
-              QString::number(Code, 16).toUpper();
-  sBar->setText(Text);
+  PaintView(FLastDraw);
 }
 
 void TfrmMain::lvGlyphsSelectItem()
 {
-  PaintView(&TfrmMain::DrawSelectedGlyph);
+  RunGuarded([this] { PaintView(ldGlyph); });
 }
 
+// The view draws the same thing again at its new size by itself; the
+// settings edited since the last drawing come in now, as with "Обновить".
 void TfrmMain::pnlGlyphResize()
 {
-  RedrawView();
+  imGlyph->SetStyle(ViewStyle());
 }
 
-// The icons re-flow and the grid's columns follow by themselves (icon view
-// in adjusting mode, the grid's own resize): only the view is left.
+// The icons re-flow, the grid's columns and the view follow by themselves
+// (icon view in adjusting mode, the grid's and the view's own resize).
 void TfrmMain::vSplitterMoved()
 {
-  RedrawView();
 }
 
 void TfrmMain::imGlyphMouseDown(Qt::MouseButton, Qt::KeyboardModifiers AModifiers, QPoint APos)
@@ -738,11 +1104,11 @@ void TfrmMain::imGlyphMouseDown(Qt::MouseButton, Qt::KeyboardModifiers AModifier
   if (AModifiers & Qt::ShiftModifier) {
     FOptions->SetOrgX(imGlyph->width() / 2);
     FOptions->SetOrgY(imGlyph->height() / 2);
-    RedrawView();
+    RunGuarded([this] { RedrawView(); });
   } else if (AModifiers & Qt::ControlModifier) {
     FOptions->SetOrgX(APos.x());
     FOptions->SetOrgY(APos.y());
-    RedrawView();
+    RunGuarded([this] { RedrawView(); });
   }
 }
 

@@ -4,33 +4,38 @@
 // with axes and extents, the parameter grid, and the commands.
 //
 // Signals from Qt's widgets reach the handlers through queued connections,
-// so a handler runs straight from the event loop: an exception it raises
-// unwinds only through the event dispatch to the application's one error
-// handler (TGlyphwellApplication::notify), never through widget code,
-// which is built without exception support.
+// so a handler runs straight from the event loop. A handler that starts
+// work that can fail (loading, drawing, export, saving) catches the font's
+// EShxError there and shows it through Dialogs().ShowError; the
+// application's notify() stays only as the last net for anything else.
 #pragma once
 
+#include "GlyphView.h"
 #include "ShxFont.h"
 #include "ShxOptions.h"
+#include "ViewerState.h"
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
+class QCheckBox;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TBigFontTextPage;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
@@ -48,30 +53,6 @@ TColor DarkenColor(TColor AColor, Byte APercent);
 // the order the directory gives them.
 void ListFontFiles(const QString &ADir, QStringList &AStrings);
 
-// The glyph view: shows its picture unscaled at the top-left corner and
-// reports presses and size changes.
-class TGlyphImage : public QWidget {
-  Q_OBJECT
-
-public:
-  explicit TGlyphImage(QWidget *AParent = nullptr);
-
-  const QPixmap &Picture() const { return FPicture; }
-  void SetPicture(const QPixmap &APicture);
-
-signals:
-  void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
-  void Resized();
-
-protected:
-  void paintEvent(QPaintEvent *AEvent) override;
-  void mousePressEvent(QMouseEvent *AEvent) override;
-  void resizeEvent(QResizeEvent *AEvent) override;
-
-private:
-  QPixmap FPicture;
-};
-
 class TfrmMain : public QMainWindow {
   Q_OBJECT
 
@@ -87,22 +68,42 @@ public:
   const QString &FontFileName() const { return FFontFileName; }
   TColor FrameColor() const { return FFrameColor; }
   TColor OddRowColor() const { return FOddRowColor; }
+  const TViewerState &ViewerState() const { return FState; }
+
+  // Opens what the user points at: a folder, or a font file (its folder,
+  // with that font selected and loaded), given as a path or a file:// URL.
+  // Errors are shown, not raised.
+  void OpenPath(const QString &APath);
+  // At program start: APath when given, otherwise the folder and font
+  // open when the program last ended, if they are still there.
+  void Start(const QString &APath = QString());
 
 protected:
   void showEvent(QShowEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
 
 private:
-  using TDrawRoutine = void (TfrmMain::*)(TCanvas *ACanvas, const TMapInfo &AMapInfo);
-
   void CreateActions();
   void CreateComponents();
   void ConnectHandlers();
   void FormCreate(const QString &AIniFileName);
 
+  // Runs AWork; the font's error is shown, and the program goes on.
+  void RunGuarded(const std::function<void()> &AWork);
+  void ShowError(const QString &AMessage);
+
   // Handlers.
   void cbFontNamesChange();
   void acFileSelDirExecute();
+  void acFileOpenFontExecute();
+  void acViewFitExecute();
+  void acViewZoomExecute(double AFactor);
+  void edGlyphFindReturnPressed();
+  void cbThumbSizeChange();
+  void imGlyphViewChanged();
+  void memGlyphDefContextMenu(QPoint APos);
   void acFileExportAsShpExecute();
   void acRedrawExecute();
   void acDrawTextExecute();
@@ -115,17 +116,27 @@ private:
   void dgParamsSelectCell(int AGridRow);
 
   // Font folder and loading.
+  void OpenFolder(QString ADir, const QString &AFontName = QString());
   void FillFontList();
   void LoadSelectedFont();
+  // After a failed load: the font the list shows, read again, so that the
+  // list, the view and the font agree; or nothing at all.
+  void RestoreLoadedFont();
+  void FillRecentMenu();
   void AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption);
 
   // Glyph list and view.
-  void PaintView(TDrawRoutine ADraw = nullptr);
-  void DrawSelectedGlyph(TCanvas *ACanvas, const TMapInfo &AMapInfo);
-  void DrawSampleText(TCanvas *ACanvas, const TMapInfo &AMapInfo);
+  TGlyphViewStyle ViewStyle() const;
+  // Shows AWhat in the view (ldNone: the axes only) with the current
+  // settings, and on success the glyph's definition, codes and summary.
+  // Raises the font's error; the view then keeps its picture and nothing
+  // else changes.
+  void PaintView(TLastDraw AWhat);
   void RedrawView();
-  void ShowIncludedCodes();
+  void ClearGlyphDetails();
   void FillGlyphList();
+  void ApplyThumbnailSize();
+  void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
   int SelectedGlyph() const;
 
@@ -141,6 +152,8 @@ private:
   QFrame *pnlFontInfo;
   TzebPropView *pvFontInfo;
   QWidget *tsGlyphs;
+  QLineEdit *edGlyphFind;
+  QComboBox *cbThumbSize;
   QListView *lvGlyphs;
   TGlyphListModel *ilGlyphs;
   QWidget *tsParams;
@@ -148,14 +161,23 @@ private:
   TParamsModel *FParamsModel = nullptr;
   QWidget *tsText;
   QPlainTextEdit *memText;
+  QCheckBox *cbCadCodes;
+  TBigFontTextPage *pnlBigFontText;
   QFrame *pnlGlyph;
-  TGlyphImage *imGlyph;
+  TGlyphView *imGlyph;
   QToolButton *btnViewZoomToFit;
   QMenu *pmHelp;
+  QMenu *pmRecent;
+  QLabel *sbGlyphInfo;
 
   // Actions.
   QAction *acFileSelDir;
+  QAction *acFileOpenFont;
   QAction *acFileExportAsShp;
+  QAction *acViewFit;
+  QAction *acViewZoomIn;
+  QAction *acViewZoomOut;
+  QAction *acCopyDefinition;
   QAction *acRedraw;
   QAction *acDrawText;
   QAction *acHelpContents;
@@ -167,8 +189,8 @@ private:
   TColor FOddRowColor = clBlack;
   TLastDraw FLastDraw = ldNone;
   std::unique_ptr<TShxOptions> FOptions;
-  // Whether the paint under way ran a drawing operation of the font, so
-  // that the extents rectangle comes only from this paint's own drawing.
-  bool FPaintDrew = false;
+  TViewerState FState;
+  // The file the thumbnail list shows, as loaded.
+  QString FLoadedPath;
   bool FShown = false;
 };

@@ -4,16 +4,31 @@
 // and errors reaching the application's handler. Dialogs are answered
 // through the hooks; the settings live in a temporary INI file.
 #include "Dialogs.h"
+#include "GlyphInfo.h"
 #include "GlyphListModel.h"
+#include "ShxCompiler.h"
+#include "ViewerState.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellApplication.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
+#include "ShxCompiler.h"
+#include "ShxIniFile.h"
 #include "UfrmMain.h"
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
+#include <QFileDialog>
+
+#include "ShxIniFile.h"
 
 #include <memory>
 
@@ -65,6 +84,27 @@ bool IsWhite(QRgb APixel)
   return (APixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
+// Box of the opaque pixels of AImage in AColor.
+QRect ColorBox(const QImage &AImage, const QColor &AColor)
+{
+  QRect Box;
+  for (int Y = 0; Y < AImage.height(); ++Y)
+    for (int X = 0; X < AImage.width(); ++X)
+      if (qAlpha(AImage.pixel(X, Y)) == 255 && QColor(AImage.pixel(X, Y)) == AColor)
+        Box |= QRect(X, Y, 1, 1);
+  return Box;
+}
+
+// A small shapes file: A a line, B calls the missing shape 99 (drawing it
+// fails), C a line.
+QByteArray FontWithBadGlyph()
+{
+  const std::vector<Byte> Bytes =
+      CompileShp("*0,4,bad\n10,2,0,0\n*65,2,A\n084,0\n*66,3,B\n7,99,0\n*67,2,C\n040,0\n",
+                 "bad.shp");
+  return QByteArray(reinterpret_cast<const char *>(Bytes.data()), qsizetype(Bytes.size()));
+}
+
 } // namespace
 
 class TfrmMainTest : public QObject {
@@ -96,6 +136,21 @@ private slots:
   void FailedLoadShowsMessageAndKeepsThumbnails();
   void HelpOpensPdfBesideExecutable();
   void SettingsSavedOnClose();
+  void BigFontWithACompanion();
+
+  // Daily use.
+  void ThumbnailsDrawnOnlyWhenShown();
+  void ThumbnailSizeAndPixelRatio();
+  void FindGlyph_data();
+  void FindGlyph();
+  void GlyphSummaryAndToolTip();
+  void ZoomFitAndPan();
+  void OpenPathFolderFontAndDrop();
+  void RemembersWhereTheUserWas();
+  void NoStalePictures();
+  void DrawErrorsShownWhereTheWorkStarts();
+  void SmallThings();
+  void QtDialogsSpeakTheUsersLanguage();
 
 private:
   TfrmMain &Form() { return *FForm; }
@@ -109,7 +164,7 @@ private:
   void NewForm();
   void ChooseFolder(const QString &ADir);
   void Trigger(const char *AAction);
-  QImage View() { return Find<TGlyphImage>("imGlyph")->Picture().toImage(); }
+  QImage View() { return Find<TGlyphView>("imGlyph")->Picture().toImage(); }
   // Row of the thumbnail of shape ANumber, or -1.
   int ThumbnailRow(Word ANumber);
   void SelectThumbnail(int ARow, Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
@@ -125,6 +180,9 @@ private:
   TColor FColorChosen = clBlack;
   QStringList FErrors;
   QList<QUrl> FOpenedUrls;
+  bool FOpenAnswer = true;
+  QString FOpenFileAnswer;
+  QString FFolderStart;
 };
 
 void TfrmMainTest::initTestCase()
@@ -139,9 +197,14 @@ void TfrmMainTest::init()
   FOpenedUrls.clear();
   FSaveArgs.clear();
   TDialogs &Hooks = Dialogs();
-  Hooks.GetExistingDirectory = [this](QWidget *, const QString &, const QString &) {
+  Hooks.GetExistingDirectory = [this](QWidget *, const QString &, const QString &ADir) {
+    FFolderStart = ADir;
     return FFolderAnswer;
   };
+  Hooks.GetOpenFileName = [this](QWidget *, const QString &, const QString &, const QString &) {
+    return FOpenFileAnswer;
+  };
+  FOpenAnswer = true;
   Hooks.GetSaveFileName = [this](QWidget *, const QString &ADir, const QString &AFileName,
                                  const QString &AFilter, const QString &ASuffix) {
     FSaveArgs = {ADir, AFileName, AFilter, ASuffix};
@@ -155,7 +218,7 @@ void TfrmMainTest::init()
   Hooks.ShowError = [this](QWidget *, const QString &AMessage) { FErrors << AMessage; };
   Hooks.OpenUrl = [this](const QUrl &AUrl) {
     FOpenedUrls << AUrl;
-    return true;
+    return FOpenAnswer;
   };
   NewForm();
 }
@@ -224,7 +287,7 @@ void TfrmMainTest::FirstStart()
 
   // The origin is the centre of the view as laid out at creation, which is
   // the view's size once shown.
-  auto *View = Find<TGlyphImage>("imGlyph");
+  auto *View = Find<TGlyphView>("imGlyph");
   QCOMPARE(Form().Options().OrgX(), View->width() / 2);
   QCOMPARE(Form().Options().OrgY(), View->height() / 2);
 
@@ -456,7 +519,7 @@ void TfrmMainTest::GlyphClickAndDeselect()
 
 void TfrmMainTest::CtrlAndShiftClickMoveOrigin()
 {
-  auto *View = Find<TGlyphImage>("imGlyph");
+  auto *View = Find<TGlyphView>("imGlyph");
   const QColor Axes = Rgb(Form().Options().AxesColor());
   auto AxesCross = [&](int AX, int AY) {
     const QImage Picture = View->Picture().toImage();
@@ -565,6 +628,19 @@ void TfrmMainTest::SampleText()
   Form().Options().SetOrgX(Form().Options().OrgX() + 30);
   Trigger("acRedraw");
   QCOMPARE(DrawnPixels(View(), Ink), DrawnPixels(Shown, Ink));
+
+  // CAD codes: off at first, "%%d" drawn as typed; ticked, the degree sign,
+  // redrawn at once and kept in the settings.
+  auto *Cad = Find<QCheckBox>("cbCadCodes");
+  QVERIFY(!Cad->isChecked());
+  Text->setPlainText(QStringLiteral("%%d"));
+  Trigger("acDrawText");
+  const int Typed = DrawnPixels(View(), Ink);
+  Cad->setChecked(true);
+  Settle();
+  QVERIFY(Form().Options().CadCodes());
+  const int Degree = DrawnPixels(View(), Ink);
+  QVERIFY(Degree > 0 && Degree < Typed);
 }
 
 void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps_data()
@@ -742,7 +818,7 @@ void TfrmMainTest::ExportMatchesFontCoreExport()
   ChooseFolder(Dir);
   Form().Options().SetMaxStrLen(40);
   FSaveAnswer = FTemp->filePath(QStringLiteral("out.shp"));
-  WriteFile(FSaveAnswer, "old content, replaced without a question");
+  WriteFile(FSaveAnswer, "old content, replaced: the dialog asked");
 
   Trigger("acFileExportAsShp");
   QVERIFY(FErrors.isEmpty());
@@ -824,7 +900,7 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
 
 void TfrmMainTest::SettingsSavedOnClose()
 {
-  QTest::mouseClick(Find<TGlyphImage>("imGlyph"), Qt::LeftButton, Qt::ControlModifier,
+  QTest::mouseClick(Find<TGlyphView>("imGlyph"), Qt::LeftButton, Qt::ControlModifier,
                     QPoint(100, 50));
   Settle();
   Form().Options().SetTextHeight(12.5);
@@ -835,6 +911,563 @@ void TfrmMainTest::SettingsSavedOnClose()
   QCOMPARE(Saved.OrgX(), 100);
   QCOMPARE(Saved.OrgY(), 50);
   QCOMPARE(Saved.TextHeight(), 12.5);
+}
+
+void TfrmMainTest::ThumbnailsDrawnOnlyWhenShown()
+{
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("kst32b.shx")));
+  Settle();
+  auto *List = Find<QListView>("lvGlyphs");
+  auto *Model = qobject_cast<TGlyphListModel *>(List->model());
+  QVERIFY(Model);
+  QCOMPARE(Model->rowCount(), 6721);
+  // Only the rows on screen and a few ahead have pictures.
+  const int Shown = Model->DrawnCount();
+  QVERIFY2(Shown > 0 && Shown < 200, qPrintable(QString::number(Shown)));
+
+  // Scrolled to the end, the last row gets its picture when shown, drawn
+  // at the shared scale: the same picture as the whole-font pass makes.
+  const QModelIndex Last = Model->index(Model->rowCount() - 1);
+  List->scrollTo(Last);
+  Settle();
+  QTest::qWait(20);
+  const QImage Lazy = Last.data(Qt::DecorationRole).value<QPixmap>().toImage();
+  // (A fresh font: measuring a font again takes in the extents its line
+  // feed got from drawings since.)
+  TShxFont Fresh;
+  Fresh.LoadFromFile(FontPath(QStringLiteral("kst32b.shx")).toStdString());
+  Fresh.SetArcSmoothness(Form().Options().ArcSmoothness());
+  const std::vector<QImage> Whole = MakeGlyphThumbnails(
+      Fresh, Form().FrameColor(), ToTColor(Form().palette().color(QPalette::Text)));
+  const QImage Expected = Whole.back().convertToFormat(QImage::Format_ARGB32);
+  const QImage Actual = Lazy.convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(Actual.size(), Expected.size());
+  int Different = 0;
+  for (int Y = 0; Y < Actual.height(); ++Y)
+    for (int X = 0; X < Actual.width(); ++X)
+      Different += Actual.pixel(X, Y) != Expected.pixel(X, Y);
+  QCOMPARE(Different, 0);
+  QVERIFY(Model->DrawnCount() < 2 * Shown + TGlyphListModel::DrawAhead + 100);
+
+  // Another font: the previous pictures are gone first.
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  QCOMPARE(Model->rowCount(), 318);
+  QVERIFY(Model->DrawnCount() <= Shown + TGlyphListModel::DrawAhead);
+}
+
+void TfrmMainTest::ThumbnailSizeAndPixelRatio()
+{
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  ChooseFolder(FontsDir);
+  auto *List = Find<QListView>("lvGlyphs");
+  auto *Sizes = Find<QComboBox>("cbThumbSize");
+  QCOMPARE(Sizes->currentText(), QStringLiteral("64"));
+  for (const int Size : {128, 48}) {
+    Sizes->setCurrentIndex(Sizes->findData(Size));
+    Settle();
+    QCOMPARE(List->iconSize(), QSize(Size, Size));
+    const QPixmap Picture = List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+    // Drawn at the screen's pixel ratio, shown at the chosen logical size.
+    QCOMPARE(Picture.deviceIndependentSize().toSize(), QSize(Size, Size));
+    QCOMPARE(Picture.size(), QSize(Size, Size) * List->devicePixelRatio());
+  }
+  // On a screen at a ratio of 1.75 a 64-pixel thumbnail is drawn with 112
+  // pixels, not enlarged: the glyph is 1.75 times as many pixels across.
+  auto *Model = qobject_cast<TGlyphListModel *>(List->model());
+  const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
+  const int Row = ThumbnailRow(65);
+  Model->SetThumbnailSize(64, 1.0);
+  const QRect Plain = ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
+  Model->SetThumbnailSize(64, 1.75);
+  const QPixmap Dense = Model->index(Row).data(Qt::DecorationRole).value<QPixmap>();
+  QCOMPARE(Dense.size(), QSize(112, 112));
+  QCOMPARE(Dense.deviceIndependentSize().toSize(), QSize(64, 64));
+  const QRect Sharp = ColorBox(Dense.toImage(), Ink);
+  QVERIFY2(qAbs(Sharp.height() - Plain.height() * 1.75) <= 3,
+           qPrintable(QStringLiteral("%1 %2").arg(Plain.height()).arg(Sharp.height())));
+  Model->SetThumbnailSize(48, List->devicePixelRatio());
+
+  QVERIFY(Form().close());
+  Settle();
+  TViewerState Saved;
+  Saved.Load(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+  QCOMPARE(Saved.ThumbnailSize, 48);
+}
+
+void TfrmMainTest::FindGlyph_data()
+{
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<int>("Number");
+  QTest::addColumn<QString>("Message");
+  QTest::newRow("decimal") << "71" << 71 << "";
+  QTest::newRow("0x") << "0x47" << 71 << "";
+  QTest::newRow("h") << " 47h " << 71 << "";
+  QTest::newRow("U+") << "u+0416" << 0x416 << "";
+  QTest::newRow("character") << "Ж" << 0x416 << "";
+  QTest::newRow("character G") << "G" << 71 << "";
+  QTest::newRow("missing") << "0xFFFF" << -1 << "В шрифте нет символа 65535 (0xFFFF)";
+  QTest::newRow("not a number") << "zz" << -1 << "«zz» — не номер символа";
+  QTest::newRow("too large") << "70000" << -1 << "не номер символа";
+}
+
+void TfrmMainTest::FindGlyph()
+{
+  QFETCH(QString, Typed);
+  QFETCH(int, Number);
+  QFETCH(QString, Message);
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("kst32b.shx")));
+  Settle();
+  auto *Field = Find<QLineEdit>("edGlyphFind");
+  Field->setText(Typed);
+  QTest::keyClick(Field, Qt::Key_Return);
+  Settle();
+  auto *List = Find<QListView>("lvGlyphs");
+  if (Number < 0) {
+    QVERIFY2(Form().statusBar()->currentMessage().contains(Message),
+             qPrintable(Form().statusBar()->currentMessage()));
+    QVERIFY(List->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(Form().LastDraw(), ldNone);
+    return;
+  }
+  const QModelIndexList Selected = List->selectionModel()->selectedIndexes();
+  QCOMPARE(Selected.size(), 1);
+  QCOMPARE(CurrentFont().Shapes(Selected.first().row()).Number(), Word(Number));
+  QCOMPARE(Form().LastDraw(), ldGlyph);
+  QVERIFY(Find<QPlainTextEdit>("memGlyphDef")->toPlainText().startsWith(
+      QStringLiteral("*%1,").arg(QString::number(Number, 16).toUpper().rightJustified(5, u'0'))) ||
+          Find<QPlainTextEdit>("memGlyphDef")->toPlainText().startsWith(QStringLiteral("*%1,").arg(Number)));
+  // The found glyph is scrolled into view.
+  QVERIFY(List->viewport()->rect().intersects(List->visualRect(Selected.first())));
+}
+
+void TfrmMainTest::GlyphSummaryAndToolTip()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("kst32b.shx")));
+  Settle();
+  const int Row = ThumbnailRow(71);
+  SelectThumbnail(Row);
+  const QString Summary = Find<QLabel>("sbGlyphInfo")->text();
+  const TShxShape &Shape = CurrentFont().Shapes(Row);
+  QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row) + QStringLiteral(" · спецкоды:"));
+  QVERIFY2(Summary.startsWith(QStringLiteral("71 (0x47) · «G» U+0047 · ")), qPrintable(Summary));
+  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.BytesCount())));
+  // The codes stay where they were, and the tool tip holds both.
+  QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
+  const QString Tip =
+      Find<QListView>("lvGlyphs")->model()->index(Row, 0).data(Qt::ToolTipRole).toString();
+  QCOMPARE(Tip, GlyphSummary(CurrentFont(), Row) +
+                    QStringLiteral("\nСпецкоды: 0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
+
+  // A shapes file names the code page's character.
+  TShxFont Shapes;
+  Shapes.LoadFromFile(FontPath(QStringLiteral("ltypeshp.shx")).toStdString());
+  QCOMPARE(GlyphCharacter(Shapes, 0xC6), QStringLiteral("Ж"));  // Windows-1251
+  QCOMPARE(GlyphCharacter(Shapes, 0x416), QString());
+  QCOMPARE(GlyphCharacter(CurrentFont(), 10), QString());  // a control character
+  QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("Ж")), std::optional<Word>(0xC6));
+  QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("ツ")), std::nullopt);
+}
+
+void TfrmMainTest::ZoomFitAndPan()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  Form().Options().SetTextHeight(20);
+  SelectThumbnail(ThumbnailRow(65));
+  auto *ViewWidget = Find<TGlyphView>("imGlyph");
+  const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
+  const QRect Base = ColorBox(View(), Ink);
+  QVERIFY(Base.width() > 20);
+
+  // Ctrl+plus zooms about the middle of the view.
+  Trigger("acViewZoomIn");
+  const QRect Larger = ColorBox(View(), Ink);
+  QVERIFY(qAbs(Larger.width() - Base.width() * 1.25) <= 3);
+  QCOMPARE(ViewWidget->Zoom(), 1.25);
+  // The parameter grid's height stays the base size; a redraw keeps the zoom.
+  QCOMPARE(Form().Options().TextHeight(), 20.0);
+  Trigger("acRedraw");
+  QCOMPARE(ColorBox(View(), Ink), Larger);
+
+  // Fit: the glyph's extents fill the view less the margin along one side,
+  // centred.
+  Form().Options().SetShowBounds(true);
+  Trigger("acViewFit");
+  const QRect Fitted = ColorBox(View(), Ink);
+  const QRect Extents = ColorBox(View(), Rgb(Form().Options().BoundsColor()));
+  const double Fill =
+      std::max(double(Extents.width()) / (ViewWidget->width() - 2 * TGlyphView::FitMargin),
+               double(Extents.height()) / (ViewWidget->height() - 2 * TGlyphView::FitMargin));
+  QVERIFY2(Fill > 0.98 && Fill < 1.02, qPrintable(QString::number(Fill)));
+  QVERIFY((Extents.center() - ViewWidget->rect().center()).manhattanLength() <= 4);
+  QVERIFY(Extents.contains(Fitted));
+  QCOMPARE(QPoint(Form().Options().OrgX(), Form().Options().OrgY()), ViewWidget->Origin());
+
+  // The wheel zooms about the cursor: the point under it stays.
+  const QPoint Cursor = Fitted.topLeft() + QPoint(5, 5);
+  QWheelEvent Wheel(Cursor, ViewWidget->mapToGlobal(Cursor), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(ViewWidget, &Wheel);
+  Settle();
+  const QRect Smaller = ColorBox(View(), Ink);
+  QVERIFY(qAbs(Smaller.left() - (Cursor.x() + (Fitted.left() - Cursor.x()) / 1.25)) <= 2);
+  QVERIFY(qAbs(Smaller.top() - (Cursor.y() + (Fitted.top() - Cursor.y()) / 1.25)) <= 2);
+
+  // The middle button drags the drawing, and so does the left with Space.
+  const QPoint Before = ViewWidget->Origin();
+  QTest::mousePress(ViewWidget, Qt::MiddleButton, Qt::NoModifier, QPoint(50, 50));
+  QTest::mouseMove(ViewWidget, QPoint(80, 40));
+  QTest::mouseRelease(ViewWidget, Qt::MiddleButton, Qt::NoModifier, QPoint(80, 40));
+  Settle();
+  QCOMPARE(ViewWidget->Origin(), Before + QPoint(30, -10));
+  QCOMPARE(ColorBox(View(), Ink), Smaller.translated(30, -10));
+  ViewWidget->setFocus();
+  QTest::keyPress(ViewWidget, Qt::Key_Space);
+  QTest::mousePress(ViewWidget, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+  QTest::mouseMove(ViewWidget, QPoint(40, 60));
+  QTest::mouseRelease(ViewWidget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+  QTest::keyRelease(ViewWidget, Qt::Key_Space);
+  Settle();
+  QCOMPARE(ViewWidget->Origin(), Before + QPoint(20, 0));
+  QCOMPARE(QPoint(Form().Options().OrgX(), Form().Options().OrgY()), ViewWidget->Origin());
+
+  // Ctrl-click keeps its meaning, at the zoom in force; F fits again.
+  const double Zoom = ViewWidget->Zoom();
+  QTest::mouseClick(ViewWidget, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 60));
+  Settle();
+  QCOMPARE(ViewWidget->Origin(), QPoint(100, 60));
+  QCOMPARE(ViewWidget->Zoom(), Zoom);
+  QTest::keyClick(ViewWidget, Qt::Key_F);
+  Settle();
+  QCOMPARE(ColorBox(View(), Ink), Fitted);
+
+  // The zoom is remembered with the rest of the view.
+  QVERIFY(Form().close());
+  Settle();
+  TViewerState Saved;
+  Saved.Load(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+  QCOMPARE(Saved.Zoom, ViewWidget->Zoom());
+}
+
+void TfrmMainTest::OpenPathFolderFontAndDrop()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "b.shx"}, {"kst32b.shx", "c.SHX"}});
+
+  // A font: its folder, with that font loaded.
+  Form().OpenPath(Dir + QStringLiteral("/b.shx"));
+  Settle();
+  QCOMPARE(Form().FontsDirPath(), Dir + u'/');
+  QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("b.shx"));
+  QCOMPARE(CurrentFont().Count(), 318);
+  QCOMPARE(Form().windowTitle(), QStringLiteral("Glyphwell - %1/").arg(Dir));
+
+  // A folder (here as a launcher's URL): its remembered font, as when the
+  // folder is chosen.
+  Form().OpenPath(QUrl::fromLocalFile(Dir).toString());
+  Settle();
+  QCOMPARE(Form().FontFileName(), QStringLiteral("b.shx"));
+
+  // Nothing there: said so, nothing changes.
+  Form().OpenPath(Dir + QStringLiteral("/missing.shx"));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QVERIFY(FErrors.first().contains(QStringLiteral("missing.shx")));
+  QCOMPARE(CurrentFont().Count(), 318);
+
+  // "Открыть файл шрифта": the chosen file is opened the same way.
+  FOpenFileAnswer = Dir + QStringLiteral("/a.shx");
+  Trigger("acFileOpenFont");
+  QCOMPARE(Form().FontFileName(), QStringLiteral("a.shx"));
+  QCOMPARE(CurrentFont().Count(), 5);
+  QCOMPARE(Find<QAction>("acFileOpenFont")->shortcut(),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+
+  // Drag and drop: a .shx (any case) or a folder is taken, other files not.
+  auto Drop = [&](const QString &APath) {
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(APath)});
+    const QPoint At = Form().rect().center();
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Form(), &Enter);
+    if (!Enter.isAccepted())
+      return false;
+    QDropEvent DropEvent(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Form(), &DropEvent);
+    Settle();
+    return true;
+  };
+  QVERIFY(Drop(Dir + QStringLiteral("/c.SHX")));
+  QCOMPARE(CurrentFont().Count(), 6721);
+  QVERIFY(!Drop(FontPath(QStringLiteral("LICENSE_KST32B_v2.txt"))));
+  QVERIFY(Drop(FontsDir));
+  QCOMPARE(Form().FontsDirPath(), QDir::cleanPath(FontsDir) + u'/');
+  QCOMPARE(FErrors.size(), 1);
+}
+
+void TfrmMainTest::RemembersWhereTheUserWas()
+{
+  const QString First = FTemp->filePath(QStringLiteral("one"));
+  const QString Second = FTemp->filePath(QStringLiteral("two"));
+  QVERIFY(QDir().mkpath(First) && QDir().mkpath(Second));
+  CopyFonts(First, {{"ltypeshp.shx", "x.shx"}});
+  CopyFonts(Second, {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "b.shx"}});
+  ChooseFolder(First);
+  ChooseFolder(Second);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("b.shx")));
+  Settle();
+  Form().resize(700, 500);
+  auto *Splitter = Find<QSplitter>("vSplitter");
+  Splitter->setSizes({400, Splitter->width() - 400});
+  Settle();
+  const QList<int> Sizes = Splitter->sizes();
+  const QSize Size = Form().size();
+  QVERIFY(Form().close());
+  Settle();
+  QVERIFY(FErrors.isEmpty());
+
+  // The design's section keeps its thirteen keys; ours is apart.
+  const QString Ini = FTemp->filePath(QStringLiteral("glyphwell.ini"));
+  TShxIniFile File(Ini);
+  QCOMPARE(File.ReadString(QStringLiteral("General"), QStringLiteral("LastFolder"), "none"),
+           QStringLiteral("none"));
+  QCOMPARE(File.ReadString(QStringLiteral("Viewer"), QStringLiteral("LastFont"), QString()),
+           QStringLiteral("b.shx"));
+
+  // The next start: the folder and font, the window and the splitter.
+  FForm.reset();
+  NewForm();
+  QCOMPARE(Form().size(), Size);
+  QCOMPARE(Find<QSplitter>("vSplitter")->sizes(), Sizes);
+  QCOMPARE(Form().ViewerState().RecentFolders, QStringList({Second, First}));
+  QCOMPARE(Form().FontsDirPath(), QString());  // nothing before Start
+  Form().Start();
+  Settle();
+  QCOMPARE(Form().FontsDirPath(), Second + u'/');
+  QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("b.shx"));
+  QCOMPARE(CurrentFont().Count(), 318);
+  // The folder dialog starts where the user was.
+  ChooseFolder(QString());
+  QCOMPARE(FFolderStart, Second + u'/');
+
+  // The recent folders menu opens a folder.
+  auto *Recent = Form().findChild<QMenu *>(QStringLiteral("pmRecent"));
+  QVERIFY(Recent);
+  emit Recent->aboutToShow();
+  QCOMPARE(Recent->actions().size(), 2);
+  Recent->actions().at(1)->trigger();
+  Settle();
+  QCOMPARE(Form().FontsDirPath(), First + u'/');
+  QCOMPARE(Form().ViewerState().RecentFolders, QStringList({First, Second}));
+
+  // A remembered folder that is gone opens nothing, quietly.
+  QVERIFY(Form().close());
+  FForm.reset();
+  QVERIFY(QDir(First).removeRecursively());
+  NewForm();
+  Form().Start();
+  Settle();
+  QCOMPARE(Form().FontsDirPath(), QString());
+  QVERIFY(FErrors.isEmpty());
+}
+
+void TfrmMainTest::NoStalePictures()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"iso3098.shx", "a.shx"}, {"ltypeshp.shx", "b.shx"}});
+  WriteFile(Dir + QStringLiteral("/c-bad.shx"), FontWithBadGlyph());
+  ChooseFolder(Dir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("a.shx")));
+  Settle();
+  SelectThumbnail(ThumbnailRow(65));
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  QVERIFY(DrawnPixels(View(), Ink) > 20);
+  QVERIFY(!Find<QPlainTextEdit>("memGlyphDef")->toPlainText().isEmpty());
+
+  // Another font: nothing of the previous one stays on show.
+  Names->setCurrentIndex(Names->findText(QStringLiteral("b.shx")));
+  Settle();
+  QCOMPARE(DrawnPixels(View(), Ink), 0);
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), QString());
+  QCOMPARE(Find<QLabel>("sBar")->text(), QString());
+  QCOMPARE(Find<QLabel>("sbGlyphInfo")->text(), QString());
+
+  // A font whose extents pass fails: its own glyphs are listed, as empty
+  // frames, never the previous font's pictures.
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  Names->setCurrentIndex(Names->findText(QStringLiteral("c-bad.shx")));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  auto *List = Find<QListView>("lvGlyphs");
+  QCOMPARE(List->model()->rowCount(), 3);
+  QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("65 (0x41)"));
+  const QImage Frame = List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+  QCOMPARE(ColorBox(Frame, Rgb(Ink)), QRect());
+  // Its good glyphs still draw in the view.
+  SelectThumbnail(0);
+  QVERIFY(DrawnPixels(View(), Ink) > 5);
+  QCOMPARE(FErrors.size(), 1);
+}
+
+void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"ltypeshp.shx", "a.shx"}});
+  ChooseFolder(Dir);
+  // Loaded as a user would not: the bad font straight into the list, so
+  // that its thumbnails (drawn lazily) and the view meet the bad glyph.
+  WriteFile(Dir + QStringLiteral("/bad.shx"), FontWithBadGlyph());
+  Form().OpenPath(Dir + QStringLiteral("/bad.shx"));
+  Settle();
+  FErrors.clear();
+  auto *List = Find<QListView>("lvGlyphs");
+  SelectThumbnail(0);
+  const QString Definition = Find<QPlainTextEdit>("memGlyphDef")->toPlainText();
+  const QImage Good = View();
+
+  // Glyph B fails: one message, the view and the pane keep what they showed.
+  List->selectionModel()->select(List->model()->index(1, 0),
+                                 QItemSelectionModel::ClearAndSelect);
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(View(), Good);
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Definition);
+  // A resize repaints the failing state once more, without a flood.
+  Form().resize(Form().width() + 20, Form().height());
+  Settle();
+  QVERIFY(FErrors.size() <= 2);
+
+  // Export into a folder that is not there: said so, the program goes on.
+  FErrors.clear();
+  FSaveAnswer = FTemp->filePath(QStringLiteral("nowhere/out.shp"));
+  Trigger("acFileExportAsShp");
+  QCOMPARE(FErrors.size(), 1);
+}
+
+void TfrmMainTest::SmallThings()
+{
+  // The save dialog asks before replacing a file; the folder dialog shows
+  // folders only and makes none.
+  const auto Save = NewSaveDialog(nullptr, FTemp->path(), QStringLiteral("a.shp"),
+                                  QStringLiteral("x (*.shp)"), QStringLiteral("shp"));
+  QVERIFY(!Save->testOption(QFileDialog::DontConfirmOverwrite));
+  QCOMPARE(Save->acceptMode(), QFileDialog::AcceptSave);
+  const auto Folder = NewFolderDialog(nullptr, QStringLiteral("Выберите папку:"), FTemp->path());
+  QVERIFY(Folder->testOption(QFileDialog::ReadOnly));
+  QVERIFY(Folder->testOption(QFileDialog::ShowDirsOnly));
+  Folder->setOption(QFileDialog::DontUseNativeDialog);
+  Folder->show();
+  Settle();
+  auto *NewFolder = Folder->findChild<QToolButton *>(QStringLiteral("newFolderButton"));
+  QVERIFY(NewFolder);
+  QVERIFY(!NewFolder->isVisible() && !NewFolder->isEnabled());
+  Folder->hide();
+
+  // F1 without a PDF viewer says so and names the file.
+  FOpenAnswer = false;
+  Trigger("acHelpContents");
+  QCOMPARE(FErrors.size(), 1);
+  QVERIFY(FErrors.first().contains(QStringLiteral("PDF")));
+  QVERIFY(FErrors.first().contains(QStringLiteral("help.pdf")));
+
+  // The definition pane is read-only; Copy takes its whole text.
+  ChooseFolder(FontsDir);
+  SelectThumbnail(0);
+  auto *Definition = Find<QPlainTextEdit>("memGlyphDef");
+  QVERIFY(Definition->isReadOnly());
+  QVERIFY(!Definition->toPlainText().isEmpty());
+  QApplication::clipboard()->clear();
+  Trigger("acCopyDefinition");
+  QCOMPARE(QApplication::clipboard()->text(), Definition->toPlainText());
+
+  // "Текст" has a shortcut.
+  QCOMPARE(Find<QAction>("acDrawText")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+
+  // The first window fits its screen (the offscreen screen is 800 x 600).
+  FForm.reset();
+  NewForm();
+  const QRect Available = Form().screen()->availableGeometry();
+  QVERIFY2(Form().width() <= Available.width() && Form().height() <= Available.height(),
+           qPrintable(QStringLiteral("%1x%2").arg(Form().width()).arg(Form().height())));
+}
+
+void TfrmMainTest::QtDialogsSpeakTheUsersLanguage()
+{
+  if (!TGlyphwellApplication::LoadQtTranslations(QLocale(QStringLiteral("ru_RU"))))
+    QSKIP("Qt's translations are not installed (qt6-translations-l10n)");
+  const QString LookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+  const QString Cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  TGlyphwellApplication::LoadQtTranslations(QLocale::c());
+  QVERIFY2(LookIn != QStringLiteral("Look in:"), qPrintable(LookIn));
+  QCOMPARE(Cancel, QStringLiteral("Отмена"));
+  QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// A big font: its rows and hexadecimal captions; the text page pairs it
+// with a font of another kind in the folder, and keeps the choices.
+void TfrmMainTest::BigFontWithACompanion()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}, {"ltypeshp.shx", "ltypeshp.shx"}});
+  const std::vector<Byte> Big = CompileShp("*BIGFONT 4,1,081,09F\n*0,5,big\n10,0,2,10,0\n"
+                                           "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n", "big.shp");
+  QFile File(QDir(Dir).filePath(QStringLiteral("big.shx")));
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
+  File.close();
+  FFolderAnswer = Dir;
+  Trigger("acFileSelDir");
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("big.shx")));
+  Settle();
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(CurrentFont().FontKind(), fkBigFont);
+  QStringList Rows;
+  const TProps &Props = Find<TzebPropView>("pvFontInfo")->Props();
+  for (int I = 0; I < Props.Count(); ++I)
+    Rows << Props[I].Name() + u'=' + Props[I].Value();
+  QVERIFY(Rows.contains(QStringLiteral("Тип шрифта=Большой")));
+  QVERIFY(Rows.contains(QStringLiteral("Диапазоны кодов=81-9F")));
+  QVERIFY(Rows.contains(QStringLiteral("Ширина символа=10")));
+  QCOMPARE(Find<QListView>("lvGlyphs")->model()->index(0, 0).data().toString(), QStringLiteral("0x8140"));
+
+  // The companions are the fonts of the other kinds; the text draws with
+  // the one chosen.
+  auto *Companions = Find<QComboBox>("cbCompanion");
+  QCOMPARE(Companions->count(), 3);
+  QCOMPARE(Companions->itemText(1), QStringLiteral("iso3098.shx"));
+  Companions->setCurrentIndex(1);
+  auto *CodePages = Find<QComboBox>("cbCodePage");
+  CodePages->setCurrentIndex(CodePages->findData(QStringLiteral("raw")));
+  Find<QPlainTextEdit>("memText")->setPlainText(QStringLiteral("A\\M+8140"));
+  Trigger("acDrawText");
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(Form().LastDraw(), ldText);
+  QVERIFY(DrawnPixels(View(), clBlack) > 0);
+
+  QVERIFY(Form().close());
+  Settle();
+  const TShxIniFile Ini(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CompanionFont"), QString()),
+           QStringLiteral("iso3098.shx"));
+  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CodePage"), QString()), QStringLiteral("raw"));
 }
 
 int main(int argc, char *argv[])

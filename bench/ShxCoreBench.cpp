@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// Benchmarks of the font core alone, as a library user runs it: a font
+// loaded from bytes in memory and every glyph run into polylines held in
+// memory; the same over a font of 65,534 glyphs; and loading that font
+// against the raw floor of walking its record heads.
+#include "ShxBenchSupport.h"
+#include "ShxFont.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<Byte> ReadFile(const std::string &APath)
+{
+  std::ifstream In(APath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+void PutWord(std::vector<Byte> &AOut, unsigned AValue)
+{
+  AOut.push_back(Byte(AValue & 0xFF));
+  AOut.push_back(Byte(AValue >> 8));
+}
+
+// A Unicode font of 65,534 glyphs numbered 1 to 65534, each with the
+// definition of a glyph of kst32b taken in turn (kst32b calls no
+// sub-shapes, so any numbering draws alike).
+std::vector<Byte> BigFontBytes()
+{
+  TShxFont Kst;
+  Kst.LoadFromFile(FontPath("kst32b.shx"));
+  constexpr unsigned Glyphs = 65534;
+  const char Magic[] = "AutoCAD-86 unifont 1.0\r\n\x1A";
+  std::vector<Byte> Out(Magic, Magic + 25);
+  Out.reserve(std::size_t(Kst.Count()) * 200);
+  PutWord(Out, Glyphs + 1);
+  const Byte Header[] = {'B', 'i', 'g', 0, Kst.Above(), Kst.Below(), Kst.Modes(), 2, 0, 0};
+  PutWord(Out, 0);
+  PutWord(Out, sizeof Header);
+  Out.insert(Out.end(), std::begin(Header), std::end(Header));
+  for (unsigned N = 1; N <= Glyphs; ++N) {
+    const std::vector<Byte> Def = Kst.Shapes(int(N % unsigned(Kst.Count()))).GlyphBytes();
+    PutWord(Out, N);
+    PutWord(Out, unsigned(Def.size() + 1));
+    Out.push_back(0); // no name
+    Out.insert(Out.end(), Def.begin(), Def.end());
+  }
+  return Out;
+}
+
+const std::vector<Byte> &FontBytes(const char *AFont)
+{
+  static const std::vector<Byte> Kst = ReadFile(FontPath("kst32b.shx"));
+  static const std::vector<Byte> Iso = ReadFile(FontPath("iso3098.shx"));
+  static const std::vector<Byte> Big = BigFontBytes();
+  const std::string Name(AFont);
+  return Name == "kst32b.shx" ? Kst : Name == "iso3098.shx" ? Iso : Big;
+}
+
+// Walking the record heads of a Unicode font held in memory: the least any
+// reader of it must do.
+std::size_t RawFloor(const std::vector<Byte> &AData)
+{
+  auto Word = [&](std::size_t P) { return std::size_t(AData[P] | (AData[P + 1] << 8)); };
+  std::size_t Sum = 0, N = Word(25), P = 27;
+  for (std::size_t I = 0; I < N && P + 4 <= AData.size(); ++I) {
+    Sum += Word(P);
+    P += 4 + Word(P + 2);
+  }
+  return Sum;
+}
+
+void BM_RawFloorBytes(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  for (auto _ : AState)
+    benchmark::DoNotOptimize(RawFloor(Data));
+}
+
+void BM_LoadBytes(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  TShxFont Font;
+  for (auto _ : AState) {
+    Font.LoadFromBytes(Data.data(), Data.size(), AFont);
+    benchmark::DoNotOptimize(Font.Count());
+  }
+}
+
+// Load from bytes, then every glyph at scale 1 into polylines in memory.
+void BM_Polylines(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  std::size_t Points = 0;
+  for (auto _ : AState) {
+    TShxFont Font;
+    Font.LoadFromBytes(Data.data(), Data.size(), AFont);
+    TShxPolylines Strokes;
+    for (int I = 0; I < Font.Count(); ++I)
+      Font.DrawGlyphPath(Strokes, Font.Shapes(I).Number(), 1.0);
+    Points = Strokes.Points().size();
+    benchmark::DoNotOptimize(Strokes.Points().data());
+  }
+  AState.counters["points"] = double(Points);
+  AState.counters["ns_per_point"] = benchmark::Counter(
+      double(Points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      benchmark::Counter::kIs1000);
+}
+
+void BM_MeasureCore(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  TShxFont Font;
+  Font.LoadFromBytes(Data.data(), Data.size(), AFont);
+  for (auto _ : AState)
+    Font.CalcBounds(true);
+}
+
+} // namespace
+
+#define CORE_BENCH(NAME)                                                                           \
+  BENCHMARK_CAPTURE(NAME, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);                   \
+  BENCHMARK_CAPTURE(NAME, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond);                 \
+  BENCHMARK_CAPTURE(NAME, big65534, "big65534")->Unit(benchmark::kMillisecond)
+
+CORE_BENCH(BM_RawFloorBytes);
+CORE_BENCH(BM_LoadBytes);
+CORE_BENCH(BM_Polylines);
+CORE_BENCH(BM_MeasureCore);
+
+BENCHMARK_MAIN();

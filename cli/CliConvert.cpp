@@ -1,0 +1,487 @@
+// SPDX-License-Identifier: MIT
+// "convert": fonts and texts into the formats other tools read — SVG fonts
+// of single-line glyphs, LibreCAD fonts, DXF drawings and JSON stroke data.
+// The strokes come from the font core through a recording canvas; arcs are
+// their chords at --arc-smoothness. The output rules are export's.
+#include "CliCommon.h"
+#include "CliConvert.h"
+#include "CliJson.h"
+#include "CliText.h"
+
+#include "ShxCodePage.h"
+#include "ShxShpTextSupport.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+enum class TFormat { SvgFont, Lff, Dxf, Json };
+
+struct TFormatInfo {
+  const char *Name;
+  TFormat Format;
+  const char *Extension;
+};
+
+const TFormatInfo Formats[] = {{"svgfont", TFormat::SvgFont, ".svg"},
+                               {"lff", TFormat::Lff, ".lff"},
+                               {"dxf", TFormat::Dxf, ".dxf"},
+                               {"json", TFormat::Json, ".json"}};
+
+constexpr double DefaultTextHeight = 10.0;
+constexpr int DefaultCols = 16;
+// The capital height of LibreCAD's own fonts, in their units.
+constexpr double LffCapHeight = 9.0;
+
+// Text in an XML attribute or element: markup escaped, characters XML 1.0
+// cannot hold dropped.
+std::string XmlText(const std::string &AText)
+{
+  std::string Out;
+  for (char C : AText) {
+    const unsigned char U = static_cast<unsigned char>(C);
+    switch (C) {
+    case '&':
+      Out += "&amp;";
+      break;
+    case '<':
+      Out += "&lt;";
+      break;
+    case '>':
+      Out += "&gt;";
+      break;
+    case '"':
+      Out += "&quot;";
+      break;
+    default:
+      if (U >= 0x20 || C == '\t' || C == '\n')
+        Out += C;
+    }
+  }
+  return Out;
+}
+
+// A character as an XML attribute value: the character itself, or its
+// reference where it is markup or white space.
+std::string XmlChar(char32_t AChar)
+{
+  if (AChar <= 0x20 || AChar == '&' || AChar == '<' || AChar == '>' || AChar == '"' ||
+      AChar == 0x7F) {
+    char Buffer[16];
+    std::snprintf(Buffer, sizeof Buffer, "&#x%X;", unsigned(AChar));
+    return Buffer;
+  }
+  return Utf8Of(AChar);
+}
+
+// An XML name for the font's id: letters, digits, '_', '-' and '.' kept,
+// anything else '_', never starting with a digit, '-' or '.'.
+std::string XmlId(const std::string &AText)
+{
+  std::string Id;
+  for (char C : AText) {
+    const bool Keep = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+                      C == '_' || C == '-' || C == '.';
+    Id += Keep ? C : '_';
+  }
+  if (Id.empty() || !((Id[0] >= 'a' && Id[0] <= 'z') || (Id[0] >= 'A' && Id[0] <= 'Z') || Id[0] == '_'))
+    Id = "font_" + Id;
+  return Id;
+}
+
+// A short decimal of AValue with at most ADigits places, no trailing zeros.
+std::string Decimal(double AValue, int ADigits)
+{
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof Buffer, "%.*f", ADigits, AValue);
+  std::string S(Buffer);
+  if (S.find('.') != std::string::npos) {
+    while (S.back() == '0')
+      S.pop_back();
+    if (S.back() == '.')
+      S.pop_back();
+  }
+  if (S == "-0")
+    S = "0";
+  return S;
+}
+
+// SVG path data of strokes in thousandths, y kept as it is.
+std::string PathData(const std::vector<TStroke> &AStrokes)
+{
+  std::string D;
+  for (const TStroke &S : AStrokes) {
+    D += D.empty() ? "M " : " M ";
+    D += StrokeNumber(S[0].X) + " " + StrokeNumber(S[0].Y) + " L";
+    for (std::size_t I = 1; I < S.size(); ++I)
+      D += " " + StrokeNumber(S[I].X) + " " + StrokeNumber(S[I].Y);
+  }
+  return D;
+}
+
+// Every glyph's strokes, in list order; failures are reported and the
+// glyph is left out.
+struct TFontStrokes {
+  std::vector<const TShxShape *> Shapes;
+  std::vector<TGlyphStrokes> Glyphs;
+};
+
+TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx)
+{
+  TFontStrokes R;
+  TStrokeCanvas Canvas(96, MaxStrokePoints);
+  PositionStack().Clear();
+  for (int I = 0; I < AFont.Count(); ++I) {
+    TShxShape &Shape = AFont.Shapes(I);
+    TGlyphStrokes G = RecordGlyph(AFont, Shape, Canvas);
+    if (!G.Error.empty()) {
+      // The point limit ends the whole conversion; a glyph's own fault only
+      // leaves that glyph out.
+      if (Canvas.PointCount() > MaxStrokePoints)
+        throw EShxError(G.Error);
+      ACtx.ReportError(AFile, "glyph " + GlyphLabel(Shape.Number()) + ": " + G.Error +
+                                  "; left out");
+      continue;
+    }
+    R.Shapes.push_back(&Shape);
+    R.Glyphs.push_back(std::move(G));
+  }
+  return R;
+}
+
+std::string FontTitle(const TShxFont &AFont, const std::string &AFile)
+{
+  if (!AFont.FontName().empty())
+    return AFont.FontName();
+  return std::filesystem::path(AFile).stem().string();
+}
+
+// The advance a font gives a word space: its space glyph's, else half its
+// height.
+double SpaceAdvance(const TShxFont &AFont, const TFontStrokes &AStrokes)
+{
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I)
+    if (AStrokes.Shapes[I]->Number() == 32)
+      return AStrokes.Glyphs[I].EndX;
+  return AFont.Above() / 2.0;
+}
+
+std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
+                    const TTextStrokes *AText)
+{
+  const std::string Title = FontTitle(AFont, AFile);
+  const int Em = std::max(1, AFont.Above() + AFont.Below());
+  std::ostringstream Out;
+  Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  if (AText && !AText->Empty) {
+    // The text below the font, in millimetres, y down as SVG has it.
+    const double Pad = 2.0;
+    const double W = AText->Bounds[1] - AText->Bounds[0] + 2 * Pad;
+    const double H = AText->Bounds[3] - AText->Bounds[2] + 2 * Pad;
+    Out << " width=\"" << Decimal(W, 3) << "mm\" height=\"" << Decimal(H, 3)
+        << "mm\" viewBox=\"" << Decimal(AText->Bounds[0] - Pad, 3) << " "
+        << Decimal(-AText->Bounds[3] - Pad, 3) << " " << Decimal(W, 3) << " " << Decimal(H, 3)
+        << "\"";
+  }
+  Out << ">\n<metadata>\nFont name: " << XmlText(Title)
+      << "\nConverted from: " << XmlText(std::filesystem::path(AFile).filename().string())
+      << "\nSingle-line glyphs in font units; arcs as chords at arc smoothness "
+      << AFont.ArcSmoothness() << ".\nConverted by: glyphwell-cli\n</metadata>\n<defs>\n";
+  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\""
+      << Decimal(SpaceAdvance(AFont, AStrokes), 3) << "\">\n"
+      << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Em
+      << "\" ascent=\"" << int(AFont.Above()) << "\" descent=\"" << -int(AFont.Below())
+      << "\" cap-height=\"" << int(AFont.Above()) << "\"/>\n"
+      << "<missing-glyph horiz-adv-x=\"0\"/>\n";
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
+    const TShxShape &Shape = *AStrokes.Shapes[I];
+    const TGlyphStrokes &G = AStrokes.Glyphs[I];
+    const char32_t Char = GlyphCharacter(AFont, Shape.Number());
+    Out << "<glyph";
+    if (Char)
+      Out << " unicode=\"" << XmlChar(Char) << "\"";
+    Out << " glyph-name=\""
+        << XmlText(Shape.Name().empty() ? "g" + std::to_string(Shape.Number()) : Shape.Name())
+        << "\" horiz-adv-x=\"" << Decimal(G.EndX, 3) << "\"";
+    if (!G.Strokes.empty())
+      Out << " d=\"" << PathData(G.Strokes) << "\"";
+    Out << "/>\n";
+  }
+  Out << "</font>\n</defs>\n";
+  if (AText && !AText->Empty) {
+    // Text strokes are in micrometres, y up: flipped into SVG's y down.
+    Out << "<path fill=\"none\" stroke=\"black\" stroke-width=\"0.25\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\" transform=\"scale(1,-1)\" d=\""
+        << PathData(AText->Strokes) << "\"/>\n";
+  }
+  Out << "</svg>\n";
+  return Out.str();
+}
+
+// LibreCAD lays a character out after the previous one's right edge plus
+// the font's letter spacing, and has no advance of its own per character;
+// the spacing taken is the font's most common gap between a glyph's right
+// edge and its advance.
+double LetterSpacing(const TFontStrokes &AStrokes)
+{
+  std::vector<double> Gaps;
+  for (const TGlyphStrokes &G : AStrokes.Glyphs) {
+    // The right edge of what is drawn; the extents also cover pen-up travel.
+    int Right = INT_MIN;
+    for (const TStroke &S : G.Strokes)
+      for (const TStrokePoint &P : S)
+        Right = std::max(Right, P.X);
+    if (Right != INT_MIN)
+      Gaps.push_back(G.EndX - Right / 1000.0);
+  }
+  if (Gaps.empty())
+    return 0.0;
+  std::nth_element(Gaps.begin(), Gaps.begin() + long(Gaps.size() / 2), Gaps.end());
+  return std::max(0.0, Gaps[Gaps.size() / 2]);
+}
+
+// The height of the font's capital H, from its bottom (in font units),
+// where it has one that draws; else the font's Above from 0.
+void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &ABottom,
+                   double &AHeight)
+{
+  ABottom = 0.0;
+  AHeight = std::max(1, int(AFont.Above()));
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
+    if (GlyphCharacter(AFont, AStrokes.Shapes[I]->Number()) != U'H')
+      continue;
+    int Low = INT_MAX, High = INT_MIN;
+    for (const TStroke &S : AStrokes.Glyphs[I].Strokes)
+      for (const TStrokePoint &P : S) {
+        Low = std::min(Low, P.Y);
+        High = std::max(High, P.Y);
+      }
+    if (High > Low) {
+      ABottom = Low / 1000.0;
+      AHeight = (High - Low) / 1000.0;
+    }
+  }
+}
+
+std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes)
+{
+  // LibreCAD's own fonts stand their capitals 9 units tall on y = 0, and
+  // scale a text so that a capital is the text height tall.
+  double Bottom, CapHeight;
+  CapitalHeight(AFont, AStrokes, Bottom, CapHeight);
+  const double K = LffCapHeight / CapHeight;
+  const auto X = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
+  const auto Y = [&](int AThousandths) {
+    return Decimal((AThousandths / 1000.0 - Bottom) * K, 4);
+  };
+  std::ostringstream Out;
+  Out << "# Format:            LibreCAD Font 1\n"
+      << "# Creator:           glyphwell-cli\n"
+      << "# Name:              " << FontTitle(AFont, AFile) << "\n"
+      << "# Encoding:          UTF-8\n"
+      << "# LetterSpacing:     " << Decimal(LetterSpacing(AStrokes) * K, 4) << "\n"
+      << "# WordSpacing:       " << Decimal(SpaceAdvance(AFont, AStrokes) * K, 4) << "\n"
+      << "# LineSpacingFactor: 1\n"
+      << "# Notes:             converted from "
+      << std::filesystem::path(AFile).filename().string()
+      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness()
+      << "; scaled by 9/" << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
+      << " so that the capital H stands 9 units tall on y = 0\n\n";
+  std::set<char32_t> Written;
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
+    const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
+    // One block per character; a space is LibreCAD's word spacing.
+    if (!Char || Char == U' ' || !Written.insert(Char).second)
+      continue;
+    char Head[32];
+    std::snprintf(Head, sizeof Head, "[%04x] ", unsigned(Char));
+    Out << Head << Utf8Of(Char) << "\n";
+    for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
+      for (std::size_t P = 0; P < S.size(); ++P)
+        Out << (P ? ";" : "") << X(S[P].X) << "," << Y(S[P].Y);
+      Out << "\n";
+    }
+    Out << "\n";
+  }
+  return Out.str();
+}
+
+// Every glyph in a cell of its own, cols to a row, at the text height (the
+// font's Above in millimetres), in micrometres.
+std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeight,
+                                  int ACols)
+{
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
+    const TGlyphStrokes &G = AStrokes.Glyphs[I];
+    if (AStrokes.Shapes[I]->Number() == 10 || G.Strokes.empty())
+      continue;
+    MinX = std::min(MinX, G.Bounds[0]);
+    MaxX = std::max(MaxX, G.Bounds[1]);
+    MinY = std::min(MinY, G.Bounds[2]);
+    MaxY = std::max(MaxY, G.Bounds[3]);
+  }
+  const double Gap = AFont.Above() / 2.0;
+  const double CellW = MaxX - MinX + Gap, CellH = MaxY - MinY + Gap;
+  // Font thousandths to micrometres.
+  const double K = AHeight / std::max(1, int(AFont.Above()));
+  std::vector<TStroke> Out;
+  for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
+    const double OX = double(I % std::size_t(ACols)) * CellW - MinX;
+    const double OY = -double(I / std::size_t(ACols)) * CellH - MaxY;
+    for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
+      TStroke T;
+      for (const TStrokePoint &P : S)
+        T.push_back({int(std::lround((P.X / 1000.0 + OX) * K * 1000)),
+                     int(std::lround((P.Y / 1000.0 + OY) * K * 1000))});
+      Out.push_back(std::move(T));
+    }
+  }
+  return Out;
+}
+
+const TFormatInfo &FormatOf(const TCliArgs &AArgs)
+{
+  if (!AArgs.Has("to"))
+    throw EUsageError("no output format given (--to svgfont|lff|dxf|json)");
+  for (const TFormatInfo &F : Formats)
+    if (AArgs.Value("to") == F.Name)
+      return F;
+  throw EUsageError("unknown format '" + AArgs.Value("to") + "' (svgfont, lff, dxf or json)");
+}
+
+void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
+{
+  const TFormatInfo &F = FormatOf(AArgs);
+  CheckOutputOptions(AArgs);
+  const bool HasText = AArgs.Has("text");
+  if (HasText && F.Format != TFormat::Dxf && F.Format != TFormat::SvgFont)
+    throw EUsageError("--text goes with --to dxf or --to svgfont");
+  if (HasText && AArgs.Value("text").empty())
+    throw EUsageError("option '--text' needs a non-empty text");
+  for (const char *Option : {"height", "oblique", "width-factor", "backwards", "upside-down"})
+    if (AArgs.Has(Option) && !HasText && !(F.Format == TFormat::Dxf && std::string(Option) == "height"))
+      throw EUsageError(std::string("--") + Option + " applies to a text (--text)");
+  if (AArgs.Has("no-cad-codes") && !HasText)
+    throw EUsageError("--no-cad-codes applies to a text (--text)");
+  if (AArgs.Has("cols") && (F.Format != TFormat::Dxf || HasText))
+    throw EUsageError("--cols applies to a DXF glyph sheet");
+  const int ArcSmoothness = AArgs.IntValue("arc-smoothness", 20, ArcSmoothnessMin, ArcSmoothnessMax);
+  const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
+  const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
+  const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
+  const int Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
+  if (!OutDirReady(AArgs, ACtx))
+    return;
+
+  std::set<std::string> Written;
+  for (const std::string &File : AArgs.Files()) {
+    TShxFont Font;
+    if (!LoadFontReporting(Font, File, ACtx))
+      continue;
+    const std::string Output =
+        OutputPathFor(File, F.Extension, AArgs.Value("output"), AArgs.Value("out-dir"));
+    if (Font.Count() == 0) {
+      ACtx.ReportError(File, "the font holds no glyphs; nothing written");
+      continue;
+    }
+    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
+      continue;
+    try {
+      Font.SetArcSmoothness(ArcSmoothness);
+      std::string Bytes;
+      std::optional<TTextStrokes> Text;
+      if (HasText) {
+        Font.SetTextHeight(Height);
+        Font.SetObliqueAngle(Oblique);
+        Font.SetWidthFactor(WidthFactor);
+        Font.SetBackwards(AArgs.Has("backwards"));
+        Font.SetUpsideDown(AArgs.Has("upside-down"));
+        Text = RecordText(Font, TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes")));
+        if (Text->Empty)
+          throw EShxError("the font has none of the text's characters");
+        // The font's own glyphs are recorded without the text's settings.
+        Font.SetObliqueAngle(0);
+        Font.SetWidthFactor(1);
+        Font.SetBackwards(false);
+        Font.SetUpsideDown(false);
+      }
+      switch (F.Format) {
+      case TFormat::SvgFont:
+        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr);
+        break;
+      case TFormat::Lff:
+        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx));
+        break;
+      case TFormat::Dxf:
+        Bytes = DxfDocument(Text ? Text->Strokes
+                                 : SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols));
+        break;
+      case TFormat::Json: {
+        std::ostringstream Out;
+        WriteGlyphsJson(Out, Font, File, 20, true);
+        Bytes = Out.str();
+        break;
+      }
+      }
+      WriteFileReplacing(Output, Bytes);
+      ACtx.Out << File << " -> " << Output << '\n';
+    } catch (const std::exception &E) {
+      ACtx.ReportError(File, E.what());
+    }
+  }
+}
+
+} // namespace
+
+const TCommand &ConvertCommand()
+{
+  static const TCommand Command{
+      "convert",
+      "convert fonts to SVG fonts, LibreCAD fonts, DXF or JSON strokes",
+      "convert FONT... --to svgfont|lff|dxf|json [-o OUT | --out-dir DIR] [--force] [options]",
+      "Writes each font's strokes in a format other tools read, beside the font\n"
+      "with the format's extension, into DIR with --out-dir, or to OUT with -o (one\n"
+      "font only). An existing file is not replaced unless --force is given.\n"
+      "Arcs are written as their chords at --arc-smoothness.\n"
+      "  svgfont  an SVG 1.1 font of single-line glyphs (as Inkscape's Hershey Text\n"
+      "           extension reads them), in font units; a Unicode font's glyphs map\n"
+      "           to their numbers, a shapes file's to its 8-bit code page (other\n"
+      "           numbers to the Private Use Area, U+E000 + number). With --text the\n"
+      "           document also shows the text drawn with the font.\n"
+      "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
+      "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
+      "           where it has no H); one letter spacing for all characters.\n"
+      "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
+      "           a row), as polylines in millimetres at --height.\n"
+      "  json     the document of 'glyphs --json --paths'.\n"
+      "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
+      "--no-cad-codes is given.\n"
+      "A glyph that fails to draw is reported and left out; the file is still\n"
+      "written, and the exit status is 1.\n",
+      {{"to", 0, "FORMAT", "svgfont, lff, dxf or json"},
+       {"output", 'o', "OUT", "the output file (one font only)"},
+       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
+       {"force", 0, nullptr, "replace existing output files"},
+       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
+       {"text", 0, "TEXT", "dxf, svgfont: draw TEXT (UTF-8)"},
+       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
+       {"height", 0, "MM", "text or sheet height in millimetres (default 10)"},
+       {"oblique", 0, "DEG", "text: oblique angle, -85..85 degrees"},
+       {"width-factor", 0, "F", "text: width factor, 0.01..100"},
+       {"backwards", 0, nullptr, "text: mirror left to right"},
+       {"upside-down", 0, nullptr, "text: mirror top to bottom"},
+       {"cols", 0, "N", "glyphs a row of a DXF sheet (default 16)"}},
+      RunConvert};
+  return Command;
+}

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "CliStrokes.h"
+
+#include "ShxCodePage.h"
+
+#include <cstdlib>
+#include <utility>
+
+TStrokeCanvas::TStrokeCanvas(int APixelsPerInch, long long AMaxPoints)
+    : FPixelsPerInch(APixelsPerInch), FMaxPoints(AMaxPoints)
+{
+}
+
+void TStrokeCanvas::MoveTo(int X, int Y)
+{
+  const TStrokePoint P{X, Y};
+  if (FRunOpen && P == FPen)
+    return;
+  FRunOpen = false;
+  FPen = P;
+}
+
+void TStrokeCanvas::LineTo(int X, int Y)
+{
+  FPoints += FRunOpen ? 1 : 2;
+  if (FPoints > FMaxPoints)
+    throw EShxError("more than " + std::to_string(FMaxPoints) +
+                    " points in all; lower --arc-smoothness or convert fewer glyphs");
+  if (!FRunOpen) {
+    FStrokes.push_back({FPen});
+    FRunOpen = true;
+  }
+  FPen = {X, Y};
+  FStrokes.back().push_back(FPen);
+}
+
+int TStrokeCanvas::SetMapMode(int AMode)
+{
+  const int Old = FMapMode;
+  FMapMode = AMode;
+  return Old;
+}
+
+std::vector<TStroke> TStrokeCanvas::TakeStrokes()
+{
+  FRunOpen = false;
+  return std::exchange(FStrokes, {});
+}
+
+std::string StrokeNumber(int AThousandths)
+{
+  const long long V = AThousandths;
+  const unsigned long long A = V < 0 ? (unsigned long long)(-V) : (unsigned long long)V;
+  std::string Text = (V < 0 ? "-" : "") + std::to_string(A / 1000);
+  unsigned Frac = unsigned(A % 1000);
+  if (Frac != 0) {
+    char Digits[4] = {char('0' + Frac / 100), char('0' + Frac / 10 % 10), char('0' + Frac % 10), 0};
+    std::string F(Digits);
+    while (F.back() == '0')
+      F.pop_back();
+    Text += "." + F;
+  }
+  return Text;
+}
+
+TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACanvas)
+{
+  TGlyphStrokes G;
+  ACanvas.TakeStrokes();
+  const double K = StrokeUnitsPerFontUnit;
+  try {
+    AFont.ResetBounds();
+    double X = 0.0, Y = 0.0;
+    AShape.DrawToCanvas(&ACanvas, X, Y, K);
+    G.EndX = X / K;
+    G.EndY = Y / K;
+    double B[4];
+    AShape.GetBounds(B[0], B[1], B[2], B[3]);
+    for (int I = 0; I < 4; ++I)
+      G.Bounds[I] = B[I] / K;
+    G.Strokes = ACanvas.TakeStrokes();
+  } catch (const std::exception &E) {
+    ACanvas.TakeStrokes();
+    G.Error = E.what();
+  }
+  return G;
+}
+
+TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText)
+{
+  // At 25,400 pixels per inch a logical unit is a micrometre.
+  TStrokeCanvas Canvas(25400, MaxStrokePoints);
+  PositionStack().Clear();
+  DrawCadText(AFont, &Canvas, AText, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
+  TTextStrokes T;
+  double B[4];
+  AFont.GetBounds(B[0], B[1], B[2], B[3]);
+  T.Empty = !(B[0] <= B[1] && B[2] <= B[3]);
+  if (!T.Empty)
+    for (int I = 0; I < 4; ++I)
+      T.Bounds[I] = B[I] / StrokeUnitsPerMillimetre;
+  T.Strokes = Canvas.TakeStrokes();
+  return T;
+}
+
+char32_t GlyphCharacter(const TShxFont &AFont, Word ANumber)
+{
+  const char32_t N = ANumber;
+  if (AFont.FontKind() == fkUniFont) {
+    if (N < 0x20 || (N >= 0x7F && N < 0xA0) || (N >= 0xD800 && N <= 0xDFFF) || N >= 0xFFFE)
+      return 0;
+    return N;
+  }
+  if (N >= 0x20 && N <= 0xFF && N != 0x7F && N != 0x98) {
+    const std::string Byte(1, char(N));
+    const std::string Utf8 = AnsiToUtf8(Byte);
+    // Decode the one character.
+    const unsigned char C0 = static_cast<unsigned char>(Utf8[0]);
+    if (C0 < 0x80)
+      return C0;
+    if ((C0 & 0xE0) == 0xC0 && Utf8.size() >= 2)
+      return char32_t(((C0 & 0x1F) << 6) | (static_cast<unsigned char>(Utf8[1]) & 0x3F));
+    if ((C0 & 0xF0) == 0xE0 && Utf8.size() >= 3)
+      return char32_t(((C0 & 0x0F) << 12) | ((static_cast<unsigned char>(Utf8[1]) & 0x3F) << 6) |
+                      (static_cast<unsigned char>(Utf8[2]) & 0x3F));
+  }
+  return 0xE000 + N <= 0xF8FF ? 0xE000 + N : 0xF0000 + N;
+}
+
+std::string Utf8Of(char32_t C)
+{
+  std::string S;
+  if (C < 0x80) {
+    S += char(C);
+  } else if (C < 0x800) {
+    S += char(0xC0 | (C >> 6));
+    S += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    S += char(0xE0 | (C >> 12));
+    S += char(0x80 | ((C >> 6) & 0x3F));
+    S += char(0x80 | (C & 0x3F));
+  } else {
+    S += char(0xF0 | (C >> 18));
+    S += char(0x80 | ((C >> 12) & 0x3F));
+    S += char(0x80 | ((C >> 6) & 0x3F));
+    S += char(0x80 | (C & 0x3F));
+  }
+  return S;
+}

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Reads what "glyphwell-cli convert" writes back with readers that are not
+ours and compares the strokes with the tool's own ("glyphs --json --paths"):
+
+- svgfont: Inkscape's Hershey Text extension (hershey.py with its inkex
+  module) sets a text in the converted font; its paths must be the glyphs'.
+- dxf: ezdxf reads the DXF; a text's polylines must be the glyphs', laid
+  out by their advances at the text height; a sheet has every stroke.
+- lff: a small LibreCAD font reader (below) reads every glyph back, and
+  reads LibreCAD's own fonts too, so the capital heights can be compared.
+
+Usage: convert_readers.py GLYPHWELL_CLI FONTS_DIR. Exit 77 (skipped) when a
+reader is missing; CI installs them all (scripts/install-deps.sh).
+"""
+import json
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+CLI, FONTS = (sys.argv[1], sys.argv[2]) if __name__ == "__main__" else (None, None)
+FONT_FILES = ["iso3098.shx", "kst32b.shx", "ltypeshp.shx"]
+HERSHEY_DIR = "/usr/share/inkscape/extensions"
+LIBRECAD_FONTS = "/usr/share/librecad/fonts"
+SKIPPED = []
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+    return condition
+
+
+def run(*args):
+    result = subprocess.run([CLI, *args], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SystemExit("glyphwell-cli %s failed (%d): %s" %
+                         (" ".join(args), result.returncode, result.stderr))
+    return result.stdout
+
+
+def glyph_table(font):
+    doc = json.loads(run("glyphs", "--json", "--paths", "--arc-smoothness", "20", font))
+    return doc, {g["number"]: g for g in doc["glyphs"]}
+
+
+def close(a, b, tolerance):
+    return abs(a[0] - b[0]) <= tolerance and abs(a[1] - b[1]) <= tolerance
+
+
+def same_polylines(got, want, tolerance):
+    """The same strokes within the tolerance: compared as sets of segments
+    (a dot is a segment of length zero), since a reader may join runs that
+    meet or split them where a glyph ends."""
+    def segments(lines):
+        out = []
+        for line in lines:
+            for a, b in zip(line, line[1:]):
+                out.append((a, b) if a <= b else (b, a))
+        return sorted(out)
+
+    g, w = segments(got), segments(want)
+    if len(g) != len(w):
+        return False
+    free = list(range(len(g)))
+    for a, b in w:
+        match = next((i for i in free if close(g[i][0], a, tolerance) and
+                      close(g[i][1], b, tolerance) or close(g[i][0], b, tolerance) and
+                      close(g[i][1], a, tolerance)), None)
+        if match is None:
+            return False
+        free.remove(match)
+    return True
+
+
+def text_layout(glyphs, text, scale, by_unicode=False):
+    """A one-line text as laid out glyph after glyph by the advances, the
+    missing ones skipped; polylines scaled by scale. A character stands for
+    the glyph of its number (as Glyphwell draws texts) or, by_unicode, for
+    the glyph whose character it is (as a converted font maps them)."""
+    table = {g["unicode"]: g for g in glyphs.values()} if by_unicode else \
+        {chr(n): g for n, g in glyphs.items()}
+    lines, x, y = [], 0.0, 0.0
+    for ch in text:
+        g = table.get(ch)
+        if g is None:
+            continue
+        for path in g.get("paths", []):
+            lines.append([((x + px) * scale, (y + py) * scale) for px, py in path])
+        # Glyphwell carries the whole end point; a font format's advance is
+        # horizontal only.
+        x += g["end"][0]
+        y += 0 if by_unicode else g["end"][1]
+    return lines
+
+
+def sample_text(glyphs, by_unicode=False, count=12):
+    """Up to count characters spread over the font's drawing glyphs."""
+    chars = [g["unicode"] if by_unicode else chr(n) for n, g in sorted(glyphs.items())
+             if g.get("paths") and g["unicode"] and 0x21 <= n < 0xD800]
+    step = max(1, len(chars) // count)
+    return "".join(chars[::step][:count])
+
+
+# --- svgfont through Hershey Text -----------------------------------------
+
+def parse_transform(text):
+    """A transform attribute (translate, scale, matrix) as (a, b, c, d, e, f)."""
+    m = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+    for name, args in re.findall(r"(\w+)\s*\(([^)]*)\)", text or ""):
+        v = [float(x) for x in re.split(r"[\s,]+", args.strip()) if x]
+        if name == "translate":
+            t = (1, 0, 0, 1, v[0], v[1] if len(v) > 1 else 0)
+        elif name == "scale":
+            t = (v[0], 0, 0, v[1] if len(v) > 1 else v[0], 0, 0)
+        elif name == "matrix":
+            t = tuple(v)
+        else:
+            raise ValueError(name)
+        a, b, c, d, e, f = m
+        a2, b2, c2, d2, e2, f2 = t
+        m = (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2,
+             a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+    return m
+
+
+def parse_transform_into(m, text):
+    """m followed by the transform attribute text."""
+    a, b, c, d, e, f = m
+    a2, b2, c2, d2, e2, f2 = parse_transform(text)
+    return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2,
+            a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+
+
+def apply(m, p):
+    a, b, c, d, e, f = m
+    return (a * p[0] + c * p[1] + e, b * p[0] + d * p[1] + f)
+
+
+def path_polylines(d):
+    lines, current = [], None
+    tokens = re.findall(r"[MLml]|-?[\d.]+(?:e-?\d+)?", d)
+    i, command = 0, None
+    while i < len(tokens):
+        if tokens[i] in "MLml":
+            command = tokens[i]
+            i += 1
+            continue
+        p = (float(tokens[i]), float(tokens[i + 1]))
+        i += 2
+        if command in "Mm":
+            current = [p]
+            lines.append(current)
+            command = "L"
+        else:
+            current.append(p)
+    return lines
+
+
+def check_svgfont(name, font, glyphs, out_dir):
+    hershey = os.path.join(HERSHEY_DIR, "hershey.py")
+    if not os.path.exists(hershey):
+        SKIPPED.append("svgfont: Inkscape's hershey.py is not installed (package inkscape)")
+        return
+    svg_font = os.path.join(out_dir, name + ".svg")
+    text = sample_text(glyphs, by_unicode=True)
+    size = 20.0
+    page = os.path.join(out_dir, name + "-page.svg")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="400mm" height="100mm" '
+                'viewBox="0 0 400 100"><text x="0" y="50" style="font-size:%gpx;'
+                'font-family:%s">%s</text></svg>' % (size, name, text.replace("&", "&amp;")
+                                                     .replace("<", "&lt;")))
+    result = subprocess.run(["/usr/bin/python3", hershey, "--tab=render", "--fontface=other",
+                             "--otherfont=" + svg_font, page],
+                            capture_output=True, text=True, cwd=HERSHEY_DIR)
+    if not check(result.returncode == 0, "%s: hershey.py failed: %s" % (name, result.stderr)):
+        return
+    from lxml import etree
+    root = etree.fromstring(result.stdout.encode("utf-8"))
+    got = []
+
+    def walk(node, m):
+        m = parse_transform_into(m, node.get("transform"))
+        if etree.QName(node).localname == "path":
+            for line in path_polylines(node.get("d")):
+                got.append([apply(m, p) for p in line])
+        for child in node:
+            walk(child, m)
+
+    walk(root, (1, 0, 0, 1, 0, 0))
+    doc = json.load(open(os.path.join(out_dir, name + ".json"), encoding="utf-8"))
+    em = max(1, doc["above"] + doc["below"])
+    scale = size / em
+    # Hershey Text draws y up from the text's baseline at (0, 50).
+    want = [[(x, 50 - y) for x, y in line]
+            for line in text_layout(glyphs, text, scale, by_unicode=True)]
+    check(same_polylines(got, want, 1e-3 * scale + 1e-6),
+          "%s: Hershey Text's rendering of %r differs from the glyphs (%d against %d lines)" %
+          (name, text, len(got), len(want)))
+
+
+# --- dxf through ezdxf --------------------------------------------------
+
+def check_dxf_sheet(name, glyphs, out_dir, ezdxf):
+    sheet = ezdxf.readfile(os.path.join(out_dir, name + ".dxf"))
+    polylines = [e for e in sheet.modelspace() if e.dxftype() in ("LWPOLYLINE", "POLYLINE")]
+    strokes = sum(len(g.get("paths", [])) for g in glyphs.values())
+    check(len(polylines) == strokes, "%s: the DXF sheet has %d polylines for %d strokes" %
+          (name, len(polylines), strokes))
+
+
+def check_dxf(name, font, glyphs, doc, out_dir):
+    try:
+        import ezdxf
+    except ImportError:
+        SKIPPED.append("dxf: ezdxf is not installed (package python3-ezdxf)")
+        return
+    # The sheet: every stroke of every glyph, one polyline each (kst32b's
+    # 60,000 take ezdxf half a minute; its text below is enough).
+    if len(glyphs) < 1000:
+        check_dxf_sheet(name, glyphs, out_dir, ezdxf)
+    # A text at 10 mm: the glyphs by their advances, Above = 10 mm.
+    text = sample_text(glyphs)
+    target = os.path.join(out_dir, name + "-text.dxf")
+    run("convert", font, "--to", "dxf", "--text", text, "--height", "10", "-o", target, "--force")
+    drawing = ezdxf.readfile(target)
+    got = []
+    for e in drawing.modelspace():
+        if e.dxftype() == "LWPOLYLINE":
+            got.append([(p[0], p[1]) for p in e.get_points("xy")])
+    scale = 10.0 / max(1, doc["above"])
+    want = text_layout(glyphs, text, scale)
+    check(same_polylines(got, want, 2e-3 + 1e-3 * scale),
+          "%s: the DXF text %r read by ezdxf differs from the glyphs (%d against %d lines)" %
+          (name, text, len(got), len(want)))
+
+
+# --- lff through a small LibreCAD font reader ----------------------------
+
+def read_lff(path, strict=True):
+    """Header values and, per character, its polylines. Handles what
+    LibreCAD's fonts use: [XXXX] blocks, x,y points separated by ';', an
+    A<bulge> after a point (an arc to it; taken here as its chord) and
+    C<XXXX> lines that copy another character. Not strict, a line that
+    does not read (LibreCAD's greek_ol.lff has one) is passed over."""
+    header, glyphs, current = {}, {}, None
+    for raw in open(path, encoding="utf-8"):
+        line = raw.strip()
+        if line.startswith("#"):
+            m = re.match(r"#\s*(\w+):\s*(.*)", line)
+            if m:
+                header[m.group(1)] = m.group(2).strip()
+            continue
+        m = re.match(r"\[#?([0-9A-Fa-f]+)\]", line)
+        if m:
+            current = glyphs.setdefault(int(m.group(1), 16), [])
+            continue
+        if not line or current is None:
+            continue
+        if line.startswith("C"):
+            current.extend(glyphs.get(int(line[1:], 16), []))
+            continue
+        try:
+            points = []
+            for item in line.split(";"):
+                fields = item.split(",")
+                points.append((float(fields[0]), float(fields[1])))
+        except (ValueError, IndexError):
+            if strict:
+                raise
+            continue
+        current.append(points)
+    return header, glyphs
+
+
+def cap_height(glyphs):
+    ys = [p[1] for line in glyphs.get(ord("H"), []) for p in line]
+    return max(ys) - min(ys) if ys else None
+
+
+def check_lff(name, doc, glyphs, out_dir):
+    header, lff = read_lff(os.path.join(out_dir, name + ".lff"))
+    check(header.get("Format") == "LibreCAD Font 1", "%s: LFF header %r" % (name, header))
+    # The capital H (else the font's Above) stands 9 units tall on y = 0.
+    h = next((g for g in glyphs.values() if g["unicode"] == "H" and g.get("paths")), None)
+    ys = [p[1] for line in h["paths"] for p in line] if h else [0, doc["above"] or 1]
+    scale, base = 9.0 / ((max(ys) - min(ys)) or 1), min(ys)
+    bad = []
+    for number, g in glyphs.items():
+        if not g.get("paths") or g["unicode"] in (None, " "):
+            continue
+        want = [[(x * scale, (y - base) * scale) for x, y in line] for line in g["paths"]]
+        if not same_polylines(lff.get(ord(g["unicode"]), []), want, 1e-4 + 1e-3 * scale):
+            bad.append(number)
+    check(not bad, "%s: %d LFF glyphs differ from the font's, first %s" %
+          (name, len(bad), bad[:5]))
+    # LibreCAD's own fonts: the reader reads them all, and a converted
+    # font's capital stands as tall as theirs.
+    if not os.path.isdir(LIBRECAD_FONTS):
+        SKIPPED.append("lff: LibreCAD's fonts are not installed (package librecad-data)")
+        return
+    own = read_lff(os.path.join(LIBRECAD_FONTS, "standard.lff"), strict=False)[1]
+    ours = cap_height(lff)
+    if ours is not None:
+        check(abs(ours - cap_height(own)) <= 0.05 * cap_height(own),
+              "%s: capital H is %.3f tall, LibreCAD's standard font's %.3f" %
+              (name, ours, cap_height(own)))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as out_dir:
+        for file in FONT_FILES:
+            font = os.path.join(FONTS, file)
+            name = os.path.splitext(file)[0]
+            for fmt in ("svgfont", "lff", "dxf", "json"):
+                run("convert", font, "--to", fmt, "--out-dir", out_dir)
+            doc, glyphs = glyph_table(font)
+            check_svgfont(name, font, glyphs, out_dir)
+            check_dxf(name, font, glyphs, doc, out_dir)
+            check_lff(name, doc, glyphs, out_dir)
+        if os.path.isdir(LIBRECAD_FONTS):
+            for f in sorted(os.listdir(LIBRECAD_FONTS)):
+                if f.endswith(".lff"):
+                    check(read_lff(os.path.join(LIBRECAD_FONTS, f), strict=False)[1],
+                          "the LFF reader finds no glyphs in LibreCAD's " + f)
+    for f in FAILURES:
+        print("FAIL:", f)
+    for s in sorted(set(SKIPPED)):
+        print("skipped:", s)
+    if FAILURES:
+        return 1
+    return 77 if SKIPPED else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

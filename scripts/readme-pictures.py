@@ -1,0 +1,135 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Makes the README's pictures of converted texts: one font converted to
+each format by glyphwell-cli, read back by a reader that is not ours
+(Inkscape's Hershey Text for svgfont, ezdxf for dxf, the LibreCAD font
+reader of the tests for lff, Python's json for json), drawn as SVG and
+turned into PNG by Inkscape.
+
+Usage: scripts/readme-pictures.py [build/cli/glyphwell-cli] [FONTS_DIR]
+Writes docs/convert-<format>.png.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "cli", "tests"))
+import convert_readers as readers  # noqa: E402
+
+CLI = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "cli", "glyphwell-cli")
+FONTS = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "..", "shared", "fonts")
+FONT = os.path.join(FONTS, "kst32b.shx")
+TEXT = "Glyphwell 45° ±0.1 漢字"
+CAD_TEXT = "Glyphwell 45%%d %%p0.1 %%u漢字%%u"
+
+
+def cli(*args):
+    subprocess.run([CLI, *args], check=True, stdout=subprocess.DEVNULL)
+
+
+def write_svg(lines, path, y_down=False):
+    """Polylines as an SVG drawing with a margin, y up unless y_down."""
+    xs = [p[0] for line in lines for p in line]
+    ys = [p[1] for line in lines for p in line]
+    if not y_down:
+        lines = [[(x, -y) for x, y in line] for line in lines]
+        ys = [-y for y in ys]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    pad = (y1 - y0) * 0.15
+    width, height = x1 - x0 + 2 * pad, y1 - y0 + 2 * pad
+    d = " ".join("M " + " L ".join("%g %g" % p for p in line) for line in lines)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%g %g %g %g" width="%g" '
+                'height="%g"><rect x="%g" y="%g" width="%g" height="%g" fill="white"/>'
+                '<path d="%s" fill="none" stroke="black" stroke-width="%g" '
+                'stroke-linecap="round" stroke-linejoin="round"/></svg>' %
+                (x0 - pad, y0 - pad, width, height, width, height, x0 - pad, y0 - pad, width,
+                 height, d, height / 60))
+
+
+def to_png(svg, png):
+    subprocess.run(["inkscape", svg, "--export-type=png", "--export-width=720",
+                    "--export-filename=" + png], check=True, capture_output=True)
+
+
+def main():
+    docs = os.path.join(ROOT, "docs")
+    with tempfile.TemporaryDirectory() as tmp:
+        name = "kst32b"
+        for fmt in ("svgfont", "lff", "json"):
+            cli("convert", FONT, "--to", fmt, "--out-dir", tmp)
+        doc = json.load(open(os.path.join(tmp, name + ".json"), encoding="utf-8"))
+        by_char = {g["unicode"]: g for g in doc["glyphs"] if g.get("unicode")}
+
+        # svgfont: the text set by Hershey Text with the converted font.
+        page = os.path.join(tmp, "page.svg")
+        with open(page, "w", encoding="utf-8") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="300mm" height="40mm" '
+                    'viewBox="0 0 300 40"><text x="5" y="30" style="font-size:20px;'
+                    'font-family:%s">%s</text></svg>' % (name, TEXT))
+        out = subprocess.run(["/usr/bin/python3", "hershey.py", "--tab=render",
+                              "--fontface=other", "--otherfont=" + os.path.join(tmp, name + ".svg"),
+                              page], cwd=readers.HERSHEY_DIR, check=True, capture_output=True,
+                             text=True).stdout
+        from lxml import etree
+        lines = []
+
+        def walk(node, m):
+            m = readers.parse_transform_into(m, node.get("transform"))
+            if etree.QName(node).localname == "path":
+                for line in readers.path_polylines(node.get("d")):
+                    lines.append([readers.apply(m, p) for p in line])
+            for child in node:
+                walk(child, m)
+
+        walk(etree.fromstring(out.encode("utf-8")), (1, 0, 0, 1, 0, 0))
+        svg = os.path.join(tmp, "svgfont.svg")
+        write_svg(lines, svg, y_down=True)
+        to_png(svg, os.path.join(docs, "convert-svgfont.png"))
+
+        # dxf: the text with its CAD codes, read by ezdxf.
+        import ezdxf
+        dxf = os.path.join(tmp, "text.dxf")
+        cli("convert", FONT, "--to", "dxf", "--text", CAD_TEXT, "--height", "10", "-o", dxf)
+        lines = [[(p[0], p[1]) for p in e.get_points("xy")]
+                 for e in ezdxf.readfile(dxf).modelspace() if e.dxftype() == "LWPOLYLINE"]
+        svg = os.path.join(tmp, "dxf.svg")
+        write_svg(lines, svg)
+        to_png(svg, os.path.join(docs, "convert-dxf.png"))
+
+        # lff: the text laid out as LibreCAD lays it out (each character after
+        # the previous one's right edge plus the letter spacing).
+        header, lff = readers.read_lff(os.path.join(tmp, name + ".lff"))
+        spacing = float(header["LetterSpacing"])
+        word = float(header["WordSpacing"])
+        lines, x = [], 0.0
+        for ch in TEXT:
+            if ch == " ":
+                x += word
+                continue
+            glyph = lff.get(ord(ch), [])
+            right = max((p[0] for line in glyph for p in line), default=0.0)
+            lines += [[(x + px, py) for px, py in line] for line in glyph]
+            x += right + spacing
+        svg = os.path.join(tmp, "lff.svg")
+        write_svg(lines, svg)
+        to_png(svg, os.path.join(docs, "convert-lff.png"))
+
+        # json: the text laid out from each glyph's paths and advance.
+        lines, x = [], 0.0
+        for ch in TEXT:
+            g = by_char.get(ch)
+            if g is None:
+                continue
+            lines += [[(x + px, py) for px, py in path] for path in g.get("paths", [])]
+            x += g["advance"]
+        svg = os.path.join(tmp, "json.svg")
+        write_svg(lines, svg)
+        to_png(svg, os.path.join(docs, "convert-json.png"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "BigFontTextPage.h"
+
+#include "BigFontText.h"
+#include "ShxIniFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+
+namespace {
+
+const QString Section = QStringLiteral("General");
+const QString CompanionKey = QStringLiteral("CompanionFont");
+const QString CodePageKey = QStringLiteral("CodePage");
+
+// The kind a file's 32-byte probe names, as the reader tells it.
+TShxFontKind ProbeKind(const QString &APath)
+{
+  QFile File(APath);
+  if (!File.open(QIODevice::ReadOnly))
+    return fkUnknown;
+  const QByteArray Probe = File.read(32);
+  const qsizetype Zero = Probe.indexOf('\0');
+  return DetectFontKind(std::string_view(Probe.constData(), std::size_t(Zero < 0 ? Probe.size() : Zero)));
+}
+
+} // namespace
+
+TBigFontTextPage::TBigFontTextPage(QWidget *AParent) : QWidget(AParent)
+{
+  auto *Layout = new QFormLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  cbCompanion = new QComboBox(this);
+  cbCompanion->setObjectName(QStringLiteral("cbCompanion"));
+  cbCompanion->setToolTip(QStringLiteral("Шрифт, который рисует текст вместе с большим шрифтом"));
+  cbCodePage = new QComboBox(this);
+  cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
+  cbCodePage->setToolTip(QStringLiteral("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
+  cbCodePage->addItem(QStringLiteral("По диапазонам шрифта"), QString());
+  for (const TCodePageInfo &Page : BigFontCodePages())
+    cbCodePage->addItem(QString::fromUtf8(Page.Label), QString::fromLatin1(Page.Name));
+  Layout->addRow(QStringLiteral("Второй шрифт:"), cbCompanion);
+  Layout->addRow(QStringLiteral("Кодировка:"), cbCodePage);
+  connect(cbCompanion, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CompanionChanged);
+  connect(cbCodePage, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CodePageChanged);
+}
+
+void TBigFontTextPage::Load(const QString &AIniFileName)
+{
+  const TShxIniFile Ini(AIniFileName);
+  FCompanionName = Ini.ReadString(Section, CompanionKey, QString());
+  FCodePage = Ini.ReadString(Section, CodePageKey, QString());
+  if (!FCodePage.isEmpty() && !FindCodePage(FCodePage.toStdString()))
+    FCodePage.clear();
+  FFilling = true;
+  cbCodePage->setCurrentIndex(std::max(0, cbCodePage->findData(FCodePage)));
+  FFilling = false;
+}
+
+void TBigFontTextPage::Save(const QString &AIniFileName) const
+{
+  TShxIniFile Ini(AIniFileName);
+  Ini.WriteString(Section, CompanionKey, FCompanionName);
+  Ini.WriteString(Section, CodePageKey, FCodePage);
+  Ini.UpdateFile();
+}
+
+void TBigFontTextPage::Refill(const QString &ADir, const TShxFont &ACurrent)
+{
+  FDir = ADir;
+  const bool WantBig = ACurrent.FontKind() != fkBigFont;
+  QStringList Names;
+  const QStringList Entries =
+      QDir(ADir).entryList({QStringLiteral("*.shx")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+  for (const QString &Name : Entries) {
+    const TShxFontKind Kind = ProbeKind(QDir(ADir).filePath(Name));
+    if (Kind != fkUnknown && (Kind == fkBigFont) == WantBig)
+      Names << Name;
+  }
+  FFilling = true;
+  cbCompanion->clear();
+  cbCompanion->addItem(QStringLiteral("(нет)"), QString());
+  for (const QString &Name : Names)
+    cbCompanion->addItem(Name, Name);
+  const int Index = cbCompanion->findData(FCompanionName);
+  cbCompanion->setCurrentIndex(Index < 0 ? 0 : Index);
+  FFilling = false;
+}
+
+void TBigFontTextPage::CompanionChanged()
+{
+  if (!FFilling)
+    FCompanionName = cbCompanion->currentData().toString();
+}
+
+void TBigFontTextPage::CodePageChanged()
+{
+  if (!FFilling)
+    FCodePage = cbCodePage->currentData().toString();
+}
+
+bool TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,
+                            const TMapInfo &AMapInfo)
+{
+  // The companion shown in the list (not a remembered name the folder
+  // lacks), loaded again only when it is another file.
+  const QString Chosen = cbCompanion->currentData().toString();
+  const QString Path = Chosen.isEmpty() ? QString() : QDir(FDir).filePath(Chosen);
+  TShxFont *Companion = nullptr;
+  if (!Path.isEmpty()) {
+    if (Path != FCompanionPath) {
+      FCompanionPath.clear();
+      FCompanion.LoadFromFile(QFile::encodeName(Path).toStdString());
+      FCompanionPath = Path;
+    }
+    Companion = &FCompanion;
+  }
+  TShxFont *Big = ACurrent.FontKind() == fkBigFont ? &ACurrent : Companion;
+  if (!Big || (Companion && Companion->FontKind() == ACurrent.FontKind()))
+    return false;
+  TShxFont *Primary = Big == &ACurrent ? Companion : &ACurrent;
+  if (Companion) {
+    Companion->SetTextHeight(ACurrent.TextHeight());
+    Companion->SetObliqueAngle(ACurrent.ObliqueAngle());
+    Companion->SetWidthFactor(ACurrent.WidthFactor());
+    Companion->SetLineWeight(ACurrent.LineWeight());
+    Companion->SetBackwards(ACurrent.Backwards());
+    Companion->SetUpsideDown(ACurrent.UpsideDown());
+    Companion->SetArcSmoothness(ACurrent.ArcSmoothness());
+  }
+  const std::string CodePage = FCodePage.isEmpty() ? GuessCodePage(*Big) : FCodePage.toStdString();
+  const std::vector<TTextChar> Chars = BigFontTextChars(AText, *Big, CodePage, Primary != nullptr);
+  TShxFont::DrawPairedText(ACanvas, Primary, Big, Chars, 0, 0, AMapInfo);
+  return true;
+}

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "GlyphInfo.h"
+
+#include "ShxCodePage.h"
+
+#include <QRegularExpression>
+
+QString IncludedCodesText(const TShxShape &AShape)
+{
+  TCodeArray Codes{};
+  AShape.GetIncludedCodes(&Codes);
+  QString Text;
+  for (int Code = 0; Code < int(Codes.size()); ++Code)
+    if (Codes[std::size_t(Code)])
+      Text += (Text.isEmpty() ? QStringLiteral("0x") : QStringLiteral(", 0x")) +
+              QString::number(Code, 16).toUpper();
+  return Text;
+}
+
+QString GlyphCharacter(const TShxFont &AFont, Word ANumber)
+{
+  QString Character;
+  if (AFont.FontKind() == fkUniFont) {
+    const QChar Unit(ANumber);
+    if (!Unit.isSurrogate())
+      Character = Unit;
+  } else if (AFont.FontKind() == fkShpFont && ANumber <= 0xFF) {
+    const std::string Byte(1, char(ANumber));
+    Character = QString::fromStdString(AnsiToUtf8(Byte));
+  }
+  if (Character.isEmpty() || !Character.at(0).isPrint() || Character.at(0).isSpace())
+    return QString();
+  return Character;
+}
+
+QString GlyphSummary(const TShxFont &AFont, int AIndex)
+{
+  const TShxShape &Shape = AFont.Shapes(AIndex);
+  const Word Number = Shape.Number();
+  QStringList Parts;
+  Parts << QStringLiteral("%1 (0x%2)").arg(Number).arg(QString::number(Number, 16).toUpper());
+  const QString Character = GlyphCharacter(AFont, Number);
+  if (!Character.isEmpty()) {
+    const uint Code = Character.at(0).unicode();
+    Parts << QStringLiteral("«%1» U+%2")
+                 .arg(Character, QStringLiteral("%1").arg(Code, 4, 16, QLatin1Char('0')).toUpper());
+  }
+  if (!Shape.Name().empty())
+    Parts << QStringLiteral("«%1»").arg(QString::fromStdString(Shape.Name()));
+  Parts << QStringLiteral("%1 байт").arg(Shape.BytesCount());
+  return Parts.join(QStringLiteral(" · "));
+}
+
+QString GlyphToolTip(const TShxFont &AFont, int AIndex)
+{
+  QString Codes;
+  try {
+    Codes = IncludedCodesText(AFont.Shapes(AIndex));
+    if (Codes.isEmpty())
+      Codes = QStringLiteral("нет");
+  } catch (const EShxError &E) {
+    Codes = QString::fromUtf8(E.what());
+  }
+  return GlyphSummary(AFont, AIndex) + QStringLiteral("\nСпецкоды: ") + Codes;
+}
+
+std::optional<Word> ParseGlyphQuery(const TShxFont &AFont, const QString &AText)
+{
+  const QString Text = AText.trimmed();
+  if (Text.isEmpty())
+    return std::nullopt;
+  static const QRegularExpression Decimal(QStringLiteral("^[0-9]+$"));
+  static const QRegularExpression Hex(
+      QStringLiteral("^(?:0[xX]([0-9A-Fa-f]+)|([0-9A-Fa-f]+)[hH]|[uU]\\+([0-9A-Fa-f]+))$"));
+  auto Number = [](const QString &ADigits, int ABase) -> std::optional<Word> {
+    bool Ok = false;
+    const qulonglong Value = ADigits.toULongLong(&Ok, ABase);
+    if (!Ok || Value > 0xFFFF)
+      return std::nullopt;
+    return Word(Value);
+  };
+  if (Decimal.match(Text).hasMatch())
+    return Number(Text, 10);
+  if (const QRegularExpressionMatch Match = Hex.match(Text); Match.hasMatch()) {
+    for (int Group = 1; Group <= 3; ++Group)
+      if (Match.capturedLength(Group) > 0)
+        return Number(Match.captured(Group), 16);
+  }
+  if (Text.size() != 1 || Text.at(0).isSurrogate())
+    return std::nullopt;
+  const char16_t Unit = Text.at(0).unicode();
+  if (AFont.FontKind() != fkShpFont)
+    return Word(Unit);
+  // A shapes file is numbered in the code page.
+  const std::string Bytes = Utf8ToAnsi(Text.toStdString());
+  if (Bytes.size() != 1 || (Bytes[0] == '?' && Unit != u'?'))
+    return std::nullopt;
+  return Word(std::uint8_t(Bytes[0]));
+}

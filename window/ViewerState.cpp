@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "ViewerState.h"
+
+#include "ShxIniFile.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+QString RecentKey(int AIndex)
+{
+  return QStringLiteral("Recent%1").arg(AIndex + 1);
+}
+
+} // namespace
+
+void TViewerState::AddRecentFolder(const QString &AFolder)
+{
+  if (AFolder.isEmpty())
+    return;
+  RecentFolders.removeAll(AFolder);
+  RecentFolders.prepend(AFolder);
+  while (RecentFolders.size() > MaxRecentFolders)
+    RecentFolders.removeLast();
+}
+
+void TViewerState::Load(const QString &AFileName)
+{
+  const TShxIniFile Ini(AFileName);
+  LastFolder = Ini.ReadString(Section, QStringLiteral("LastFolder"), LastFolder);
+  LastFont = Ini.ReadString(Section, QStringLiteral("LastFont"), LastFont);
+  RecentFolders.clear();
+  for (int I = 0; I < MaxRecentFolders; ++I) {
+    const QString Folder = Ini.ReadString(Section, RecentKey(I), QString());
+    if (!Folder.isEmpty() && !RecentFolders.contains(Folder))
+      RecentFolders << Folder;
+  }
+  Geometry = QByteArray::fromBase64(
+      Ini.ReadString(Section, QStringLiteral("Geometry"), QString()).toLatin1());
+  SplitterState = QByteArray::fromBase64(
+      Ini.ReadString(Section, QStringLiteral("Splitter"), QString()).toLatin1());
+  Zoom = Ini.ReadFloat(Section, QStringLiteral("Zoom"), Zoom);
+  const int Size = int(Ini.ReadInteger(Section, QStringLiteral("ThumbnailSize"), ThumbnailSize));
+  if (std::find(std::begin(ThumbnailSizes), std::end(ThumbnailSizes), Size) !=
+      std::end(ThumbnailSizes))
+    ThumbnailSize = Size;
+}
+
+void TViewerState::Save(const QString &AFileName) const
+{
+  TShxIniFile Ini(AFileName);
+  Ini.WriteString(Section, QStringLiteral("LastFolder"), LastFolder);
+  Ini.WriteString(Section, QStringLiteral("LastFont"), LastFont);
+  for (int I = 0; I < MaxRecentFolders; ++I)
+    Ini.WriteString(Section, RecentKey(I), I < RecentFolders.size() ? RecentFolders[I] : QString());
+  Ini.WriteString(Section, QStringLiteral("Geometry"), QString::fromLatin1(Geometry.toBase64()));
+  Ini.WriteString(Section, QStringLiteral("Splitter"),
+                  QString::fromLatin1(SplitterState.toBase64()));
+  Ini.WriteFloat(Section, QStringLiteral("Zoom"), Zoom);
+  Ini.WriteInteger(Section, QStringLiteral("ThumbnailSize"), ThumbnailSize);
+  Ini.UpdateFile();
+}
