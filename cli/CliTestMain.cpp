@@ -13,6 +13,9 @@ int main(int argc, char **argv)
 {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("LANGUAGE", "ru", 1);
+  // The C library reads LANGUAGE too, for its own messages (strerror),
+  // except under the C locale; those stay English as the tests expect.
+  setenv("LC_ALL", "C", 1);
   QGuiApplication App(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
