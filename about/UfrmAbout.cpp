@@ -85,7 +85,8 @@ QString FormatMemoryLine(const QString &ACaption, quint64 ABytes, const QLocale 
   // as C) would leave it out by default.
   QLocale Locale = ALocale;
   Locale.setNumberOptions(Locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return ACaption + Locale.toString(qulonglong(ABytes / 1048576)) + QStringLiteral(" МБ");
+  return ACaption + Locale.toString(qulonglong(ABytes / 1048576)) +
+         QCoreApplication::translate("TfrmAbout", " МБ");
 }
 
 std::function<bool(const QUrl &)> TfrmAbout::UrlOpener = &QDesktopServices::openUrl;
@@ -195,9 +196,9 @@ void TfrmAbout::paintEvent(QPaintEvent *)
   DrawLine(Painter, Line, QCoreApplication::applicationName());
   Painter.setFont(font());
   Line.translate(0, 16);
-  DrawLine(Painter, Line, QStringLiteral("Просмотрщик шрифтов AutoCAD"));
+  DrawLine(Painter, Line, tr("Просмотрщик шрифтов AutoCAD"));
   Line.translate(0, 16);
-  DrawLine(Painter, Line, QStringLiteral("Версия " GLYPHWELL_VERSION ", 2020"));
+  DrawLine(Painter, Line, tr("Версия %1, 2020").arg(QStringLiteral(GLYPHWELL_VERSION)));
   Line.translate(0, 32);
   DrawLine(Painter, Line, QStringLiteral("© ") + MakerName);
 
@@ -210,10 +211,10 @@ void TfrmAbout::paintEvent(QPaintEvent *)
   }
   Line.translate(0, 36);
   DrawLine(Painter, Line,
-           FormatMemoryLine(QStringLiteral("Всего физической памяти: "), Memory.Total));
+           FormatMemoryLine(tr("Всего физической памяти: "), Memory.Total));
   Line.translate(0, Painter.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Wj")).height());
   DrawLine(Painter, Line,
-           FormatMemoryLine(QStringLiteral("Доступно физической памяти: "), Memory.Available));
+           FormatMemoryLine(tr("Доступно физической памяти: "), Memory.Available));
 
   DrawEtchedBottom(Painter, EdgeRect(1, 1, W - 1, H - 48), palette());
 }
@@ -237,6 +238,6 @@ bool ShowAboutBox(QWidget *AParent)
 {
   TfrmAbout Form(AParent ? AParent : QApplication::activeWindow());
   Form.setWindowTitle(
-      QStringLiteral("О программе \"%1\"").arg(QCoreApplication::applicationName()));
+      TfrmAbout::tr("О программе \"%1\"").arg(QCoreApplication::applicationName()));
   return Form.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommon.h"
 
+#include "GlyphwellLanguage.h"
+#include "GlyphwellPaths.h"
+
 #include "ShxFileIo.h"
 
 #include <cerrno>
@@ -12,9 +15,44 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The catalog of the user's language, read on first use only: a run that
+// shows no translatable text reads none. Null for Russian, the texts' own
+// language.
+const TQmCatalog *UserCatalog()
+{
+  static const TQmCatalog *const Catalog = []() -> const TQmCatalog * {
+    const std::string Path = ChooseCatalog(RequestedLanguages(), [](const std::string &AName) {
+      return FindDataFile("translations/" + AName);
+    });
+    static TQmCatalog Loaded;
+    return !Path.empty() && Loaded.Load(Path) ? &Loaded : nullptr;
+  }();
+  return Catalog;
+}
+
+} // namespace
+
+std::string LocalMessage(const std::string &AMessage)
+{
+  const TQmCatalog *Catalog = UserCatalog();
+  if (!Catalog)
+    return AMessage;
+  return TranslateFontMessage(AMessage, [Catalog](const char *AText) {
+    return Catalog->Translate(FontMessageContext, AText);
+  });
+}
+
+std::string LocalText(const char *AContext, const std::string &AText)
+{
+  const TQmCatalog *Catalog = UserCatalog();
+  return Catalog ? Catalog->Translate(AContext, AText) : AText;
+}
+
 void TCliContext::ReportError(const std::string &AFile, const std::string &AMessage)
 {
-  Err << FileMessage(AFile, AMessage) << '\n';
+  Err << FileMessage(AFile, LocalMessage(AMessage)) << '\n';
   Fail();
 }
 

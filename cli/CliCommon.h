@@ -37,6 +37,8 @@ struct TCommand {
   const char *Usage;       // after "glyphwell-cli "
   const char *Description; // paragraphs after the usage line
   std::vector<TOptionDef> Options;
+  // nullptr in the Qt-free glyphwell-cli for the commands that draw with Qt:
+  // RunCli then hands the command line to glyphwell-cli-render.
   void (*Run)(const TCliArgs &AArgs, TCliContext &ACtx);
 };
 
@@ -48,6 +50,19 @@ const TCommand &CheckCommand();
 const TCommand &CompileCommand();
 const TCommand &ConvertCommand();
 const TCommand &CoverageCommand();
+const TCommand &ThumbnailCommand();
+
+// Replaces the process with glyphwell-cli-render, given the same arguments;
+// returns only when that fails, with exit status 1 after saying why.
+int HandOffToQtHelper(int argc, char **argv, std::ostream &AOut, std::ostream &AErr);
+
+// AMessage in the user's language: a message of the font core (Russian)
+// is translated when the locale asks for another language; everything else
+// stays as it is.
+std::string LocalMessage(const std::string &AMessage);
+// AText of the viewer (the catalog's context AContext, e.g. "TfrmMain" for
+// its information rows) in the user's language.
+std::string LocalText(const char *AContext, const std::string &AText);
 
 // The "glyphs --json" document of a loaded font, one glyph a line; with
 // APaths each glyph also carries its name as text, its character, its

@@ -66,12 +66,15 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
     if (!First)
       ACtx.Out << '\n';
     First = false;
-    ACtx.Out << "Имя файла: " << FileNamePart(Font.FontFileName()) << '\n'
-             << "Имя шрифта: "
-             << (Font.IsFont() ? (Font.FontName().empty() ? "?" : Font.FontName()) : "[Файл форм]")
+    // The viewer's rows, in the user's language as the viewer shows them.
+    const auto Row = [](const char *AName) { return LocalText("TfrmMain", AName) + ": "; };
+    ACtx.Out << Row("Имя файла") << FileNamePart(Font.FontFileName()) << '\n'
+             << Row("Имя шрифта")
+             << (Font.IsFont() ? (Font.FontName().empty() ? "?" : Font.FontName())
+                               : LocalText("TfrmMain", "[Файл форм]"))
              << '\n'
-             << "Тип шрифта: " << FontKindName(Font.FontKind()) << '\n'
-             << "Количество символов: " << Font.Count() << '\n'
+             << Row("Тип шрифта") << LocalText("ShxFontKind", FontKindName(Font.FontKind())) << '\n'
+             << Row("Количество символов") << Font.Count() << '\n'
              << "Above: " << int(Font.Above()) << '\n'
              << "Below: " << int(Font.Below()) << '\n'
              << "Modes: " << int(Font.Modes()) << '\n';

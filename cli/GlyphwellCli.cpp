@@ -14,12 +14,16 @@ namespace {
 
 const char *const ProgramName = "glyphwell-cli";
 
+} // namespace
+
 std::vector<const TCommand *> Commands()
 {
-  return {&InfoCommand(),   &GlyphsCommand(), &ExportCommand(),
-          &RenderCommand(), &CheckCommand(),  &CompileCommand(),
-          &ConvertCommand(), &CoverageCommand()};
+  return {&InfoCommand(),     &GlyphsCommand(),   &ExportCommand(),  &RenderCommand(),
+          &CheckCommand(),    &CompileCommand(),  &ConvertCommand(), &CoverageCommand(),
+          &ThumbnailCommand()};
 }
+
+namespace {
 
 const TCommand *FindCommand(const std::string &AName)
 {
@@ -28,6 +32,8 @@ const TCommand *FindCommand(const std::string &AName)
       return Command;
   return nullptr;
 }
+
+} // namespace
 
 std::string MainHelp()
 {
@@ -51,7 +57,6 @@ std::string MainHelp()
   return Text;
 }
 
-// A command's own options and --help, which every command takes.
 std::vector<TOptionDef> OptionsOf(const TCommand &ACommand)
 {
   std::vector<TOptionDef> Options = ACommand.Options;
@@ -64,6 +69,8 @@ std::string CommandHelp(const TCommand &ACommand)
   return std::string("Usage: ") + ProgramName + " " + ACommand.Usage + "\n\n" +
          ACommand.Description + "\n" + OptionsHelp(OptionsOf(ACommand));
 }
+
+namespace {
 
 int UsageError(std::ostream &AErr, const std::string &AMessage, const std::string &AHelpHint)
 {
@@ -85,6 +92,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
       const TCommand *Command = FindCommand(Args[1]);
       if (!Command)
         return UsageError(AErr, "unknown command '" + Args[1] + "'", "");
+      if (!Command->Run)
+        return HandOffToQtHelper(argc, argv, AOut, AErr);
       AOut << CommandHelp(*Command);
       return esSuccess;
     }
@@ -98,6 +107,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
   const TCommand *Command = FindCommand(Name);
   if (!Command)
     return UsageError(AErr, "unknown command '" + Name + "'", "");
+  if (!Command->Run)
+    return HandOffToQtHelper(argc, argv, AOut, AErr);
 
   Args.erase(Args.begin());
   const std::string Hint = std::string(" ") + Command->Name;
@@ -117,7 +128,7 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
     // The commands report font and file errors themselves; anything else
     // (out of memory, say) still ends as a failure with its message.
     AOut.flush();
-    AErr << ProgramName << ": " << E.what() << "\n";
+    AErr << ProgramName << ": " << LocalMessage(E.what()) << "\n";
     return esFailure;
   }
 }

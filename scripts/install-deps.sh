@@ -7,10 +7,12 @@ packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  qt6-l10n-tools
   qt6-translations-l10n
   libsimpleini-dev
   fonts-dejavu-core
   xvfb xauth
+  dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info lintian
   clang libclang-rt-14-dev
   # convert's DXF output; coverage's Unicode block names
   libdxflib-dev zlib1g-dev unicode-data

@@ -2,6 +2,7 @@
 #include "GlyphwellApplication.h"
 
 #include "Dialogs.h"
+#include "GlyphwellTranslation.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,7 +25,8 @@ bool TGlyphwellApplication::notify(QObject *AReceiver, QEvent *AEvent)
 
 void TGlyphwellApplication::ShowException(const std::exception &AError)
 {
-  Dialogs().ShowError(QApplication::activeWindow(), QString::fromUtf8(AError.what()));
+  // The font core's messages in the user's language.
+  Dialogs().ShowError(QApplication::activeWindow(), LocalFontMessage(AError.what()));
 }
 
 bool TGlyphwellApplication::LoadQtTranslations(const QLocale &ALocale)

@@ -13,19 +13,20 @@
 
 namespace {
 
+// Translated where shown (context TParamsModel).
 const char *const RowTitles[ParamRowCount] = {
     "",
-    "Макс. кол. байт в строке",
-    "Высота текста",
-    "Угол наклона символов",
-    "Толщина линии",
-    "Степень растяжения",
-    "Слева направо",
-    "Сверху вниз",
-    "Сглаживание дуг",
-    "Показывать границы",
-    "Цвет осей",
-    "Цвет границ",
+    QT_TRANSLATE_NOOP("TParamsModel", "Макс. кол. байт в строке"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Высота текста"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Угол наклона символов"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Толщина линии"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Степень растяжения"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Слева направо"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Сверху вниз"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Сглаживание дуг"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Показывать границы"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Цвет осей"),
+    QT_TRANSLATE_NOOP("TParamsModel", "Цвет границ"),
 };
 
 QLocale NumberLocale()
@@ -58,7 +59,7 @@ bool IsEditableRow(int AGridRow)
 
 QString YesNoText(bool AValue)
 {
-  return AValue ? QStringLiteral("Да") : QStringLiteral("Нет");
+  return AValue ? TParamsModel::tr("Да") : TParamsModel::tr("Нет");
 }
 
 QString FixDecimalSeparator(const QString &AText)
@@ -175,7 +176,7 @@ QVariant TParamsModel::data(const QModelIndex &AIndex, int ARole) const
   if (AIndex.column() == 0) {
     switch (ARole) {
     case Qt::DisplayRole:
-      return QString::fromUtf8(RowTitles[Row]);
+      return TParamsModel::tr(RowTitles[Row]);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -210,7 +211,7 @@ QVariant TParamsModel::headerData(int ASection, Qt::Orientation AOrientation, in
 {
   if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
     return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
-  return ASection == 0 ? QStringLiteral("Параметр") : QStringLiteral("Значение");
+  return ASection == 0 ? tr("Параметр") : tr("Значение");
 }
 
 Qt::ItemFlags TParamsModel::flags(const QModelIndex &AIndex) const

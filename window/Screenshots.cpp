@@ -9,6 +9,7 @@
 // seconds at the end, for a picture of the whole screen.
 #include "Dialogs.h"
 #include "GlyphwellApplication.h"
+#include "GlyphwellTranslation.h"
 #include "QtCanvas.h"
 #include "UfrmMain.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
 {
   TGlyphwellApplication Application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Glyphwell"));
+  InstallGlyphwellTranslation(Application);
   if (argc < 4 || argc > 7) {
     std::fprintf(stderr, "usage: GlyphwellScreenshots <fonts folder> <font> <output folder> "
                          "[<text> [<companion> [<seconds>]]]\n");

@@ -6,6 +6,7 @@
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
+#include "GlyphwellTranslation.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
 #include "ShxCadText.h"
@@ -94,7 +95,7 @@ QIcon TextIcon()
   Font.setBold(true);
   Painter.setFont(Font);
   Painter.setPen(QApplication::palette().color(QPalette::WindowText));
-  Painter.drawText(Pixmap.rect(), Qt::AlignCenter, QStringLiteral("Т"));
+  Painter.drawText(Pixmap.rect(), Qt::AlignCenter, TfrmMain::tr("Т"));
   return QIcon(Pixmap);
 }
 
@@ -260,45 +261,45 @@ void TfrmMain::CreateActions()
     return Action;
   };
   acFileSelDir =
-      NewAction("acFileSelDir", QStringLiteral("Открыть..."),
-                QStringLiteral("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+      NewAction("acFileSelDir", tr("Открыть..."),
+                tr("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                 ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
   acFileOpenFont =
-      NewAction("acFileOpenFont", QStringLiteral("Открыть файл шрифта..."),
-                QStringLiteral("Открыть файл шрифта (*.shx)..."),
+      NewAction("acFileOpenFont", tr("Открыть файл шрифта..."),
+                tr("Открыть файл шрифта (*.shx)..."),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                 ThemeIcon(QStringLiteral("font-x-generic"), QStyle::SP_FileIcon));
   acFileExportAsShp =
-      NewAction("acFileExportAsShp", QStringLiteral("Экспорт как SHP..."),
-                QStringLiteral("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
+      NewAction("acFileExportAsShp", tr("Экспорт как SHP..."),
+                tr("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
                 ThemeIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
-  acRedraw = NewAction("acRedraw", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
+  acRedraw = NewAction("acRedraw", tr("Обновить"), tr("Обновить"),
                        QKeySequence(Qt::CTRL | Qt::Key_R),
                        ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
-  acDrawText = NewAction("acDrawText", QStringLiteral("Текст"), QStringLiteral("Отобразить текст"),
+  acDrawText = NewAction("acDrawText", tr("Текст"), tr("Отобразить текст"),
                          QKeySequence(Qt::CTRL | Qt::Key_T), TextIcon());
-  acViewFit = NewAction("acViewFit", QStringLiteral("Вписать"),
-                        QStringLiteral("Вписать рисунок в окно (F, Ctrl+0)"),
+  acViewFit = NewAction("acViewFit", tr("Вписать"),
+                        tr("Вписать рисунок в окно (F, Ctrl+0)"),
                         QKeySequence(Qt::CTRL | Qt::Key_0),
                         ViewIcon(TViewIcon::Fit));
-  acViewZoomIn = NewAction("acViewZoomIn", QStringLiteral("Увеличить"),
-                           QStringLiteral("Увеличить (Ctrl++, колесо мыши)"),
+  acViewZoomIn = NewAction("acViewZoomIn", tr("Увеличить"),
+                           tr("Увеличить (Ctrl++, колесо мыши)"),
                            QKeySequence(QKeySequence::ZoomIn),
                            ViewIcon(TViewIcon::ZoomIn));
   // Ctrl+= as well: on most keyboards "+" is Shift+=.
   acViewZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  acViewZoomOut = NewAction("acViewZoomOut", QStringLiteral("Уменьшить"),
-                            QStringLiteral("Уменьшить (Ctrl+-, колесо мыши)"),
+  acViewZoomOut = NewAction("acViewZoomOut", tr("Уменьшить"),
+                            tr("Уменьшить (Ctrl+-, колесо мыши)"),
                             QKeySequence(QKeySequence::ZoomOut),
                             ViewIcon(TViewIcon::ZoomOut));
   acCopyDefinition = new QAction(ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon),
-                                 QStringLiteral("Копировать"), this);
+                                 tr("Копировать"), this);
   acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
-  acCopyDefinition->setToolTip(QStringLiteral("Копировать описание символа"));
-  acHelpContents = NewAction("acHelpContents", QStringLiteral("&Содержание..."),
-                             QStringLiteral("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
+  acCopyDefinition->setToolTip(tr("Копировать описание символа"));
+  acHelpContents = NewAction("acHelpContents", tr("&Содержание..."),
+                             tr("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
   acHelpAbout = NewAction(
-      "acHelpAbout", QStringLiteral("&О программе..."), QStringLiteral("О программе..."),
+      "acHelpAbout", tr("&О программе..."), tr("О программе..."),
       QKeySequence(), ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
 }
 
@@ -383,7 +384,7 @@ void TfrmMain::CreateComponents()
   pvFontInfo->setObjectName(QStringLiteral("pvFontInfo"));
   InfoLayout->addWidget(pvFontInfo);
   FileLayout->addWidget(pnlFontInfo, 1);
-  pcInfo->addTab(tsFile, QStringLiteral("Фа&йл"));
+  pcInfo->addTab(tsFile, tr("Фа&йл"));
 
   tsGlyphs = new QWidget;
   tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
@@ -393,14 +394,14 @@ void TfrmMain::CreateComponents()
   FindRow->setSpacing(4);
   edGlyphFind = new QLineEdit(tsGlyphs);
   edGlyphFind->setObjectName(QStringLiteral("edGlyphFind"));
-  edGlyphFind->setPlaceholderText(QStringLiteral("Найти: 65, 0x41, 41h, U+0416 или Ж"));
+  edGlyphFind->setPlaceholderText(tr("Найти: 65, 0x41, 41h, U+0416 или Ж"));
   edGlyphFind->setToolTip(
-      QStringLiteral("Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти"));
+      tr("Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти"));
   edGlyphFind->setClearButtonEnabled(true);
   FindRow->addWidget(edGlyphFind, 1);
   cbThumbSize = new QComboBox(tsGlyphs);
   cbThumbSize->setObjectName(QStringLiteral("cbThumbSize"));
-  cbThumbSize->setToolTip(QStringLiteral("Размер миниатюр"));
+  cbThumbSize->setToolTip(tr("Размер миниатюр"));
   for (const int Size : TViewerState::ThumbnailSizes)
     cbThumbSize->addItem(QString::number(Size), Size);
   FindRow->addWidget(cbThumbSize);
@@ -420,7 +421,7 @@ void TfrmMain::CreateComponents()
   lvGlyphs->setWordWrap(true);
   lvGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
   GlyphsLayout->addWidget(lvGlyphs);
-  pcInfo->addTab(tsGlyphs, QStringLiteral("&Символы"));
+  pcInfo->addTab(tsGlyphs, tr("&Символы"));
 
   tsParams = new QWidget;
   tsParams->setObjectName(QStringLiteral("tsParams"));
@@ -428,7 +429,7 @@ void TfrmMain::CreateComponents()
   dgParams = new TParamGrid(tsParams);
   dgParams->setObjectName(QStringLiteral("dgParams"));
   ParamsLayout->addWidget(dgParams);
-  pcInfo->addTab(tsParams, QStringLiteral("&Параметры"));
+  pcInfo->addTab(tsParams, tr("&Параметры"));
 
   tsText = new QWidget;
   tsText->setObjectName(QStringLiteral("tsText"));
@@ -437,7 +438,7 @@ void TfrmMain::CreateComponents()
   memText->setObjectName(QStringLiteral("memText"));
   memText->setPlainText(QStringLiteral("[\n["));
   TextLayout->addWidget(memText);
-  cbCadCodes = new QCheckBox(QStringLiteral("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
+  cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
   cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
   cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
                                         "%%% — знак процента, %%nnn — символ с кодом nnn, "
@@ -446,7 +447,7 @@ void TfrmMain::CreateComponents()
   pnlBigFontText = new TBigFontTextPage(tsText);
   pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
   TextLayout->addWidget(pnlBigFontText);
-  pcInfo->addTab(tsText, QStringLiteral("&Текст"));
+  pcInfo->addTab(tsText, tr("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
   // Right: the glyph view.
@@ -582,7 +583,7 @@ void TfrmMain::RunGuarded(const std::function<void()> &AWork)
   try {
     AWork();
   } catch (const EShxError &E) {
-    ShowError(QString::fromUtf8(E.what()));
+    ShowError(LocalFontMessage(E.what()));
   }
 }
 
@@ -613,7 +614,7 @@ void TfrmMain::OpenPath(const QString &APath)
   else if (Info.isFile())
     RunGuarded([&] { OpenFolder(Info.absolutePath(), Info.fileName()); });
   else
-    ShowError(QStringLiteral("Нет такого файла или папки: %1").arg(QDir::toNativeSeparators(APath)));
+    ShowError(tr("Нет такого файла или папки: %1").arg(QDir::toNativeSeparators(APath)));
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent *AEvent)
@@ -673,7 +674,7 @@ void TfrmMain::acFileSelDirExecute()
   QString Start = FFontsDirPath.isEmpty() ? FState.LastFolder : FFontsDirPath;
   if (!Start.isEmpty() && !QDir(Start).exists())
     Start.clear();
-  const QString Dir = Dialogs().GetExistingDirectory(this, QStringLiteral("Выберите папку:"), Start);
+  const QString Dir = Dialogs().GetExistingDirectory(this, tr("Выберите папку:"), Start);
   if (Dir.isEmpty())
     return;
   RunGuarded([&] { OpenFolder(Dir); });
@@ -685,8 +686,8 @@ void TfrmMain::acFileOpenFontExecute()
   if (!Start.isEmpty() && !QDir(Start).exists())
     Start.clear();
   const QString File =
-      Dialogs().GetOpenFileName(this, QStringLiteral("Открыть файл шрифта"), Start,
-                                QStringLiteral("Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)"));
+      Dialogs().GetOpenFileName(this, tr("Открыть файл шрифта"), Start,
+                                tr("Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)"));
   if (!File.isEmpty())
     OpenPath(File);
 }
@@ -700,7 +701,7 @@ void TfrmMain::FillRecentMenu()
         Item, &QAction::triggered, this, [this, Folder] { OpenPath(Folder); }, Qt::QueuedConnection);
   }
   if (FState.RecentFolders.isEmpty())
-    pmRecent->addAction(QStringLiteral("Недавних папок нет"))->setEnabled(false);
+    pmRecent->addAction(tr("Недавних папок нет"))->setEnabled(false);
 }
 
 void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
@@ -783,17 +784,17 @@ void TfrmMain::LoadSelectedFont()
   TProps &Props = pvFontInfo->Props();
   Props.BeginUpdate();
   const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
-  AddFontInfoRow(QStringLiteral("Файл"), QString(), true);
-  AddFontInfoRow(QStringLiteral("Имя файла"),
+  AddFontInfoRow(tr("Файл"), QString(), true);
+  AddFontInfoRow(tr("Имя файла"),
                  QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
-  QString FontName = QStringLiteral("[Файл форм]");
+  QString FontName = tr("[Файл форм]");
   if (Font.IsFont())
     FontName =
         Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
-  AddFontInfoRow(QStringLiteral("Имя шрифта"), FontName, false);
-  AddFontInfoRow(QStringLiteral("Тип шрифта"),
-                 QString::fromStdString(FontKindName(Font.FontKind())), false);
-  AddFontInfoRow(QStringLiteral("Количество символов"), QString::number(Font.Count()), false);
+  AddFontInfoRow(tr("Имя шрифта"), FontName, false);
+  AddFontInfoRow(tr("Тип шрифта"),
+                 LocalFontKindName(FontKindName(Font.FontKind())), false);
+  AddFontInfoRow(tr("Количество символов"), QString::number(Font.Count()), false);
   AddFontInfoRow(QStringLiteral("Above"), QString::number(Font.Above()), false);
   AddFontInfoRow(QStringLiteral("Below"), QString::number(Font.Below()), false);
   AddFontInfoRow(QStringLiteral("Modes"), QString::number(Font.Modes()), false);
@@ -802,10 +803,10 @@ void TfrmMain::LoadSelectedFont()
     AddFontInfoRow(QStringLiteral("Type"), QString::number(Font.UniType()), false);
   }
   if (Font.FontKind() == fkBigFont) {
-    AddFontInfoRow(QStringLiteral("Диапазоны кодов"),
+    AddFontInfoRow(tr("Диапазоны кодов"),
                    QString::fromStdString(EscapeRangesText(Font.EscapeRanges())), false);
     if (Font.IsExtendedBigFont())
-      AddFontInfoRow(QStringLiteral("Ширина символа"), QString::number(Font.CharWidth()), false);
+      AddFontInfoRow(tr("Ширина символа"), QString::number(Font.CharWidth()), false);
   }
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
@@ -851,7 +852,7 @@ void TfrmMain::acFileExportAsShpExecute()
   const QFileInfo Loaded(FromUtf8Path(Font.FontFileName()));
   const QString FileName = Dialogs().GetSaveFileName(
       this, Loaded.absolutePath() + u'/', Loaded.completeBaseName() + QStringLiteral(".shp"),
-      QStringLiteral("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
+      tr("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
   if (FileName.isEmpty())
     return;
   Font.SetMaxStrLen(FOptions->MaxStrLen());
@@ -860,13 +861,13 @@ void TfrmMain::acFileExportAsShpExecute()
 
 void TfrmMain::acHelpContentsExecute()
 {
-  const QString Pdf = QDir(QCoreApplication::applicationDirPath()).filePath("help.pdf");
+  const QString Pdf = HelpDocumentPath();
   const QString Shown = QDir::toNativeSeparators(Pdf);
   if (!QFileInfo(Pdf).isFile())
-    ShowError(QStringLiteral("Файл справки не найден:\n%1").arg(Shown));
+    ShowError(tr("Файл справки не найден:\n%1").arg(Shown));
   else if (!Dialogs().OpenUrl(QUrl::fromLocalFile(Pdf)))
-    ShowError(QStringLiteral("Не удалось открыть справку: не найдена программа для просмотра PDF.\n"
-                             "Файл справки: %1")
+    ShowError(tr("Не удалось открыть справку: не найдена программа для просмотра PDF.\n"
+                 "Файл справки: %1")
                   .arg(Shown));
 }
 
@@ -912,7 +913,7 @@ void TfrmMain::memGlyphDefContextMenu(QPoint APos)
   QMenu Menu(this);
   Menu.addAction(acCopyDefinition);
   Menu.addSeparator();
-  Menu.addAction(QStringLiteral("Выделить всё"), memGlyphDef, &QPlainTextEdit::selectAll);
+  Menu.addAction(tr("Выделить всё"), memGlyphDef, &QPlainTextEdit::selectAll);
   Menu.exec(memGlyphDef->viewport()->mapToGlobal(APos));
 }
 
@@ -922,13 +923,13 @@ void TfrmMain::edGlyphFindReturnPressed()
   if (Text.isEmpty())
     return;
   if (ilGlyphs->rowCount() == 0) {
-    statusBar()->showMessage(QStringLiteral("Шрифт не загружен"), 5000);
+    statusBar()->showMessage(tr("Шрифт не загружен"), 5000);
     return;
   }
   const std::optional<Word> Number = ParseGlyphQuery(CurrentFont(), Text);
   if (!Number) {
     statusBar()->showMessage(
-        QStringLiteral("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ")
+        tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ")
             .arg(Text),
         8000);
     return;
@@ -937,7 +938,7 @@ void TfrmMain::edGlyphFindReturnPressed()
   if (Row < 0) {
     const QString Character = GlyphCharacter(CurrentFont(), *Number);
     statusBar()->showMessage(
-        QStringLiteral("В шрифте нет символа %1%2")
+        tr("В шрифте нет символа %1%2")
             .arg(GlyphCaption(*Number),
                  Character.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(Character)),
         8000);
@@ -1053,7 +1054,7 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     imGlyph->Redraw();
     memGlyphDef->setPlainText(Definition);
     sBar->setText(Codes);
-    sbGlyphInfo->setText(GlyphSummary(Font, I) + QStringLiteral(" · спецкоды:"));
+    sbGlyphInfo->setText(GlyphSummary(Font, I) + tr(" · спецкоды:"));
     FLastDraw = ldGlyph;
   } else if (AWhat == ldText) {
     QString Text = memText->toPlainText();

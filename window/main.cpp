@@ -4,6 +4,7 @@
 // Usage: glyphwell [FOLDER | FONT.shx] - opens that folder, or the font's
 // folder with the font; without one, the folder and font of the last run.
 #include "GlyphwellApplication.h"
+#include "GlyphwellTranslation.h"
 #include "QtCanvas.h"
 #include "UfrmMain.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char *argv[])
   // read it.
   QApplication::setApplicationName(QStringLiteral("Glyphwell"));
   TGlyphwellApplication::LoadQtTranslations();
+  // Our own texts: Russian as designed under a Russian locale, else the
+  // user's language or English.
+  InstallGlyphwellTranslation(Application);
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphwell")));
   InstallQtScratchCanvasFactory();
   TfrmMain frmMain;
   frmMain.show();

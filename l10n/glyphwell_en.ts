@@ -1,0 +1,305 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>TParamsModel</name>
+    <message>
+        <source>Макс. кол. байт в строке</source>
+        <translation>Max. bytes per line</translation>
+    </message>
+    <message>
+        <source>Высота текста</source>
+        <translation>Text height</translation>
+    </message>
+    <message>
+        <source>Угол наклона символов</source>
+        <translation>Oblique angle</translation>
+    </message>
+    <message>
+        <source>Толщина линии</source>
+        <translation>Line weight</translation>
+    </message>
+    <message>
+        <source>Степень растяжения</source>
+        <translation>Width factor</translation>
+    </message>
+    <message>
+        <source>Слева направо</source>
+        <translation>Backwards</translation>
+    </message>
+    <message>
+        <source>Сверху вниз</source>
+        <translation>Upside down</translation>
+    </message>
+    <message>
+        <source>Сглаживание дуг</source>
+        <translation>Arc smoothness</translation>
+    </message>
+    <message>
+        <source>Показывать границы</source>
+        <translation>Show extents</translation>
+    </message>
+    <message>
+        <source>Цвет осей</source>
+        <translation>Axes colour</translation>
+    </message>
+    <message>
+        <source>Цвет границ</source>
+        <translation>Extents colour</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAbout</name>
+    <message>
+        <source> МБ</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>Просмотрщик шрифтов AutoCAD</source>
+        <translation>AutoCAD font viewer</translation>
+    </message>
+    <message>
+        <source>Версия %1, 2020</source>
+        <translation>Version %1, 2020</translation>
+    </message>
+    <message>
+        <source>Всего физической памяти: </source>
+        <translation>Total physical memory: </translation>
+    </message>
+    <message>
+        <source>Доступно физической памяти: </source>
+        <translation>Available physical memory: </translation>
+    </message>
+    <message>
+        <source>О программе &quot;%1&quot;</source>
+        <translation>About &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Т</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Открыть...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>Указать папку шрифтов...</source>
+        <translation>Choose the fonts folder...</translation>
+    </message>
+    <message>
+        <source>Экспорт как SHP...</source>
+        <translation>Export as SHP...</translation>
+    </message>
+    <message>
+        <source>Сохранить в shp-файл</source>
+        <translation>Save as an SHP file</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Отобразить текст</source>
+        <translation>Draw the text</translation>
+    </message>
+    <message>
+        <source>&amp;Содержание...</source>
+        <translation>&amp;Contents...</translation>
+    </message>
+    <message>
+        <source>Содержание...</source>
+        <translation>Contents...</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Фа&amp;йл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Символы</source>
+        <translation>&amp;Glyphs</translation>
+    </message>
+    <message>
+        <source>&amp;Параметры</source>
+        <translation>&amp;Parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Текст</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>Выберите папку:</source>
+        <translation>Choose a folder:</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>[Файл форм]</source>
+        <translation>[Shapes file]</translation>
+    </message>
+    <message>
+        <source>Имя шрифта</source>
+        <translation>Font name</translation>
+    </message>
+    <message>
+        <source>Тип шрифта</source>
+        <translation>Font kind</translation>
+    </message>
+    <message>
+        <source>Количество символов</source>
+        <translation>Number of glyphs</translation>
+    </message>
+    <message>
+        <source>Файлы описания форм AutoCAD (*.shp)</source>
+        <translation>AutoCAD shape definition files (*.shp)</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта...</source>
+        <translation>Open font file...</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта (*.shx)...</source>
+        <translation>Open a font file (*.shx)...</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Вписать рисунок в окно (F, Ctrl+0)</source>
+        <translation>Fit the drawing into the window (F, Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Увеличить (Ctrl++, колесо мыши)</source>
+        <translation>Zoom in (Ctrl++, mouse wheel)</translation>
+    </message>
+    <message>
+        <source>Уменьшить</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Уменьшить (Ctrl+-, колесо мыши)</source>
+        <translation>Zoom out (Ctrl+-, mouse wheel)</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Копировать описание символа</source>
+        <translation>Copy the glyph's definition</translation>
+    </message>
+    <message>
+        <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
+        <translation>Find: 65, 0x41, 41h, U+0416 or Ж</translation>
+    </message>
+    <message>
+        <source>Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти</source>
+        <translation>Glyph number (decimal, 0x41, 41h, U+0416) or the character itself; Enter finds it</translation>
+    </message>
+    <message>
+        <source>Размер миниатюр</source>
+        <translation>Thumbnail size</translation>
+    </message>
+    <message>
+        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
+        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки: %1</source>
+        <translation>No such file or folder: %1</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта</source>
+        <translation>Open font file</translation>
+    </message>
+    <message>
+        <source>Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)</source>
+        <translation>AutoCAD fonts (*.shx *.SHX);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Недавних папок нет</source>
+        <translation>No recent folders</translation>
+    </message>
+    <message>
+        <source>Диапазоны кодов</source>
+        <translation>Code ranges</translation>
+    </message>
+    <message>
+        <source>Ширина символа</source>
+        <translation>Glyph width</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден:
+%1</source>
+        <translation>Help file not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть справку: не найдена программа для просмотра PDF.
+Файл справки: %1</source>
+        <translation>Cannot open the help: no PDF viewer found.
+Help file: %1</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Шрифт не загружен</source>
+        <translation>No font loaded</translation>
+    </message>
+    <message>
+        <source>«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ</source>
+        <translation>“%1” is not a glyph number: type 65, 0x41, 41h, U+0416 or the character itself</translation>
+    </message>
+    <message>
+        <source>В шрифте нет символа %1%2</source>
+        <translation>The font has no glyph %1%2</translation>
+    </message>
+    <message>
+        <source> · спецкоды:</source>
+        <translation> · special codes:</translation>
+    </message>
+</context>
+</TS>

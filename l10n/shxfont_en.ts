@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The font core's messages (font/ShxError.h) and kind names, kept by hand:
+     the core is not Qt code, so lupdate does not see them. -->
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>ShxMessages</name>
+    <message>
+        <source>Ошибка открытия файла [%u]!</source>
+        <translation>File open error [%u]!</translation>
+    </message>
+    <message>
+        <source>Ошибка установления позиции в файле [%d, %d]!</source>
+        <translation>File seek error [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла [%d, %d]!</source>
+        <translation>File read error [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка типа файла [%d]!</source>
+        <translation>File type error [%d]!</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для шрифта [%llu, %llu]!</source>
+        <translation>File too large for a font [%llu, %llu]!</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения количества форм [%d, %d]!</source>
+        <translation>Error reading the number of shapes [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения данных формы [%d, %d]!</source>
+        <translation>Error reading shape data [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения формы [%d, %d, %d]!</source>
+        <translation>Error reading a shape [%d, %d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка количества форм [%d]!</source>
+        <translation>Wrong number of shapes [%d]!</translation>
+    </message>
+    <message>
+        <source>Форма 0 повреждена [%d, %d]!</source>
+        <translation>Shape 0 is damaged [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Неожиданный спецкод (Special Code): [%d, %d, %d]!</source>
+        <translation>Unexpected special code: [%d, %d, %d]!</translation>
+    </message>
+    <message>
+        <source>Неожиданный конец описания формы: [%d, %d]!</source>
+        <translation>Unexpected end of the shape definition: [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Слишком глубокая вложенность форм [%d, %d]!</source>
+        <translation>Subshapes nested too deeply [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Слишком много шагов рисования формы [%d, %d]!</source>
+        <translation>Too many drawing steps in a shape [%d, %d]!</translation>
+    </message>
+    <message>
+        <source>Ошибка записи файла "%s": %s</source>
+        <translation>Cannot write the file "%s": %s</translation>
+    </message>
+</context>
+<context>
+    <name>ShxFontKind</name>
+    <message>
+        <source>Формы</source>
+        <translation>Shapes</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>Большой</source>
+        <translation>Big font</translation>
+    </message>
+    <message>
+        <source>Неизвестный</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+</TS>
