@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtCanvas.h"
+#include "QtColor.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,15 +14,6 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
-
-namespace {
-
-QColor ToQColor(TColor AColor)
-{
-  return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
-}
-
-} // namespace
 
 int ScreenPixelsPerInch()
 {

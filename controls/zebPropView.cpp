@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "zebPropView.h"
 
+#include "QtColor.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,16 +21,6 @@ constexpr TColor DividerColor = RGBColor(220, 217, 200);
 constexpr TColor CaptionTopColor = RGBColor(246, 246, 253);
 // One notch of an ordinary mouse wheel.
 constexpr int WheelStep = 120;
-
-QColor ToQColor(TColor AColor)
-{
-  return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
-}
-
-TColor ToTColor(const QColor &AColor)
-{
-  return RGBColor(quint8(AColor.red()), quint8(AColor.green()), quint8(AColor.blue()));
-}
 
 // A rectangle given by its edges, right and bottom exclusive.
 QRect EdgeRect(int ALeft, int ATop, int ARight, int ABottom)

@@ -12,17 +12,6 @@
 #include <cstdint>
 #include <cstring>
 
-QColor ToQColor(TColor AColor)
-{
-  return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
-}
-
-TColor ToTColor(const QColor &AColor)
-{
-  return RGBColor(std::uint8_t(AColor.red()), std::uint8_t(AColor.green()),
-                  std::uint8_t(AColor.blue()));
-}
-
 namespace {
 
 // Round to nearest, halves to even, kept well inside int so that odd

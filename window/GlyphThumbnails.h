@@ -5,6 +5,7 @@
 // its own.
 #pragma once
 
+#include "QtColor.h"
 #include "ShxFont.h"
 
 #include <QColor>
@@ -18,9 +19,6 @@ constexpr int ThumbnailSize = 64;
 constexpr int ThumbnailMaxPixels = 512;
 // Pixels kept free of glyph extents, half of them on each side.
 constexpr int ThumbnailMargin = 4;
-
-QColor ToQColor(TColor AColor);
-TColor ToTColor(const QColor &AColor);
 
 // The union of every shape's extents (the line feed left out) at the
 // measuring height 10; empty (minimums above maximums) for a font without
