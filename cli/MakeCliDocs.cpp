@@ -133,7 +133,7 @@ std::string CliManPage()
          "\\fBrender\\fR and \\fBthumbnail\\fR draw with Qt; without a display Qt's offscreen platform is used.\n"
          ".SH FILES\n"
          ".TP\n.I /usr/libexec/glyphwell/glyphwell\\-cli\\-render\n"
-         "the part of the tool that draws (\\fBrender\\fR, \\fBthumbnail\\fR); the other commands run without "
+         "the drawing program behind \\fBrender\\fR and \\fBthumbnail\\fR; the other commands run without "
          "loading Qt\n"
          ".TP\n.I /usr/share/glyphwell/translations/glyphwell_*.qm\n"
          "translations of the font messages\n"

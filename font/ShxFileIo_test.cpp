@@ -94,7 +94,7 @@ TEST(ShxFileInput, FontsThatAreNotRegularFilesOrTooLarge)
 }
 
 // A font whose records end early in a large file (here 3 GB, sparse) loads
-// from the part that holds them: the rest is never read into memory (the
+// from the first bytes, which hold them: the rest is never read into memory (the
 // child's address space is limited to 1 GB).
 TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
 {
@@ -128,8 +128,8 @@ TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
   EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
-// Records that run past the part read first make the rest be read.
-TEST(ShxFileInput, RecordsPastTheFirstPart)
+// Records that run past the bytes read first make the rest be read.
+TEST(ShxFileInput, RecordsPastTheFirstRead)
 {
   TScratchDir Dir;
   std::vector<TRecord> Records{{0, "many", {8, 2, 0}}};

@@ -115,9 +115,10 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
                                (unsigned long long)MaxFontFileSize),
                         "a font file is at most " + std::to_string(MaxFontFileSize) + " bytes");
   // The records of a font usually end long before a file of its size could
-  // (whatever follows them is ignored): a first part is read, and the rest
-  // only when the records run past it. The reader reads strictly forward,
-  // so records that fit the first part load exactly as from the whole file.
+  // (whatever follows them is ignored): its first FirstReadSize bytes are
+  // read, and the rest only when the records run past them. The reader
+  // reads strictly forward, so records that fit those bytes load exactly as
+  // from the whole file.
   const std::size_t Size = std::size_t(File.Size());
   const std::size_t First = std::min(Size, FirstReadSize);
   auto Data = std::make_unique_for_overwrite<Byte[]>(First ? First : 1);
@@ -130,9 +131,9 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
     return true;
   }
   try {
-    auto Part = std::make_unique_for_overwrite<Byte[]>(First);
-    std::memcpy(Part.get(), Data.get(), First);
-    LoadFromFileBytes(std::move(Part), First, AFileName);
+    auto Head = std::make_unique_for_overwrite<Byte[]>(First);
+    std::memcpy(Head.get(), Data.get(), First);
+    LoadFromFileBytes(std::move(Head), First, AFileName);
     return true;
   } catch (const EShxError &) {
     // The records need more: read the whole file below.

@@ -172,11 +172,12 @@ bool MatchFrom(const std::string &AMessage, std::size_t APos, const std::string 
   while (AFormatPos < AFormat.size()) {
     if (AFormat[AFormatPos] == '%' && AFormatPos + 1 < AFormat.size()) {
       // Length modifiers (%llu) do not change the text's form.
-      std::size_t Spec = AFormatPos + 1;
-      while (Spec + 1 < AFormat.size() && (AFormat[Spec] == 'l' || AFormat[Spec] == 'h' || AFormat[Spec] == 'z'))
-        ++Spec;
-      const char Conversion = AFormat[Spec];
-      AFormatPos = Spec + 1;
+      std::size_t Letter = AFormatPos + 1;
+      while (Letter + 1 < AFormat.size() &&
+             (AFormat[Letter] == 'l' || AFormat[Letter] == 'h' || AFormat[Letter] == 'z'))
+        ++Letter;
+      const char Conversion = AFormat[Letter];
+      AFormatPos = Letter + 1;
       if (Conversion == '%') {
         if (APos >= AMessage.size() || AMessage[APos] != '%')
           return false;
