@@ -160,6 +160,30 @@ bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx)
   return false;
 }
 
+std::optional<std::string> BatchOutputPath(const TCliArgs &AArgs, const std::string &AInput,
+                                           const std::string &AExtension, TCliContext &ACtx)
+{
+  if (!AArgs.Has("output") && !OutputNameDerivable(AInput, ACtx))
+    return std::nullopt;
+  return OutputPathFor(AInput, AExtension, AArgs.Value("output"), AArgs.Value("out-dir"));
+}
+
+bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const std::string &AOutput,
+                      std::string_view ABytes, TCliContext &ACtx)
+{
+  try {
+    // Exclusive unless --force: MayWriteOutput's check and the write are
+    // then one step, and of two runs at once only one makes the file.
+    WriteFileAtomically(AOutput, ABytes,
+                        AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
+  } catch (const std::exception &E) {
+    ReportWriteError(AInput, AOutput, E, ACtx);
+    return false;
+  }
+  ACtx.Out << AInput << " -> " << AOutput << '\n';
+  return true;
+}
+
 bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   const std::string Dir = AArgs.Value("out-dir");

@@ -8,9 +8,11 @@
 
 #include "ShxFont.h"
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TExitStatus { esSuccess = 0, esFailure = 1, esUsage = 2 };
@@ -108,6 +110,18 @@ void CheckOutputOptions(const TCliArgs &AArgs);
 // regular file in a real folder (not /dev/stdin). Reports and returns false
 // otherwise.
 bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx);
+
+// The output of a batch command for AInput (OutputPathFor with the -o and
+// --out-dir options), or std::nullopt, reported, when no name can be made
+// from the input.
+std::optional<std::string> BatchOutputPath(const TCliArgs &AArgs, const std::string &AInput,
+                                           const std::string &AExtension, TCliContext &ACtx);
+
+// Writes ABytes as AOutput in one step: exclusively (a file made meanwhile is
+// not replaced) unless --force. Prints "INPUT -> OUTPUT", or reports the
+// failure (ReportWriteError) and returns false.
+bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const std::string &AOutput,
+                      std::string_view ABytes, TCliContext &ACtx);
 
 // The --out-dir folder, when given, must exist: a mistyped name should not
 // quietly make a new folder. Reports and returns false otherwise.

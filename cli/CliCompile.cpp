@@ -16,10 +16,10 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
     return;
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
-    if (!AArgs.Has("output") && !OutputNameDerivable(File, ACtx))
+    const std::optional<std::string> Path = BatchOutputPath(AArgs, File, ".shx", ACtx);
+    if (!Path)
       continue;
-    const std::string Output =
-        OutputPathFor(File, ".shx", AArgs.Value("output"), AArgs.Value("out-dir"));
+    const std::string &Output = *Path;
     if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
       continue;
     try {

@@ -389,8 +389,10 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     TShxFont Font;
     if (!LoadFontReporting(Font, File, ACtx))
       continue;
-    const std::string Output =
-        OutputPathFor(File, F.Extension, AArgs.Value("output"), AArgs.Value("out-dir"));
+    const std::optional<std::string> Path = BatchOutputPath(AArgs, File, F.Extension, ACtx);
+    if (!Path)
+      continue;
+    const std::string &Output = *Path;
     if (Font.Count() == 0) {
       ACtx.ReportError(File, "the font holds no glyphs; nothing written");
       continue;
@@ -434,8 +436,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         break;
       }
       }
-      WriteFileReplacing(Output, Bytes);
-      ACtx.Out << File << " -> " << Output << '\n';
+      WriteBatchOutput(AArgs, File, Output, Bytes, ACtx);
     } catch (const std::exception &E) {
       ACtx.ReportError(File, E.what());
     }

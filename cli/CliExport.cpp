@@ -22,10 +22,10 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
     TShxFont Font;
     if (!LoadFontReporting(Font, File, ACtx))
       continue;
-    if (!AArgs.Has("output") && !OutputNameDerivable(File, ACtx))
+    const std::optional<std::string> Path = BatchOutputPath(AArgs, File, ".shp", ACtx);
+    if (!Path)
       continue;
-    const std::string Output =
-        OutputPathFor(File, ".shp", AArgs.Value("output"), AArgs.Value("out-dir"));
+    const std::string &Output = *Path;
     if (Font.Count() == 0) {
       // The font core's export writes nothing for a font without glyphs.
       ACtx.ReportError(File, "the font holds no glyphs; nothing written");
@@ -33,20 +33,18 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
     }
     if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
       continue;
+    std::string Text;
     try {
-      // The font core's export, written exclusively unless --force: the
-      // check above and the write are then one step, and of two runs at
-      // once only one makes the file.
+      // The font core's export.
       Font.SetMaxStrLen(MaxStrLen);
-      std::string Text = Font.GetShpText();
+      Text = Font.GetShpText();
       Utf8ToAnsiInPlace(Text);
-      WriteFileAtomically(Output, Text,
-                          AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
-      ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
       ReportWriteError(File, Output, E, ACtx);
       continue;
     }
+    if (!WriteBatchOutput(AArgs, File, Output, Text, ACtx))
+      continue;
     // The file is written as the format has it; names that the compiler
     // will read differently are pointed out.
     for (const TFinding &F : NameFindings(Font))

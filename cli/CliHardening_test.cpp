@@ -111,6 +111,11 @@ TEST(CliHardening, OutputPlaces)
   R = RunWithFiles({"compile", "/dev/stdin", "-o", Dir / "a.shx"}, "", Dir / "a.shp");
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(fs::is_regular_file(Dir / "a.shx"));
+  // convert names its outputs by the same rules.
+  R = RunWithFiles({"convert", "/dev/stdin", "--to", "json"}, "", RealFont("iso3098.shx"));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_TRUE(Contains(R.Err, "no output name can be made")) << R.Err;
+  EXPECT_FALSE(fs::exists("/dev/stdin.json"));
 }
 
 // Two exports of the same file at once without --force: one writes, the
