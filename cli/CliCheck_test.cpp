@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "check": the findings for small broken glyphs and fonts, their lines and
 // JSON, and silence on the real fonts.
-#include "CliCheck.h"
+#include "ShxCheck.h"
 #include "CliTestSupport.h"
 
 #include <QJsonArray>

@@ -7,6 +7,7 @@
 #include "CliOptions.h"
 
 #include "ShxFont.h"
+#include "ShxLabels.h"
 
 #include <optional>
 #include <ostream>
@@ -89,12 +90,6 @@ bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &A
 
 // "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
 std::string FontKindIdentifier(TShxFontKind AKind);
-
-// "65 (0x41)": a glyph number in decimal and upper-case hexadecimal.
-std::string GlyphLabel(Word ANumber);
-
-// The census as the viewer's status bar writes it: "0x0, 0x1, 0xF".
-std::string CodesText(const TCodeArray &ACodes);
 
 // Where a batch command writes the output for AInput: AOutput when given
 // (one input only), else DIR/<name>AExtension with --out-dir, else AInput

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "export": fonts to SHP source files through the font core's export,
 // beside the fonts by default, never replacing a file unless told to.
-#include "CliCheck.h"
+#include "ShxCheck.h"
 #include "CliCommon.h"
 
 #include "ShxCodePage.h"

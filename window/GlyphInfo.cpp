@@ -2,6 +2,7 @@
 #include "GlyphInfo.h"
 
 #include "ShxCodePage.h"
+#include "ShxLabels.h"
 
 #include <QRegularExpression>
 
@@ -9,12 +10,7 @@ QString IncludedCodesText(const TShxShape &AShape)
 {
   TCodeArray Codes{};
   AShape.GetIncludedCodes(&Codes);
-  QString Text;
-  for (int Code = 0; Code < int(Codes.size()); ++Code)
-    if (Codes[std::size_t(Code)])
-      Text += (Text.isEmpty() ? QStringLiteral("0x") : QStringLiteral(", 0x")) +
-              QString::number(Code, 16).toUpper();
-  return Text;
+  return QString::fromStdString(CodesText(Codes));
 }
 
 QString GlyphCharacter(const TShxFont &AFont, Word ANumber)
@@ -38,7 +34,7 @@ QString GlyphSummary(const TShxFont &AFont, int AIndex)
   const TShxShape &Shape = AFont.Shapes(AIndex);
   const Word Number = Shape.Number();
   QStringList Parts;
-  Parts << QStringLiteral("%1 (0x%2)").arg(Number).arg(QString::number(Number, 16).toUpper());
+  Parts << QString::fromStdString(GlyphLabel(Number));
   const QString Character = GlyphCharacter(AFont, Number);
   if (!Character.isEmpty()) {
     const uint Code = Character.at(0).unicode();

@@ -2,6 +2,7 @@
 #include "GlyphListModel.h"
 
 #include "GlyphInfo.h"
+#include "ShxLabels.h"
 
 #include <QPixmap>
 
@@ -12,7 +13,7 @@ QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 {
   if (AHexOnly)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0')).toUpper();
-  return QStringLiteral("%1 (0x%2)").arg(ANumber).arg(QString::number(ANumber, 16).toUpper());
+  return QString::fromStdString(GlyphLabel(ANumber));
 }
 
 TGlyphListModel::~TGlyphListModel() = default;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The font checker behind "check": what a font maker should fix, found by
-// running every glyph through the font core (run, SHP text, code census)
-// and by a small static walk over each definition.
+// The font checker: what a font maker should fix, found by running every
+// glyph through the font core (run, SHP text, code census) and by a small
+// static walk over each definition. The command line's "check" and the
+// viewer show its findings.
 #pragma once
 
 #include "ShxFont.h"
@@ -9,12 +10,19 @@
 #include <string>
 #include <vector>
 
+// An error is a fault that shows in use; a warning, something that breaks a
+// convention or a limit of some CAD programs and works elsewhere.
+enum class TSeverity { Error, Warning };
+
 struct TFinding {
   std::string Kind;      // a stable identifier for tools, e.g. "stack-left"
   int Position = -1;     // list position of the glyph; -1 for the whole font
   Word Number = 0;       // the glyph's number (when Position >= 0)
   int BytePosition = -1; // the definition byte the finding points at, or -1
   std::string Message;   // English, with the font core's message where one failed
+  TSeverity Severity = TSeverity::Error;
+  int Line = 0;          // for a font compiled from source: where, counted from 1;
+  int Column = 0;        // 0 when not known
 };
 
 // Deepest position stack a glyph may build with code 5.
