@@ -703,3 +703,23 @@ void CompileShpFile(const std::string &AInput, const std::string &AOutput, TWrit
   WriteFileAtomically(AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()),
                       AMode);
 }
+
+const TShpSourceShape *TShpCompilation::Find(Word ANumber) const
+{
+  for (const TShpSourceShape &S : Shapes)
+    if (S.Number == ANumber && !S.Failed)
+      return &S;
+  return nullptr;
+}
+
+TShpCompilation CompileShpReporting(std::string_view ASource, const std::string &ASourceName)
+{
+  // First form: the first error only, no source map yet.
+  TShpCompilation Result;
+  try {
+    Result.Bytes = CompileShp(ASource, ASourceName);
+  } catch (const EShxError &E) {
+    Result.Errors.push_back({{}, E.what(), E.what()});
+  }
+  return Result;
+}

@@ -102,6 +102,48 @@ inline constexpr std::size_t MaxShpLineLength = std::size_t(1) << 20;
 // "name:line:column: what" (lines and columns count from 1, columns in bytes).
 std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName);
 
+// Where an item or a line of a source starts (both count from 1; columns in
+// bytes). 0 when not known.
+struct TShpPosition {
+  int Line = 0;
+  int Column = 0;
+};
+
+// One error of a source.
+struct TShpDiagnostic {
+  TShpPosition Pos;
+  std::string Message; // what, without the position
+  std::string Text;    // "name:line:column: what", as CompileShp raises it
+};
+
+// One record as the source gives it.
+struct TShpSourceShape {
+  Word Number = 0;
+  std::string Name;
+  int FirstLine = 0; // its header line "*number,bytes,name"
+  int LastLine = 0;  // the last line that holds one of its items (FirstLine when none)
+  // Where the item of each byte of the compiled definition starts (the two
+  // bytes of a 16-bit item share one). Empty when the record has an error.
+  std::vector<TShpPosition> BytePositions;
+  bool Failed = false; // the record has an error and is not in the font
+};
+
+struct TShpCompilation {
+  std::vector<Byte> Bytes;             // the SHX file; empty when there are errors
+  std::vector<TShpDiagnostic> Errors;  // every error found, in source order
+  std::vector<TShpSourceShape> Shapes; // every record, in source order, record 0 included
+  // The record of ANumber (the first, when repeated), or nullptr.
+  const TShpSourceShape *Find(Word ANumber) const;
+};
+
+// Compiles like CompileShp, to the same bytes, but goes on past an error so
+// that a font maker sees them all at once: a record with an error is left
+// out and reading goes on at the next header line. Errors that only the
+// whole source shows (no shapes, a second header record, the layout's
+// limits) are reported where CompileShp reports them. Raises only what
+// CompileShp raises before it reads (a source longer than the limit).
+TShpCompilation CompileShpReporting(std::string_view ASource, const std::string &ASourceName);
+
 // Compiles the file AInput, streamed, and writes AOutput in one step
 // (WriteFileAtomically with AMode). On any error AOutput is left as it
 // was. AInput must be a regular file.
