@@ -114,28 +114,6 @@ private:
 // A drawing step: draws onto the canvas under the mapping.
 using TDrawFunc = std::function<void(TCanvas &, const TMapInfo &)>;
 
-int RoundEven(double AValue)
-{
-  return int(std::nearbyint(AValue));
-}
-
-// The dotted extents rectangle, as the viewer draws it.
-void DrawBoundsRect(TCanvas &ACanvas, const TMapInfo &AMap, double AXmin, double AXmax,
-                    double AYmin, double AYmax)
-{
-  ApplyMapInfo(ACanvas, AMap);
-  ACanvas.SetPenWidth(1);
-  ACanvas.SetPenColor(BoundsColor);
-  ACanvas.SetPenStyle(TPenStyle::psDot);
-  ACanvas.MoveTo(RoundEven(AXmin), RoundEven(AYmin));
-  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmax));
-  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmax));
-  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmin));
-  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmin));
-  ACanvas.SetPenStyle(TPenStyle::psSolid);
-  ACanvas.SetPenColor(clBlack);
-}
-
 bool HasExtents(double AXmin, double AXmax, double AYmin, double AYmax)
 {
   return AXmin <= AXmax && AYmin <= AYmax;
@@ -216,7 +194,7 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                  if (S.Bounds) {
                    AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
                    if (HasExtents(Xmin, Xmax, Ymin, Ymax))
-                     DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+                     DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
                  }
                });
 }
@@ -295,8 +273,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     MinX = MinY = 0;
   }
   AFont.SetTextHeight(10.0 * K);
-  const int OriginX = RoundEven(std::fabs(MinX * K)) + 2;
-  const int OriginY = Cell - RoundEven(std::fabs(MinY * K)) - 2;
+  const int OriginX = RoundToPixel(std::fabs(MinX * K)) + 2;
+  const int OriginY = Cell - RoundToPixel(std::fabs(MinY * K)) - 2;
   CheckPictureSize(Width, Height);
   TPicture Picture;
   Picture.Width = int(Width);
@@ -325,7 +303,7 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         double Xmin, Xmax, Ymin, Ymax;
         AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
         if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
-          DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+          DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
       } catch (const ERenderBudget &) {
         throw;
       } catch (const std::exception &E) {
