@@ -117,12 +117,17 @@ TEST(CliCheck, FontFindings)
   EXPECT_EQ(FontFindings(ShapesFile(Shapes)), "") << "a shapes file needs no line feed";
 }
 
+// No errors; one warning: kst32b's micro sign has a code 9 where a code 8
+// was meant, whose list swallows the moves after it, so the glyph ends 17
+// units up.
 TEST(CliCheck, RealFontsAreClean)
 {
   TCliResult R =
       RunTool({"check", RealFont("iso3098.shx"), RealFont("kst32b.shx"), RealFont("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Out, "");
+  EXPECT_EQ(R.Out, RealFont("kst32b.shx") +
+                       ": warning: glyph 181 (0xB5): ends 17 units above the baseline, so the "
+                       "next letter is drawn that much higher\n");
   EXPECT_EQ(R.Err, "");
 }
 
@@ -138,9 +143,11 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out,
-            Bad + ": glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never pushed\n" +
+            Bad + ": error: glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never "
+                  "pushed\n" +
                 Bad +
-                ": the font has no line-feed glyph 10, so line breaks in a text are not drawn\n");
+                ": warning: the font has no line-feed glyph 10, so line breaks in a text are not "
+                "drawn\n");
   EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
   R = RunTool({"check", "--json", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
@@ -155,7 +162,9 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   EXPECT_EQ(Pop["position"].toInt(), 3);
   EXPECT_EQ(Pop["byte"].toInt(), 0);
   QJsonObject LineFeed = Findings[1].toObject();
-  EXPECT_EQ(LineFeed.keys(), (QStringList{"kind", "message"}));
+  EXPECT_EQ(LineFeed.keys(), (QStringList{"kind", "message", "severity"}));
+  EXPECT_EQ(Pop["severity"].toString(), "error");
+  EXPECT_EQ(LineFeed["severity"].toString(), "warning");
   EXPECT_EQ(Fonts[1].toObject()["error"].toString(), "Ошибка открытия файла [2]!");
   EXPECT_EQ(Fonts[2].toObject()["findings"].toArray().size(), 0);
 
