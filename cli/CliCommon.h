@@ -31,6 +31,10 @@ public:
 
   std::ostream &Out;
   std::ostream &Err;
+  // The command line as the program got it, for a command that hands
+  // itself over to glyphwell-cli-render only for some of its options.
+  int Argc = 0;
+  char **Argv = nullptr;
 
 private:
   int FExitStatus = esSuccess;
@@ -52,6 +56,7 @@ const TCommand &GlyphsCommand();
 const TCommand &ExportCommand();
 const TCommand &RenderCommand();
 const TCommand &CheckCommand();
+const TCommand &DiffCommand();
 const TCommand &CompileCommand();
 const TCommand &ConvertCommand();
 const TCommand &CoverageCommand();

@@ -19,8 +19,8 @@ const char *const ProgramName = "glyphwell-cli";
 std::vector<const TCommand *> Commands()
 {
   return {&InfoCommand(),     &GlyphsCommand(),   &ExportCommand(),  &RenderCommand(),
-          &CheckCommand(),    &CompileCommand(),  &ConvertCommand(), &CoverageCommand(),
-          &ThumbnailCommand()};
+          &CheckCommand(),    &DiffCommand(),     &CompileCommand(), &ConvertCommand(),
+          &CoverageCommand(), &ThumbnailCommand()};
 }
 
 namespace {
@@ -119,6 +119,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
       return esSuccess;
     }
     TCliContext Context(AOut, AErr);
+    Context.Argc = argc;
+    Context.Argv = argv;
     Command->Run(Parsed, Context);
     AOut.flush();
     return Context.ExitStatus();
