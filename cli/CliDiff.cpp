@@ -74,18 +74,44 @@ std::vector<THeaderDiff> CompareHeaders(const TShxFont &A, const TShxFont &B)
   return Diffs;
 }
 
+// The extents of every point a run plots, pen-up moves and the start
+// included: the drawing itself, without the font core's rule that gives a
+// flat glyph the font's height (which would make every flat glyph differ
+// between fonts of different heights).
+class TExtentsSink : public TShxPathSink {
+public:
+  void AddPoints(std::span<const TShxPathPoint> APoints) override
+  {
+    for (const TShxPathPoint &P : APoints)
+      ExtendExtents(Xmin, Xmax, Ymin, Ymax, P.X, P.Y);
+  }
+  double Xmin = MaxDouble, Xmax = -MaxDouble, Ymin = MaxDouble, Ymax = -MaxDouble;
+};
+
+// A glyph the lookup by number does not find at APosition (a repeated
+// number, numbers out of order) is never drawn; it is run on its own, and
+// its extents are the font core's.
 TGlyphDrawing DrawingOf(TShxFont &AFont, int APosition)
 {
   TGlyphDrawing D;
   try {
     AFont.Positions().Clear();
-    AFont.ResetBounds();
     TShxShape &Shape = AFont.Shapes(APosition);
     double X = 0.0, Y = 0.0;
-    Shape.DrawToCanvas(nullptr, X, Y, 1.0);
+    if (AFont.GetShapeIndex(Shape.Number()) == APosition) {
+      TExtentsSink Sink;
+      AFont.DrawGlyphPath(Sink, Shape.Number(), 1.0, X, Y);
+      D.Xmin = Sink.Xmin;
+      D.Xmax = Sink.Xmax;
+      D.Ymin = Sink.Ymin;
+      D.Ymax = Sink.Ymax;
+    } else {
+      AFont.ResetBounds();
+      Shape.DrawToCanvas(nullptr, X, Y, 1.0);
+      Shape.GetBounds(D.Xmin, D.Xmax, D.Ymin, D.Ymax);
+    }
     D.EndX = X;
     D.EndY = Y;
-    Shape.GetBounds(D.Xmin, D.Xmax, D.Ymin, D.Ymax);
     D.Ok = true;
   } catch (const std::exception &E) {
     D.Error = E.what();

@@ -50,7 +50,8 @@ bool DrawSheet(const TDiffSheetJob &AJob, TCliContext &ACtx)
       }
   const double Size = std::max(MaxX - MinX, MaxY - MinY);
   const double K = Size > 0 ? (Cell - 4) / Size : 1.0;
-  const int OriginX = int(std::nearbyint(-MinX * K)) + 2;
+  // Centred across, on one baseline.
+  const int OriginX = int(std::nearbyint((Cell - (MaxX - MinX) * K) / 2 - MinX * K));
   const int OriginY = Cell - int(std::nearbyint(-MinY * K)) - 2;
 
   const TQuietQtWarnings Quiet;
