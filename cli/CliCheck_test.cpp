@@ -300,10 +300,19 @@ TEST(CliCheck, CallFindings)
       {"a glyph calling itself", Header + Shp("65", "020,7,65,0"), "65:fails:error 65:cycle:error"},
       // Drawn in vertical text only: the horizontal run does not fail.
       {"a loop behind code 14", Header + Shp("65", "14,7,65,0"), "65:cycle:error"},
-      // Code 7 of a shapes file takes one byte: nothing reaches past 255.
-      {"past 255 in a single-byte font", Header + Shp("65", "020,0") + Shp("300", "020,0"),
-       "300:unreachable:warning"},
-      {"a shapes file inserts every shape by name", Shp("300", "020,0", "BOX"), ""},
+      // A single-byte font's text reaches 999 at most (%%nnn), and its
+      // code 7 only 255.
+      {"999 in a single-byte font", Header + Shp("65", "020,0") + Shp("999", "020,0"), ""},
+      {"past 999 in a single-byte font", Header + Shp("65", "020,0") + Shp("1000", "020,0"),
+       "1000:unreachable:warning"},
+      {"a shapes file inserts every shape by name", Shp("1000", "020,0", "BOX"), ""},
+      // A big font finds what it lacks in the primary font beside it.
+      {"a big font's call of a glyph it lacks",
+       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "7,066,0") + Shp("08142", "020,0"),
+       "33089:fails:warning 33089:missing-glyph:warning"},
+      {"a big font's two-byte code without an escape byte",
+       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "020,0") + Shp("09141", "020,0"),
+       "37185:unreachable:warning"},
       {"a surrogate called by a letter",
        UniHeader + "*00041,4,\n7,0D800,0\n" + Shp("0D800", "020,0"), ""},
       {"a surrogate called only by a surrogate",

@@ -246,8 +246,14 @@ TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFind
     std::string Verbs = Steps[0];
     for (std::size_t J = 1; J < Steps.size(); ++J)
       Verbs += (J + 1 == Steps.size() ? " and " : ", ") + Steps[J];
+    // A big font finds what it lacks in the primary font it is drawn
+    // beside, which the check does not have: a warning, as the call's own.
+    const bool Companion = AFont.FontKind() == fkBigFont &&
+                           Failed[I].second == Format(ShxMessages::ListIndex, -1);
     AFindings.push_back({"fails", APosition, Shape.Number(), -1,
-                         "the definition fails to " + Verbs + ": " + Failed[I].second});
+                         "the definition fails to " + Verbs + ": " + Failed[I].second +
+                             (Companion ? " (a glyph it calls is not in this font)" : ""),
+                         Companion ? TSeverity::Warning : TSeverity::Error});
   }
   return End;
 }
@@ -508,7 +514,8 @@ bool Typeable(const TShxFont &AFont, Word ANumber)
     return ANumber != 0 &&
            (ANumber < 256 ? !AFont.IsEscapeByte(ANumber) : AFont.IsEscapeByte(ANumber >> 8u));
   default:
-    return !AFont.IsFont() || (ANumber >= 1 && ANumber <= 255);
+    // Bytes 1..255 as typed, and up to 999 through the code %%nnn.
+    return !AFont.IsFont() || (ANumber >= 1 && ANumber <= 999);
   }
 }
 
@@ -600,7 +607,7 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
                             std::string(AFont.FontKind() == fkUniFont ? "a surrogate is no character"
                                         : AFont.FontKind() == fkBigFont
                                             ? "the number is no character of the big font's code page"
-                                            : "a single-byte font's text has no character past 255") +
+                                            : "a single-byte font's text reaches no number past 999 (%%nnn)") +
                             ", and no glyph a text shows calls it",
                         TSeverity::Warning});
   }
@@ -630,8 +637,9 @@ std::vector<TFinding> CheckFont(TShxFont &AFont)
   });
   CheckHeader(AFont, Findings);
   // Text breaks into lines through the font's glyph 10; CAD programs that
-  // lay out lines themselves do without it.
-  if (AFont.IsFont() && FirstAt[10] < 0)
+  // lay out lines themselves do without it. A big font's single bytes, the
+  // line feed among them, come from the primary font.
+  if (AFont.IsFont() && AFont.FontKind() != fkBigFont && FirstAt[10] < 0)
     Findings.push_back(FontFinding(
         "no-line-feed", "the font has no line-feed glyph 10, so line breaks in a text are not drawn",
         TSeverity::Warning));
@@ -666,10 +674,10 @@ void CheckLineLengths(std::string_view ASource, std::vector<TFinding> &AFindings
 }
 
 // The source record of each glyph of the compiled font, by list position:
-// the compiler writes records in ascending order of number, keeping the
-// source order of equal numbers (a big font keeps the source order), and
-// the reader takes record 0 out as the header. Empty when the compilation
-// has no source map.
+// the font lists its glyphs in ascending order of number (the compiler
+// writes them so, keeping the source order of equal numbers; the reader
+// sorts a big font's), and the reader takes record 0 out as the header.
+// Empty when the records and the glyphs do not pair up.
 std::vector<const TShpSourceShape *> SourceOfGlyphs(const TShxFont &AFont,
                                                     const TShpCompilation &ACompiled)
 {
@@ -684,11 +692,10 @@ std::vector<const TShpSourceShape *> SourceOfGlyphs(const TShxFont &AFont,
     }
     Records.push_back(&Shape);
   }
-  if (AFont.FontKind() != fkBigFont)
-    std::stable_sort(Records.begin(), Records.end(),
-                     [](const TShpSourceShape *A, const TShpSourceShape *B) {
-                       return A->Number < B->Number;
-                     });
+  std::stable_sort(Records.begin(), Records.end(),
+                   [](const TShpSourceShape *A, const TShpSourceShape *B) {
+                     return A->Number < B->Number;
+                   });
   if (int(Records.size()) != AFont.Count())
     return {};
   return Records;

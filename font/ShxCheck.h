@@ -100,7 +100,7 @@ std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TG
 //   nor through a glyph that calls it. What a text can show depends on the
 //   kind: a Unicode font, every number but the surrogates D800..DFFF (no
 //   character); a shapes file with a header record (a single-byte font),
-//   1..255; a big font, the single bytes that are not escape bytes and the
+//   1..999 (bytes, and %%nnn past them); a big font, the single bytes that are not escape bytes and the
 //   two-byte codes that begin with one; a shapes file without a header
 //   record, every shape (they are inserted by name).
 std::vector<TFinding> CallFindings(const TShxFont &AFont);
