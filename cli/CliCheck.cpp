@@ -95,7 +95,7 @@ const TCommand &CheckCommand()
 {
   static const TCommand Command{
       "check",
-      "find what a font maker should fix, in a compiled font or its SHP source",
+      "find what a font maker should fix, in fonts and SHP sources",
       "check FILE... [--json] [--strict]",
       "Checks each compiled font (.shx) or SHP source (.shp, in any case) and\n"
       "prints one line per finding:\n"

@@ -354,11 +354,11 @@ const TCommand &DiffCommand()
 {
   static const TCommand Command{
       "diff",
-      "compare two fonts: header values and glyphs, with a sheet of the changes",
+      "compare two fonts or sources, glyph by glyph (and draw the changes)",
       "diff A B [--json] [--sheet OUT.png|OUT.svg [--cols N] [--cell PX]]",
       "Compares font A with font B; each may be a compiled font (.shx) or an SHP\n"
       "source (.shp, in any case, compiled in memory). Glyphs are matched by\n"
-      "number. When the fonts differ, prints the two files, then one line for\n"
+      "number. When the fonts differ, prints \"A: FILE\" and \"B: FILE\", one line for\n"
       "each header value that differs (kind, header record, font name, above,\n"
       "below, modes, a Unicode font's encoding and type, a big font's escape\n"
       "ranges and cell), one line per glyph in ascending order of number:\n"
@@ -371,8 +371,8 @@ const TCommand &DiffCommand()
       "its end point (where the next letter starts) and its extents; the same\n"
       "bytes can draw differently when a glyph they call has changed, or in a\n"
       "font of another kind. A font's name made from its file name (its header\n"
-      "record names none) is not compared. Prints nothing when the fonts are\n"
-      "the same.\n"
+      "record names none) is not compared. Without --json, prints nothing when\n"
+      "the fonts are the same.\n"
       "With --json: one JSON object with \"a\", \"b\", \"same\", \"header\" (field, a, b)\n"
       "and \"glyphs\" (glyph, and only_in, or definition, name and drawing flags,\n"
       "first_byte and for a and b the length, name, end and bounds [xmin, xmax,\n"
@@ -381,14 +381,15 @@ const TCommand &DiffCommand()
       "and those only one font has, each as a pair of cells, A on the left and B\n"
       "on the right (an empty cell where a font lacks it, a red frame where it\n"
       "fails to draw), all at one scale and on one baseline, labelled with the\n"
-      "glyph's number; --cols pairs a row. No sheet is written when no glyph\n"
-      "differs that way. The sheet needs the drawing program glyphwell-cli-render.\n"
+      "glyph's number; --cols pairs a row. An existing OUT is replaced; no sheet\n"
+      "is written when no glyph differs that way. The sheet is drawn by\n"
+      "glyphwell-cli-render, which the tool hands the command to.\n"
       "Exit status, as diff(1): 0 the fonts are the same, 1 they differ, 2 wrong\n"
       "usage or a font that cannot be read or compiled, or a sheet that cannot\n"
       "be written.\n",
       {{"json", 0, nullptr, "write JSON for tools"},
-       {"sheet", 0, "OUT", "draw the changed glyphs of A beside B into OUT (.png or .svg; replaced if it exists)"},
-       {"cols", 0, "N", "glyph pairs per row of the sheet, 1..1000 (default 4, more for many glyphs)"},
+       {"sheet", 0, "OUT", "draw the changed glyphs of A beside B into OUT.png or OUT.svg"},
+       {"cols", 0, "N", "glyph pairs a row of the sheet, 1..1000 (default 4; more for many)"},
        {"cell", 0, "PX", "glyph box of a sheet cell, 16..4096 pixels (default 64)"}},
       RunDiff};
   return Command;

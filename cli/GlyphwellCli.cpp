@@ -53,7 +53,8 @@ std::string MainHelp()
           "Options may stand before or after the file names. '--version' shows the\n"
           "version.\n"
           "Exit status: 0 success, 1 a font or file error (reported as \"FILE: message\"\n"
-          "on standard error; other fonts of the same run still go ahead), 2 wrong usage.\n";
+          "on standard error; other fonts of the same run still go ahead), 2 wrong usage;\n"
+          "diff exits as diff(1) does: 1 when the fonts differ, 2 on any trouble.\n";
   return Text;
 }
 
