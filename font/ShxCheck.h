@@ -62,8 +62,9 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition);
 std::vector<TFinding> NameFindings(const TShxFont &AFont);
 
 // Every finding for the font, glyph by glyph in list order, then those of
-// the whole font, then NameFindings. Runs each glyph once (no canvas, scale 1, from (0, 0)) in
-// list order on the shared position stack, which it clears first.
+// the whole font, then NameFindings. Runs each glyph once (no canvas, scale
+// 1, from (0, 0)) in list order on the shared position stack, which it
+// clears first.
 //
 // Besides what CheckDefinition finds, per glyph: a run that fails; a number
 // out of order or repeated; a definition longer than MaxDefinitionBytes;
@@ -73,22 +74,30 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont);
 // calls across the font (see CallFindings).
 std::vector<TFinding> CheckFont(TShxFont &AFont);
 
-// Where the glyphs of a text font leave the pen for the next letter
-// ("no-advance", "advance", "off-baseline", "ends-drawn"; all warnings),
-// from the end point and pen of each glyph's run (AEnd, AInk: whether the
-// run drew anything, AEndsDrawn: whether its last move was drawn). The line
-// feed 10 is left out (it moves down a line by design), and so is a
-// combining mark of a Unicode font from the no-advance check (it sits on
-// the letter before it). Only fonts with a header record are checked, and
-// only with MinLayoutGlyphs glyphs to take the usual advance from (their
-// median advance).
+// Where one glyph's run (no canvas, scale 1, from (0, 0)) left the pen.
 struct TGlyphEnd {
-  bool Ran = false; // the run completed
-  bool Ink = false;
-  bool EndsDrawn = false;
-  double X = 0.0;
+  bool Ran = false;       // the run completed
+  bool Ink = false;       // it drew something
+  bool EndsDrawn = false; // its last move was drawn, up to the end point
+  double X = 0.0;         // the end point, where the next letter starts
   double Y = 0.0;
 };
+
+// Where the glyphs of a text font leave the pen for the next letter, from
+// AEnds (one per glyph, in list order); all warnings, as the checker cannot
+// know what a glyph means to do:
+// - "no-advance": it draws and ends at or left of its start, so the next
+//   letter is drawn over it (a combining mark of a Unicode font sits on
+//   the letter before it by design and is left out);
+// - "advance": it advances less than the usual advance / AdvanceFactor or
+//   more than the usual advance * AdvanceFactor;
+// - "off-baseline": it ends above or below its start;
+// - "ends-drawn": it draws and its last stroke runs up to the end point,
+//   so the next letter touches it.
+// The usual advance is the median of the drawing glyphs' advances. The
+// line feed 10 (it moves down a line by design) is left out. Only fonts
+// with a header record are checked, and only with MinLayoutGlyphs glyphs to
+// take the usual advance from.
 std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TGlyphEnd> &AEnds);
 
 // The code 7 calls across the font, resolved as drawing resolves them (the
@@ -100,9 +109,10 @@ std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TG
 //   nor through a glyph that calls it. What a text can show depends on the
 //   kind: a Unicode font, every number but the surrogates D800..DFFF (no
 //   character); a shapes file with a header record (a single-byte font),
-//   1..999 (bytes, and %%nnn past them); a big font, the single bytes that are not escape bytes and the
-//   two-byte codes that begin with one; a shapes file without a header
-//   record, every shape (they are inserted by name).
+//   1..999 (bytes, and %%nnn past them); a big font, the single bytes that
+//   are not escape bytes and the two-byte codes that begin with one; a
+//   shapes file without a header record, every shape (they are inserted by
+//   name).
 std::vector<TFinding> CallFindings(const TShxFont &AFont);
 
 // The findings for an SHP source: every compile error ("compile", an
