@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the font core alone, as a library user runs it: a font
 // loaded from bytes in memory and every glyph run into polylines held in
-// memory; the same over a font of 65,534 glyphs; and loading that font
-// against the raw floor of walking its record heads.
+// memory; the same over a font of 65,534 glyphs; loading that font
+// against the raw floor of walking its record heads; and the checker.
 #include "ShxBenchSupport.h"
+#include "ShxCheck.h"
 #include "ShxFont.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,17 @@ void BM_MeasureCore(benchmark::State &AState, const char *AFont)
     Font.CalcBounds(true);
 }
 
+// The checker over the whole font, as the viewer runs it after a load:
+// every glyph run, the static walk, the call graph and the layout.
+void BM_CheckFont(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  TShxFont Font;
+  Font.LoadFromBytes(Data.data(), Data.size(), AFont);
+  for (auto _ : AState)
+    benchmark::DoNotOptimize(CheckFont(Font).size());
+}
+
 } // namespace
 
 #define CORE_BENCH(NAME)                                                                           \
@@ -133,5 +145,6 @@ CORE_BENCH(BM_RawFloorBytes);
 CORE_BENCH(BM_LoadBytes);
 CORE_BENCH(BM_Polylines);
 CORE_BENCH(BM_MeasureCore);
+CORE_BENCH(BM_CheckFont);
 
 BENCHMARK_MAIN();

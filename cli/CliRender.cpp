@@ -12,7 +12,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -327,38 +326,6 @@ TOutputFormat OutputFormat(const std::string &AFileName)
   if (Name.endsWith(".svg"))
     return TOutputFormat::Svg;
   throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
-}
-
-// Qt's own warnings (no XDG_RUNTIME_DIR, font configuration) mean nothing
-// to a user of the command line, and every failure that matters is reported
-// by the tool itself; only Qt's critical and fatal messages pass.
-class TQuietQtWarnings {
-public:
-  TQuietQtWarnings() : FPrevious(qInstallMessageHandler(Handler)) {}
-  ~TQuietQtWarnings() { qInstallMessageHandler(FPrevious); }
-  TQuietQtWarnings(const TQuietQtWarnings &) = delete;
-  TQuietQtWarnings &operator=(const TQuietQtWarnings &) = delete;
-
-private:
-  static void Handler(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)
-  {
-    if (AType == QtCriticalMsg || AType == QtFatalMsg)
-      std::fprintf(stderr, "%s\n", qPrintable(AMessage));
-  }
-  QtMessageHandler FPrevious;
-};
-
-// Without a display, Qt's offscreen platform serves fonts and images.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication()
-{
-  if (QCoreApplication::instance())
-    return nullptr;
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int Argc = 1;
-  static char Name[] = "glyphwell-cli";
-  static char *Argv[] = {Name, nullptr};
-  return std::make_unique<QGuiApplication>(Argc, Argv);
 }
 
 // A text with a big font: the font itself, or the --big-font paired with it.
