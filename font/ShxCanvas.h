@@ -6,6 +6,7 @@
 // pass each implement it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -104,25 +105,38 @@ public:
 class TShxPolylines : public TShxPathSink {
 public:
   struct TPoint {
+    // Left unset by default, so that growing the array for a run of
+    // points does not first fill it.
+    TPoint() {}
+    TPoint(double AX, double AY) : X(AX), Y(AY) {}
     double X;
     double Y;
   };
 
   void AddPoints(std::span<const TShxPathPoint> APoints) override
   {
+    // Room for the most a run can add (a stroke opened at every point),
+    // then written in place and cut to what was added.
+    std::size_t N = FPoints.size();
+    const std::size_t Most = N + 2 * APoints.size();
+    if (FPoints.capacity() < Most)
+      FPoints.reserve(std::max(2 * FPoints.capacity(), Most));
+    FPoints.resize(Most);
+    TPoint *const Out = FPoints.data();
     for (const TShxPathPoint &P : APoints) {
       if (P.PenDown) {
         if (!FOpen) {
-          FStarts.push_back(FPoints.size());
-          FPoints.push_back(FPen);
+          FStarts.push_back(N);
+          Out[N++] = FPen;
           FOpen = true;
         }
-        FPoints.push_back({P.X, P.Y});
+        Out[N++] = TPoint(P.X, P.Y);
       } else {
         FOpen = false;
       }
-      FPen = {P.X, P.Y};
+      FPen = TPoint(P.X, P.Y);
     }
+    FPoints.resize(N);
   }
 
   std::size_t StrokeCount() const { return FStarts.size(); }

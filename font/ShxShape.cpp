@@ -254,44 +254,41 @@ void TShxRun::Execute(TFrame &F)
   // commands that take the frame).
   bool InFrame = false;
   try {
+    // The commands of real fonts are mostly moves (code 8 and the lists of
+    // code 9), pen changes and vector bytes: those are decoded in place.
     while (P < Last) {
       Step();
-      const TShxCommand C = D.Read(P);
-      const bool Runs = Vertical.Runs(C.Code);
-      switch (C.Code) {
+      const Byte Code = D.U(P);
+      const bool Runs = Vertical.Runs(Code);
+      switch (Code) {
       case 0:
       case 14:
-        break;
+        ++P;
+        continue;
       case 1:
         PenDown = true;
-        break;
+        ++P;
+        continue;
       case 2:
         PenDown = false;
-        break;
-      case 3:
-      case 4:
-        if (Runs) {
-          const double N = D.U(P + 1);
-          Scale = C.Code == 3 ? CheckedDivide(Scale, N) : Scale * N;
-          if (!std::isfinite(Scale))
-            throw EShxError(ShxMessages::Overflow);
-        }
-        break;
-      case 5:
-        if (Runs)
-          FStack.Push(TPosition(X, Y));
-        break;
+        ++P;
+        continue;
       case 8:
+        if (P + 2 >= Last) [[unlikely]]
+          D.RaiseSpecialCode(P);
         if (Runs) {
           X += D.S(P + 1) * Scale;
           Y += D.S(P + 2) * Scale;
           Plot();
         }
-        break;
+        P += 3;
+        continue;
       case 9: {
-        int Q = C.Next();
+        int Q = P + 1;
         for (;;) {
-          const bool Item = D.ListItem(C, Q);
+          if (Q + 1 >= Last) [[unlikely]]
+            D.RaiseSpecialCode(Q - 1);
+          const bool Item = D.U(Q) != 0 || D.U(Q + 1) != 0;
           Step();
           if (!Item)
             break;
@@ -305,32 +302,52 @@ void TShxRun::Execute(TFrame &F)
         P = Q + 2;
         continue;
       }
+      case 3:
+      case 4:
+        if (P + 1 >= Last) [[unlikely]]
+          D.RaiseSpecialCode(P);
+        if (Runs) {
+          const double N = D.U(P + 1);
+          Scale = Code == 3 ? CheckedDivide(Scale, N) : Scale * N;
+          if (!std::isfinite(Scale))
+            throw EShxError(ShxMessages::Overflow);
+        }
+        P += 2;
+        continue;
+      case 5:
+        if (Runs)
+          FStack.Push(TPosition(X, Y));
+        ++P;
+        continue;
       case 6:
       case 7:
       case 10:
       case 11:
       case 12:
-      case 13:
-        if (Runs || C.Code == 13) {
+      case 13: {
+        const TShxCommand C = D.Read(P);
+        if (Runs || Code == 13) {
           Store();
           InFrame = true;
           P = ExecuteCommand(F, C, Runs);
           InFrame = false;
           Load();
-          continue;
+        } else {
+          P = C.Next();
         }
-        break;
+        continue;
+      }
       default:
         if (Runs) {
-          const Byte Length = C.Code >> 4;
-          const Byte Direction = C.Code & 0x0F;
+          const Byte Length = Code >> 4;
+          const Byte Direction = Code & 0x0F;
           X += Length * VectorDirections[Direction][0] * Scale;
           Y += Length * VectorDirections[Direction][1] * Scale;
           Plot();
         }
-        break;
+        ++P;
+        continue;
       }
-      P = C.Next();
     }
   } catch (...) {
     // The points plotted so far are sent on before the error goes up.
