@@ -4,6 +4,7 @@
 // memory; the same over a font of 65,534 glyphs; and loading that font
 // against the raw floor of walking its record heads.
 #include "ShxBenchSupport.h"
+#include "ShxCheck.h"
 #include "ShxFont.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,18 @@ void BM_MeasureCore(benchmark::State &AState, const char *AFont)
     Font.CalcBounds(true);
 }
 
+// The checker over a whole font, as the viewer runs it after each load.
+void BM_CheckFont(benchmark::State &AState, const char *AFont)
+{
+  const std::vector<Byte> &Data = FontBytes(AFont);
+  TShxFont Font;
+  Font.LoadFromBytes(Data.data(), Data.size(), AFont);
+  std::size_t Findings = 0;
+  for (auto _ : AState)
+    Findings = CheckFont(Font).size();
+  AState.counters["findings"] = double(Findings);
+}
+
 } // namespace
 
 #define CORE_BENCH(NAME)                                                                           \
@@ -133,5 +146,6 @@ CORE_BENCH(BM_RawFloorBytes);
 CORE_BENCH(BM_LoadBytes);
 CORE_BENCH(BM_Polylines);
 CORE_BENCH(BM_MeasureCore);
+CORE_BENCH(BM_CheckFont);
 
 BENCHMARK_MAIN();
