@@ -18,9 +18,19 @@ namespace {
 
 using namespace ShxCompilerMessages;
 
-struct TSourcePos {
-  int Line = 0;
-  int Column = 0;
+using TSourcePos = TShpPosition;
+
+// An error at a place in the source. Fatal errors end the reading even when
+// the compiler goes on past errors.
+class EShpSourceError : public EShxError {
+public:
+  EShpSourceError(const std::string &AText, TSourcePos APos, std::string AMessage, bool AFatal)
+      : EShxError(AText), Pos(APos), Message(std::move(AMessage)), Fatal(AFatal)
+  {
+  }
+  TSourcePos Pos;
+  std::string Message;
+  bool Fatal;
 };
 
 // One item as written: sign, magnitude (saturated far beyond 16 bits) and
@@ -41,6 +51,9 @@ struct TSourceRecord {
   std::string Name;
   std::vector<TItem> Items;
   std::vector<Byte> Bytes;
+  int LastLine = 0;                      // the last line with one of its items
+  std::vector<TSourcePos> BytePositions; // kept when reporting
+  bool Failed = false;
 };
 
 constexpr std::uint64_t Saturated = std::uint64_t(1) << 40;
@@ -249,6 +262,48 @@ class TShpCompiler {
 public:
   TShpCompiler(const std::string &ASourceName, bool AUniFont) : FName(ASourceName), FUniFont(AUniFont) {}
 
+  // Reads every record, noting each error and going on at the next header
+  // line; lays the font out only when there was none.
+  TShpCompilation CompileReporting(TSourceLines &ALines)
+  {
+    FReporting = true;
+    TShpCompilation Result;
+    try {
+      ReadRecords(ALines);
+    } catch (const EShpSourceError &E) {
+      Note(E); // a fatal one
+      if (FInRecord)
+        FRecords.back().Failed = true;
+    }
+    if (FRecords.empty() && FErrors.empty())
+      Note(MakeError({1, 1}, NoShapes, true));
+    for (TSourceRecord &R : FRecords)
+      if (R.Number == 0 && !R.Failed)
+        Guard(R, [&] { Encode(R); });
+    std::stable_sort(FErrors.begin(), FErrors.end(), [](const TShpDiagnostic &A, const TShpDiagnostic &B) {
+      return A.Pos.Line != B.Pos.Line ? A.Pos.Line < B.Pos.Line : A.Pos.Column < B.Pos.Column;
+    });
+    for (TSourceRecord &R : FRecords) {
+      TShpSourceShape &S = Result.Shapes.emplace_back();
+      S.Number = R.Number;
+      S.Name = R.Name;
+      S.FirstLine = R.Pos.Line;
+      S.LastLine = std::max(R.LastLine, R.Pos.Line);
+      S.Failed = R.Failed;
+      if (!R.Failed)
+        S.BytePositions = std::move(R.BytePositions);
+    }
+    if (FErrors.empty()) {
+      try {
+        Result.Bytes = LayOut();
+      } catch (const EShpSourceError &E) {
+        Note(E);
+      }
+    }
+    Result.Errors = std::move(FErrors);
+    return Result;
+  }
+
   std::vector<Byte> Compile(TSourceLines &ALines)
   {
     ReadRecords(ALines);
@@ -258,6 +313,14 @@ public:
     for (TSourceRecord &R : FRecords)
       if (R.Number == 0)
         Encode(R);
+    return LayOut();
+  }
+
+private:
+  enum TState { sStart, sOpen, sComma, sValue };
+
+  std::vector<Byte> LayOut()
+  {
     if (FBigFont)
       return LayOutBigFont();
     std::stable_sort(FRecords.begin(), FRecords.end(),
@@ -265,12 +328,43 @@ public:
     return FUniFont ? LayOutUniFont() : LayOutShapes();
   }
 
-private:
-  enum TState { sStart, sOpen, sComma, sValue };
+  EShpSourceError MakeError(TSourcePos APos, const std::string &AMessage, bool AFatal) const
+  {
+    return EShpSourceError(Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()), APos,
+                           AMessage, AFatal);
+  }
 
   [[noreturn]] void Raise(TSourcePos APos, const std::string &AMessage) const
   {
-    throw EShxError(Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()));
+    throw MakeError(APos, AMessage, false);
+  }
+
+  // An error after which nothing more of the source is read.
+  [[noreturn]] void RaiseFatal(TSourcePos APos, const std::string &AMessage) const
+  {
+    throw MakeError(APos, AMessage, true);
+  }
+
+  void Note(const EShpSourceError &E) { FErrors.push_back({E.Pos, E.Message, E.what()}); }
+
+  // Runs AStep for the record R; when reporting, an error marks R failed
+  // and is noted instead of ending the compile.
+  template <typename F> void Guard(TSourceRecord &R, F AStep)
+  {
+    if (!FReporting) {
+      AStep();
+      return;
+    }
+    try {
+      AStep();
+    } catch (const EShpSourceError &E) {
+      if (E.Fatal)
+        throw;
+      Note(E);
+      R.Failed = true;
+      R.Bytes.clear();
+      R.BytePositions.clear();
+    }
   }
 
   void ReadRecords(TSourceLines &ALines)
@@ -280,13 +374,38 @@ private:
     while (ALines.Next(Text)) {
       ++Line;
       if (ALines.Long())
-        Raise({Line, int(MaxShpLineLength) + 1}, Format(LongLine, int(MaxShpLineLength)));
+        RaiseFatal({Line, int(MaxShpLineLength) + 1}, Format(LongLine, int(MaxShpLineLength)));
       Text = WithoutBom(Text, Line);
-      if (const std::size_t Nul = Text.find('\0'); Nul != std::string_view::npos)
-        Raise({Line, int(Nul) + 1}, NulByte);
-      ReadLine(Line, Text.substr(0, Text.find(';')));
+      if (!FReporting) {
+        ReadCheckedLine(Line, Text);
+        continue;
+      }
+      try {
+        ReadCheckedLine(Line, Text);
+      } catch (const EShpSourceError &E) {
+        if (E.Fatal)
+          throw;
+        // The rest of the record is skipped up to the next header line.
+        Note(E);
+        if (FInRecord)
+          FRecords.back().Failed = true;
+        FSkipping = true;
+        FState = sStart;
+        FDepth = 0;
+      }
+    }
+    if (FSkipping && FInRecord) {
+      FInRecord = false; // its error is noted already
+      return;
     }
     FinishRecord();
+  }
+
+  void ReadCheckedLine(int ALine, std::string_view AText)
+  {
+    if (const std::size_t Nul = AText.find('\0'); Nul != std::string_view::npos)
+      Raise({ALine, int(Nul) + 1}, NulByte);
+    ReadLine(ALine, AText.substr(0, AText.find(';')));
   }
 
   void ReadLine(int ALine, std::string_view AText)
@@ -299,10 +418,15 @@ private:
       return;
     }
     if (AText[I] == '*') {
+      if (FSkipping)
+        FInRecord = false; // the skipped record's error is noted already
+      FSkipping = false;
       FinishRecord();
       ReadHeader(ALine, AText, I);
       return;
     }
+    if (FSkipping)
+      return;
     if (!FInRecord)
       Raise({ALine, int(I) + 1}, ItemOutsideShape);
     ReadItems(ALine, AText, I);
@@ -412,7 +536,7 @@ private:
       FHeaderLine = ALine;
     }
     if (FRecords.size() == 0xFFFF)
-      Raise(R.Pos, Format(ManyShapes, int(FRecords.size()) + 1));
+      RaiseFatal(R.Pos, Format(ManyShapes, int(FRecords.size()) + 1));
     FRecords.push_back(std::move(R));
     FInRecord = true;
     FState = sStart;
@@ -464,6 +588,7 @@ private:
         if (int(Items.size()) >= R.Count)
           Raise(R.CountPos, Format(ByteCountExceeded, Visible(R.NumberText).c_str(), R.Count));
         Items.push_back(std::move(Item));
+        FRecords.back().LastLine = ALine;
         FState = sValue;
         I = End;
         continue;
@@ -484,13 +609,18 @@ private:
   // header record (whose minimum size is checked last) keeps them.
   void FinishRecord()
   {
-    if (FInRecord && FDepth > 0)
-      Raise(FOpenPos, UnclosedParenthesis);
-    if (FInRecord && FRecords.back().Number != 0) {
-      Encode(FRecords.back());
-      std::vector<TItem>().swap(FRecords.back().Items);
-    }
+    if (!FInRecord)
+      return;
     FInRecord = false;
+    TSourceRecord &R = FRecords.back();
+    Guard(R, [&] {
+      if (FDepth > 0)
+        Raise(FOpenPos, UnclosedParenthesis);
+      if (R.Number != 0)
+        Encode(R);
+    });
+    if (R.Number != 0)
+      std::vector<TItem>().swap(R.Items);
   }
 
   // Second pass: the items of one record into bytes, walking the codes so
@@ -500,12 +630,18 @@ private:
     const std::vector<TItem> &Items = R.Items;
     std::vector<Byte> &Out = R.Bytes;
     std::size_t K = 0;
+    // Where each byte's item starts, when reporting.
+    auto Mark = [&](const TItem &T, int ABytes) {
+      if (FReporting)
+        R.BytePositions.insert(R.BytePositions.end(), std::size_t(ABytes), T.Pos);
+    };
     auto Plain = [&]() -> int {
       const TItem &T = Items[K++];
       if (T.Magnitude > (T.Negative ? 128u : 255u))
         Raise(T.Pos, Format(ByteRange, Visible(T.Text).c_str()));
       const Byte B = T.Negative ? Byte(256 - T.Magnitude) : Byte(T.Magnitude);
       Out.push_back(B);
+      Mark(T, 1);
       return B;
     };
     auto Octant = [&] {
@@ -513,6 +649,7 @@ private:
       if (T.Magnitude > (T.Negative ? 0x7Fu : 0xFFu))
         Raise(T.Pos, Format(OctantRange, Visible(T.Text).c_str()));
       Out.push_back(T.Negative ? Byte(0x80 | T.Magnitude) : Byte(T.Magnitude));
+      Mark(T, 1);
     };
     auto Wide = [&] {
       const TItem &T = Items[K++];
@@ -520,6 +657,7 @@ private:
         Raise(T.Pos, Format(WordRange, Visible(T.Text).c_str()));
       Out.push_back(Byte(T.Magnitude >> 8));
       Out.push_back(Byte(T.Magnitude & 0xFF));
+      Mark(T, 2);
     };
     auto More = [&] { return K < Items.size(); };
 
@@ -666,6 +804,10 @@ private:
   std::vector<TEscapeRange> FRanges;
   int FKindLine = 0;
   int FHeaderLine = 0;
+  // Going on past errors, and those found so far.
+  bool FReporting = false;
+  bool FSkipping = false; // after an error, up to the next header line
+  std::vector<TShpDiagnostic> FErrors;
   // Item syntax state of the record being read.
   bool FInRecord = false;
   TState FState = sStart;
@@ -714,12 +856,10 @@ const TShpSourceShape *TShpCompilation::Find(Word ANumber) const
 
 TShpCompilation CompileShpReporting(std::string_view ASource, const std::string &ASourceName)
 {
-  // First form: the first error only, no source map yet.
-  TShpCompilation Result;
-  try {
-    Result.Bytes = CompileShp(ASource, ASourceName);
-  } catch (const EShxError &E) {
-    Result.Errors.push_back({{}, E.what(), E.what()});
-  }
-  return Result;
+  if (ASource.size() > MaxShpSourceSize)
+    throw EShxError(ASourceName + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
+  TSourceLines Scan(ASource, ASourceName);
+  const bool Uni = FindUniFont(Scan);
+  TSourceLines Lines(ASource, ASourceName);
+  return TShpCompiler(ASourceName, Uni).CompileReporting(Lines);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,6 +63,40 @@ TEST(CompilerRealFonts, SourcesGiveTheMakersFiles)
                                  << std::mismatch(Compiled.begin(), Compiled.end(), Shx.begin()).first -
                                         Compiled.begin();
   }
+}
+
+// Going on past errors changes nothing for a good source; each byte of a
+// definition is mapped to the item it comes from.
+TEST(CompilerRealFonts, SourceMap)
+{
+  for (const char *Name : {"iso3098", "kst32b"}) {
+    SCOPED_TRACE(Name);
+    const std::string Source = ReadFile(FontPath(std::string(Name) + ".shp"));
+    const TShpCompilation R = CompileShpReporting(Source, Name);
+    EXPECT_TRUE(R.Errors.empty());
+    EXPECT_TRUE(R.Bytes == CompileShp(Source, Name));
+    TShxFont Font;
+    LoadShx(Font, std::string(R.Bytes.begin(), R.Bytes.end()), Name);
+    ASSERT_EQ(R.Shapes.size(), std::size_t(Font.Count()) + (Font.IsFont() ? 1 : 0));
+    for (int I = 0; I < Font.Count(); ++I) {
+      const TShpSourceShape *S = R.Find(Font.Shapes(I).Number());
+      ASSERT_NE(S, nullptr);
+      ASSERT_EQ(S->BytePositions.size(), Font.Shapes(I).GlyphBytes().size());
+      EXPECT_LE(S->FirstLine, S->LastLine);
+      EXPECT_GE(S->BytePositions.front().Line, S->FirstLine);
+      EXPECT_EQ(S->BytePositions.back().Line, S->LastLine);
+    }
+  }
+  // A line with several items, parentheses and a 16-bit call.
+  const TShpCompilation R =
+      CompileShpReporting("*UNIFONT,6,u\n1,2,3,4,5,6\n*65,8,A\n 2,8,(1,-2)\n7,00042,0\n*66,1\n0\n", "t.shp");
+  ASSERT_TRUE(R.Errors.empty());
+  const TShpSourceShape *S = R.Find(65);
+  ASSERT_NE(S, nullptr);
+  std::vector<std::pair<int, int>> Places;
+  for (const TShpPosition &P : S->BytePositions)
+    Places.emplace_back(P.Line, P.Column);
+  EXPECT_EQ(Places, (std::vector<std::pair<int, int>>{{4, 2}, {4, 4}, {4, 7}, {4, 9}, {5, 1}, {5, 3}, {5, 3}, {5, 9}}));
 }
 
 // load, export, compile, load: the font comes back whole. The exported
@@ -210,8 +245,55 @@ TEST(CompilerErrors, BrokenSources)
       {"*UNIFONT,4,a\n1,2,3,4\n", "t.shp:1:1: the font header needs at least 5 bytes, it has 4"},
       {"*BIGFONT,4,2,1,2,3\n", "t.shp:1:1: *BIGFONT announces 2 escape ranges, the line gives 3 values for them"},
   };
-  for (const TCase &C : Cases)
+  for (const TCase &C : Cases) {
     EXPECT_EQ(ErrorOf([&] { CompileShp(C.Source, "t.shp"); }), C.Message) << C.Source;
+    // Going on past errors finds the same one, and gives no font.
+    const TShpCompilation Reported = CompileShpReporting(C.Source, "t.shp");
+    EXPECT_TRUE(Reported.Bytes.empty()) << C.Source;
+    EXPECT_TRUE(std::any_of(Reported.Errors.begin(), Reported.Errors.end(),
+                            [&](const TShpDiagnostic &D) { return D.Text == C.Message; }))
+        << C.Source;
+  }
+}
+
+// Every broken record is reported, each with its place, and reading goes on
+// at the next header line; the good records are mapped to their lines.
+TEST(CompilerErrors, ReportsEveryError)
+{
+  const char *Source = "*65,4,A\n"     // 1
+                       "2,8,(1,\n"     // 2
+                       "-2),0\n"       // 3
+                       "*66,2,B\n"     // 4
+                       "2,,0\n"        // 5: empty item
+                       "9,9\n"         // 6: skipped with its record
+                       "*x,1\n"        // 7: bad shape number
+                       "0\n"           // 8: skipped
+                       "*67,3,C ; ok\n" // 9
+                       "1,0100,0\n"    // 10: out of range, found when the record closes
+                       "*68,1\n"       // 11
+                       "0\n";          // 12
+  const TShpCompilation R = CompileShpReporting(Source, "t.shp");
+  EXPECT_TRUE(R.Bytes.empty());
+  std::vector<std::string> Texts;
+  for (const TShpDiagnostic &D : R.Errors)
+    Texts.push_back(D.Text);
+  EXPECT_EQ(Texts, (std::vector<std::string>{"t.shp:1:5: shape 65: the header gives 4 bytes, the items make more",
+                                             "t.shp:5:3: empty item", "t.shp:7:2: bad shape number \"x\"",
+                                             "t.shp:10:3: value 0100 is out of a byte's range -128..255"}));
+  ASSERT_FALSE(R.Errors.empty());
+  EXPECT_EQ(R.Errors[1].Message, "empty item");
+  EXPECT_EQ(R.Errors[1].Pos.Line, 5);
+  EXPECT_EQ(R.Errors[1].Pos.Column, 3);
+
+  ASSERT_EQ(R.Shapes.size(), 4u); // the header that failed to parse holds no record
+  EXPECT_TRUE(R.Shapes[0].Failed);
+  EXPECT_TRUE(R.Shapes[1].Failed);
+  EXPECT_TRUE(R.Shapes[2].Failed);
+  const TShpSourceShape *Good = R.Find(68);
+  ASSERT_NE(Good, nullptr);
+  EXPECT_EQ(Good->FirstLine, 11);
+  EXPECT_EQ(Good->LastLine, 12);
+  EXPECT_EQ(R.Find(65), nullptr);
 }
 
 TEST(CompilerErrors, LimitsOfTheFile)
