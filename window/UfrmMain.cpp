@@ -889,6 +889,14 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   malloc_trim(0);
 #endif
   pnlBigFontText->Refill(FFontsDirPath, Font);
+  // The check runs the whole font: after the window has shown it. A font
+  // whose thumbnails cannot be measured is checked too; its findings say
+  // which glyphs fail.
+  const unsigned Load = FLoadCount;
+  QTimer::singleShot(0, this, [this, Load] {
+    if (Load == FLoadCount)
+      CheckLoadedFont();
+  });
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FillGlyphList();
@@ -904,12 +912,6 @@ void TfrmMain::LoadSelectedFont(bool AReload)
     lvGlyphs->setLayoutMode(QListView::Batched);
     lvGlyphs->verticalScrollBar()->setValue(KeepScroll);
   }
-  // The check runs the whole font: after the window has shown it.
-  const unsigned Load = FLoadCount;
-  QTimer::singleShot(0, this, [this, Load] {
-    if (Load == FLoadCount)
-      CheckLoadedFont();
-  });
 
   TProps &Props = pvFontInfo->Props();
   Props.BeginUpdate();
@@ -1471,6 +1473,9 @@ void TfrmMain::RedrawView()
 void TfrmMain::lvGlyphsSelectItem()
 {
   RunGuarded([this] { PaintView(ldGlyph); });
+  // Also for a glyph that does not draw: the findings say why.
+  if (const int Row = SelectedGlyph(); Row >= 0)
+    ShowGlyphNotes(Row);
 }
 
 // The view draws the same thing again at its new size by itself; the
