@@ -223,8 +223,11 @@ QString ErrorCountText(int ACount)
 {
   // Russian: 1, 21, 31 ... ошибка; 2-4, 22-24 ... ошибки; the rest ошибок.
   const int Tens = ACount % 100, Ones = ACount % 10;
-  if (Ones == 1 && Tens != 11)
+  if (ACount == 1)
     return TfrmMain::tr("%1 ошибка").arg(ACount);
+  // The same Russian word, a plural in other languages.
+  if (Ones == 1 && Tens != 11)
+    return TfrmMain::tr("%1 ошибка", "21, 31, 41...").arg(ACount);
   if (Ones >= 2 && Ones <= 4 && (Tens < 12 || Tens > 14))
     return TfrmMain::tr("%1 ошибки").arg(ACount);
   return TfrmMain::tr("%1 ошибок").arg(ACount);

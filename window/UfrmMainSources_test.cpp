@@ -98,6 +98,8 @@ private slots:
   void init();
   void cleanup();
 
+  void ErrorCountRussianForms_data();
+  void ErrorCountRussianForms();
   void SourcesListedBesideFontsAndShownAlike();
   void SourceErrorsListedKeepingTheLastGoodState();
   void SourceWithErrorsAtFirstOpen();
@@ -186,6 +188,24 @@ int TfrmMainSourcesTest::SelectedRow()
   const QModelIndexList Selected =
       Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes();
   return Selected.isEmpty() ? -1 : Selected.constFirst().row();
+}
+
+void TfrmMainSourcesTest::ErrorCountRussianForms_data()
+{
+  QTest::addColumn<int>("Count");
+  QTest::addColumn<QString>("Text");
+  for (const auto &[Count, Word] : {std::pair{1, "ошибка"}, {2, "ошибки"}, {4, "ошибки"},
+                                    {5, "ошибок"}, {11, "ошибок"}, {12, "ошибок"},
+                                    {14, "ошибок"}, {21, "ошибка"}, {22, "ошибки"},
+                                    {111, "ошибок"}, {112, "ошибок"}, {123, "ошибки"}})
+    QTest::addRow("%d", Count) << Count << QStringLiteral("%1 %2").arg(Count).arg(QString::fromUtf8(Word));
+}
+
+void TfrmMainSourcesTest::ErrorCountRussianForms()
+{
+  QFETCH(int, Count);
+  QFETCH(QString, Text);
+  QCOMPARE(ErrorCountText(Count), Text);
 }
 
 void TfrmMainSourcesTest::SourcesListedBesideFontsAndShownAlike()
