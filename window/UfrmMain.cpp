@@ -843,9 +843,10 @@ void TfrmMain::LoadSelectedFont(bool AReload)
     return;
   WatchFile(Path);
   const bool Source = IsShpSourceName(FFontFileName);
-  std::vector<Byte> Compiled;
+  TShpCompilation Compiled;
+  QStringList Lines;
   if (Source) {
-    if (!CompileSource(Path, Compiled))
+    if (!CompileSource(Path, Compiled, Lines))
       return;
   } else if (AReload) {
     // A file caught half written must not cost what is on show: read it
@@ -859,7 +860,8 @@ void TfrmMain::LoadSelectedFont(bool AReload)
     }
   }
   // A reload keeps the glyph the user looks at, and where the list is.
-  const int KeepRow = AReload && FLoadedPath == Path ? SelectedGlyph() : -1;
+  const bool Keep = AReload && FLoadedPath == Path;
+  const int KeepRow = Keep ? SelectedGlyph() : -1;
   const int KeepNumber = KeepRow >= 0 ? ilGlyphs->index(KeepRow).data(Qt::UserRole).toInt() : -1;
   const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
   pvFontInfo->Props().Clear();
@@ -868,7 +870,7 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   ilGlyphs->ReleaseThumbnails();
   try {
     if (Source)
-      Font.LoadFromBytes(Compiled.data(), Compiled.size(), ToUtf8Path(Path));
+      Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ToUtf8Path(Path));
     else
       Font.LoadFromFile(ToUtf8Path(Path));
   } catch (const EShxError &) {
@@ -877,11 +879,8 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   }
   FLoadedPath = Path;
   FSourceErrors.clear();
-  if (!Source) {
-    FSourceBytes.clear();
-    FSource = TShpCompilation();
-    FSourceLines.clear();
-  }
+  FSource = std::move(Compiled);
+  FSourceLines = std::move(Lines);
   FFindings.clear();
   FGlyphFindings.clear();
   FChecked = false;
@@ -903,9 +902,9 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FillGlyphList();
-  if (KeepNumber >= 0) {
+  if (Keep) {
     // Selected quietly: the view is drawn once, below.
-    const int Row = ilGlyphs->RowOfNumber(Word(KeepNumber));
+    const int Row = KeepNumber >= 0 ? ilGlyphs->RowOfNumber(Word(KeepNumber)) : -1;
     if (Row >= 0) {
       const QSignalBlocker Blocker(lvGlyphs->selectionModel());
       lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
@@ -955,7 +954,7 @@ void TfrmMain::RestoreLoadedFont()
   if (!FLoadedPath.isEmpty()) {
     try {
       if (IsShpSourceName(FLoadedPath))
-        Font.LoadFromBytes(FSourceBytes.data(), FSourceBytes.size(), ToUtf8Path(FLoadedPath));
+        Font.LoadFromBytes(FSource.Bytes.data(), FSource.Bytes.size(), ToUtf8Path(FLoadedPath));
       else
         Font.LoadFromFile(ToUtf8Path(FLoadedPath));
       Same = Font.Count() == ilGlyphs->rowCount();
@@ -986,7 +985,8 @@ void TfrmMain::ClearGlyphDetails()
   acCopySourceLine->setEnabled(false);
 }
 
-bool TfrmMain::CompileSource(const QString &APath, std::vector<Byte> &ABytes)
+bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled,
+                             QStringList &ALines)
 {
   QFile File(APath);
   if (!File.open(QIODevice::ReadOnly))
@@ -994,17 +994,13 @@ bool TfrmMain::CompileSource(const QString &APath, std::vector<Byte> &ABytes)
                            File.errorString().toStdString().c_str()));
   // One byte past the limit is enough for the compiler to refuse it.
   const QByteArray Text = File.read(qint64(MaxShpSourceSize) + 1);
-  TShpCompilation Compiled =
-      CompileShpReporting(std::string_view(Text.constData(), std::size_t(Text.size())),
-                          ToUtf8Path(QDir::toNativeSeparators(APath)));
-  if (!Compiled.Errors.empty()) {
-    ShowSourceErrors(APath, Compiled.Errors);
+  ACompiled = CompileShpReporting(std::string_view(Text.constData(), std::size_t(Text.size())),
+                                  ToUtf8Path(QDir::toNativeSeparators(APath)));
+  if (!ACompiled.Errors.empty()) {
+    ShowSourceErrors(APath, ACompiled.Errors);
     return false;
   }
-  ABytes = Compiled.Bytes;
-  FSourceBytes = std::move(Compiled.Bytes);
-  FSource = std::move(Compiled);
-  FSourceLines = SourceLines(Text);
+  ALines = SourceLines(Text);
   return true;
 }
 

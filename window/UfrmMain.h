@@ -145,9 +145,10 @@ private:
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
   void LoadSelectedFont(bool AReload = false);
-  // A source: compiled; true when it compiled, its bytes then in ABytes.
-  // With errors they are shown instead, and false.
-  bool CompileSource(const QString &APath, std::vector<Byte> &ABytes);
+  // A source: compiled; true when it compiled, its compilation and lines
+  // then in ACompiled and ALines. With errors they are shown instead, and
+  // false. Raises when the file does not read.
+  bool CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines);
   void ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors);
   // Watches APath (and its folder, for a save by rename) for changes.
   void WatchFile(const QString &APath);
@@ -239,10 +240,9 @@ private:
   TViewerState FState;
   // The file the thumbnail list shows, as loaded.
   QString FLoadedPath;
-  // For a source: its compiled bytes (to read the font back after a failed
-  // load), what it says of its shapes, and its lines for the definition
+  // For a source: its compilation (the bytes, to read the font back after
+  // a failed load; where its shapes are) and its lines for the definition
   // pane. Empty for a compiled font.
-  std::vector<Byte> FSourceBytes;
   TShpCompilation FSource;
   QStringList FSourceLines;
   // The errors of the open source's last compile, shown while they last.

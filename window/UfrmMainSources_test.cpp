@@ -128,6 +128,7 @@ private:
   std::unique_ptr<QTemporaryDir> FTemp;
   std::unique_ptr<TfrmMain> FForm;
   QStringList FErrors;
+  QString FProposed;
 };
 
 void TfrmMainSourcesTest::init()
@@ -139,6 +140,11 @@ void TfrmMainSourcesTest::init()
     return FTemp->path();
   };
   Hooks.ShowError = [this](QWidget *, const QString &AMessage) { FErrors << AMessage; };
+  Hooks.GetSaveFileName = [this](QWidget *, const QString &, const QString &AFileName,
+                                 const QString &, const QString &) {
+    FProposed = AFileName;
+    return QString();
+  };
   QVERIFY(QDir().mkpath(Path(QStringLiteral("ini"))));
   FForm = std::make_unique<TfrmMain>(Path(QStringLiteral("ini/glyphwell.ini")));
   FForm->show();
@@ -370,6 +376,10 @@ void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()
   Open(QStringLiteral("font.shp"));
   auto *Copy = Find<QAction>("acCopySourceLine");
   QVERIFY(!Copy->isEnabled());
+  // Export never proposes to write over the source.
+  Find<QAction>("acFileExportAsShp")->trigger();
+  Settle();
+  QCOMPARE(FProposed, QStringLiteral("font-export.shp"));
 
   // Glyph A: its header line to its last item, the comments with them.
   SelectRow(0);
