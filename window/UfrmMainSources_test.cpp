@@ -106,6 +106,8 @@ private slots:
   void ReloadOnSaveKeepsGlyphOriginAndZoom_data();
   void ReloadOnSaveKeepsGlyphOriginAndZoom();
   void SourceLinesAndCopyOfFileLine();
+  void SourceLinesWithAnyLineEndsAndCodePage_data();
+  void SourceLinesWithAnyLineEndsAndCodePage();
   void FindingsMarkThumbnailsAndStatusBar();
 
 private:
@@ -402,6 +404,35 @@ void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()
   QVERIFY(!Copy->isEnabled());
   QVERIFY(Find<QLabel>("sbSource")->text().isEmpty());
   QVERIFY(!Find<QPlainTextEdit>("memGlyphDef")->toPlainText().contains(QStringLiteral("; a corner")));
+}
+
+void TfrmMainSourcesTest::SourceLinesWithAnyLineEndsAndCodePage_data()
+{
+  QTest::addColumn<QByteArray>("LineEnd");
+  QTest::addColumn<QByteArray>("Comment");
+  QTest::addColumn<QString>("Shown");
+  const QByteArray Utf8 = QStringLiteral("; угол").toUtf8();
+  const QByteArray Cp1251 = "; \xF3\xE3\xEE\xEB";
+  QTest::newRow("LF, UTF-8") << QByteArray("\n") << Utf8 << QStringLiteral("; угол");
+  QTest::newRow("CR LF, UTF-8") << QByteArray("\r\n") << Utf8 << QStringLiteral("; угол");
+  QTest::newRow("CR, UTF-8") << QByteArray("\r") << Utf8 << QStringLiteral("; угол");
+  QTest::newRow("CR LF, Windows-1251") << QByteArray("\r\n") << Cp1251 << QStringLiteral("; угол");
+}
+
+void TfrmMainSourcesTest::SourceLinesWithAnyLineEndsAndCodePage()
+{
+  QFETCH(QByteArray, LineEnd);
+  QFETCH(QByteArray, Comment);
+  QFETCH(QString, Shown);
+  QByteArray Text = SourceText();
+  Text.replace("; a corner", Comment);
+  Text.replace("\n", LineEnd);
+  WriteFile(Path(QStringLiteral("font.shp")), Text);
+  Open(QStringLiteral("font.shp"));
+  SelectRow(0);
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(),
+           QStringLiteral("*65,3,A\n%1\n084,  ; up\n080,0").arg(Shown));
+  QCOMPARE(Find<QLabel>("sbSource")->text(), QStringLiteral("строка 4"));
 }
 
 void TfrmMainSourcesTest::FindingsMarkThumbnailsAndStatusBar()
