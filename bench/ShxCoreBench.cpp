@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the font core alone, as a library user runs it: a font
 // loaded from bytes in memory and every glyph run into polylines held in
-// memory; the same over a font of 65,534 glyphs; and loading that font
-// against the raw floor of walking its record heads.
+// memory; the same over a font of 65,534 glyphs; loading that font
+// against the raw floor of walking its record heads; and the checker.
 #include "ShxBenchSupport.h"
 #include "ShxCheck.h"
 #include "ShxFont.h"
@@ -123,16 +123,15 @@ void BM_MeasureCore(benchmark::State &AState, const char *AFont)
     Font.CalcBounds(true);
 }
 
-// The checker over a whole font, as the viewer runs it after each load.
+// The checker over the whole font, as the viewer runs it after a load:
+// every glyph run, the static walk, the call graph and the layout.
 void BM_CheckFont(benchmark::State &AState, const char *AFont)
 {
   const std::vector<Byte> &Data = FontBytes(AFont);
   TShxFont Font;
   Font.LoadFromBytes(Data.data(), Data.size(), AFont);
-  std::size_t Findings = 0;
   for (auto _ : AState)
-    Findings = CheckFont(Font).size();
-  AState.counters["findings"] = double(Findings);
+    benchmark::DoNotOptimize(CheckFont(Font).size());
 }
 
 } // namespace

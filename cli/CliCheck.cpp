@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// "check": the font checker's command.
+// "check": the font checker's command, for compiled fonts and SHP sources.
 #include "CliCommon.h"
 #include "CliJson.h"
 
@@ -9,13 +9,27 @@ namespace {
 
 std::string JsonFinding(const TFinding &F)
 {
-  std::string Text = "{\"kind\": " + JsonString(F.Kind);
+  std::string Text = "{\"kind\": " + JsonString(F.Kind) +
+                     ", \"severity\": " + JsonString(SeverityName(F.Severity));
   if (F.Position >= 0)
     Text += ", \"glyph\": " + std::to_string(F.Number) +
             ", \"position\": " + std::to_string(F.Position);
   if (F.BytePosition >= 0)
     Text += ", \"byte\": " + std::to_string(F.BytePosition);
+  if (F.Line > 0)
+    Text += ", \"line\": " + std::to_string(F.Line) + ", \"column\": " + std::to_string(F.Column);
   return Text + ", \"message\": " + JsonString(F.Message) + "}";
+}
+
+// "FILE:line:col: error: glyph 65 (0x41): message", the position left out
+// where it is not known.
+std::string FindingLine(const std::string &AFile, const TFinding &F)
+{
+  std::string Where = AFile;
+  if (F.Line > 0)
+    Where += ":" + std::to_string(F.Line) + ":" + std::to_string(F.Column);
+  return Where + ": " + SeverityName(F.Severity) + ": " +
+         (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string()) + F.Message;
 }
 
 void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
@@ -23,13 +37,31 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
   if (AArgs.Files().empty())
     throw EUsageError("no font file given");
   const bool Json = AArgs.Has("json");
+  const bool Strict = AArgs.Has("strict");
   if (Json)
     ACtx.Out << "[";
   bool FirstFont = true;
   for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
+    std::vector<TFinding> Findings;
     std::string Error;
-    const bool Loaded = LoadFontReporting(Font, File, ACtx, &Error);
+    bool Loaded = false;
+    if (IsShpSource(File)) {
+      std::string Source;
+      Loaded = ReadSourceReporting(File, Source, ACtx, &Error);
+      if (Loaded)
+        try {
+          Findings = CheckShpSource(Source, File);
+        } catch (const std::exception &E) {
+          ACtx.ReportError(File, ErrorText(E));
+          Error = E.what();
+          Loaded = false;
+        }
+    } else {
+      TShxFont Font;
+      Loaded = LoadFontReporting(Font, File, ACtx, &Error);
+      if (Loaded)
+        Findings = CheckFont(Font);
+    }
     if (Json) {
       ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
       FirstFont = false;
@@ -39,19 +71,16 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
         ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
       continue;
     }
-    const std::vector<TFinding> Findings = CheckFont(Font);
-    if (!Findings.empty())
-      ACtx.Fail();
+    for (const TFinding &F : Findings)
+      if (F.Severity == TSeverity::Error || Strict)
+        ACtx.Fail();
     if (Json)
       ACtx.Out << ", \"findings\": [";
     for (std::size_t I = 0; I < Findings.size(); ++I) {
-      const TFinding &F = Findings[I];
       if (Json)
-        ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonFinding(F);
+        ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonFinding(Findings[I]);
       else
-        ACtx.Out << File << ": "
-                 << (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string())
-                 << F.Message << '\n';
+        ACtx.Out << FindingLine(File, Findings[I]) << '\n';
     }
     if (Json)
       ACtx.Out << (Findings.empty() ? "]}" : "\n]}");
@@ -66,20 +95,43 @@ const TCommand &CheckCommand()
 {
   static const TCommand Command{
       "check",
-      "find what a font maker should fix",
-      "check FONT... [--json]",
-      "Checks each font and prints one line per finding, \"FILE: glyph 65 (0x41):\n"
-      "message\" for a glyph and \"FILE: message\" for the whole font. Per glyph: a\n"
-      "definition that fails to run, print as SHP text or count its codes; a code 7\n"
-      "call of a number the font lacks; code 5 pushes left on the stack and code 6\n"
-      "pops of an empty stack; a stack deeper than 4; a scale changed by codes 3/4\n"
-      "and not restored; a definition not ended by 0. Per font: numbers out of\n"
-      "ascending order or repeated (the lookup by number then misses glyphs) and a\n"
-      "missing line-feed glyph 10; names that an export and a compile would\n"
-      "change. Exits with status 1 when anything is found.\n"
-      "With --json: a JSON array with one object per font and its findings\n"
-      "(kind, glyph, position, byte, message).\n",
-      {{"json", 0, nullptr, "write JSON for tools"}},
+      "find what a font maker should fix, in fonts and SHP sources",
+      "check FILE... [--json] [--strict]",
+      "Checks each compiled font (.shx) or SHP source (.shp, in any case) and\n"
+      "prints one line per finding:\n"
+      "  FILE: error: glyph 65 (0x41): message       in a compiled font\n"
+      "  FILE:12:5: warning: glyph 65 (0x41): message  in a source, at its line\n"
+      "                                               and column\n"
+      "and \"FILE: error: message\" for the whole font. An error is a fault that\n"
+      "shows when the font is used; a warning, a convention or a limit some CAD\n"
+      "programs keep.\n"
+      "Errors: a definition that fails to run, print as SHP text or count its\n"
+      "codes, or that does not end with 0; a code 7 call of a number the font\n"
+      "lacks (a warning in a big font, which may find it in its primary font) or\n"
+      "that the lookup by number misses; calls that lead back to their own glyph;\n"
+      "code 6 pops of an empty stack; a stack deeper than 4; a scale divided by 0;\n"
+      "a number repeated; a header whose above is 0; a name two shapes of a\n"
+      "shapes file share (they are inserted by name); a definition of more than\n"
+      "2000 bytes and a source line of more than 128 characters (CAD programs\n"
+      "refuse both); every error the compiler finds in a source.\n"
+      "Warnings: code 5 pushes left on the stack; a scale changed by codes 3/4\n"
+      "and not restored (an error in a big font, whose callers go on at it);\n"
+      "numbers out of ascending order; header values CAD programs do not define\n"
+      "(above or below past 127, modes other than 0 and 2, a Unicode font's\n"
+      "encoding or type past 2); no line-feed glyph 10; names an export and a\n"
+      "compile would change; glyphs no text can show (unreachable: not typeable\n"
+      "in the font's kind and called by no glyph that is); and, in a text font\n"
+      "of at least 10 drawing glyphs, a glyph that leaves the pen where the next\n"
+      "letter would overlap it: no advance (combining marks and the line feed\n"
+      "excepted), an advance below a quarter or above four times the font's\n"
+      "median, an end off the baseline, or a last stroke drawn up to the end.\n"
+      "Exits with status 1 when an error is found (with --strict, a warning as\n"
+      "well), 0 otherwise, 2 on wrong usage.\n"
+      "With --json: a JSON array with one object per file and its findings\n"
+      "(kind, severity, glyph, position, byte, line, column, message; those not\n"
+      "known are left out).\n",
+      {{"json", 0, nullptr, "write JSON for tools"},
+       {"strict", 0, nullptr, "exit with status 1 on warnings too"}},
       RunCheck};
   return Command;
 }

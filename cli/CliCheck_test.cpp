@@ -2,10 +2,13 @@
 // "check": the findings for small broken glyphs and fonts, their lines and
 // JSON, and silence on the real fonts.
 #include "ShxCheck.h"
+#include "ShxCompiler.h"
 #include "CliTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <cstdio>
 
 namespace {
 
@@ -117,12 +120,17 @@ TEST(CliCheck, FontFindings)
   EXPECT_EQ(FontFindings(ShapesFile(Shapes)), "") << "a shapes file needs no line feed";
 }
 
+// No errors; one warning: kst32b's micro sign has a code 9 where a code 8
+// was meant, whose list swallows the moves after it, so the glyph ends 17
+// units up.
 TEST(CliCheck, RealFontsAreClean)
 {
   TCliResult R =
       RunTool({"check", RealFont("iso3098.shx"), RealFont("kst32b.shx"), RealFont("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Out, "");
+  EXPECT_EQ(R.Out, RealFont("kst32b.shx") +
+                       ": warning: glyph 181 (0xB5): ends 17 units above the baseline, so the "
+                       "next letter is drawn that much higher\n");
   EXPECT_EQ(R.Err, "");
 }
 
@@ -138,9 +146,11 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out,
-            Bad + ": glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never pushed\n" +
+            Bad + ": error: glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never "
+                  "pushed\n" +
                 Bad +
-                ": the font has no line-feed glyph 10, so line breaks in a text are not drawn\n");
+                ": warning: the font has no line-feed glyph 10, so line breaks in a text are not "
+                "drawn\n");
   EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
   R = RunTool({"check", "--json", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
@@ -155,13 +165,229 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   EXPECT_EQ(Pop["position"].toInt(), 3);
   EXPECT_EQ(Pop["byte"].toInt(), 0);
   QJsonObject LineFeed = Findings[1].toObject();
-  EXPECT_EQ(LineFeed.keys(), (QStringList{"kind", "message"}));
+  EXPECT_EQ(LineFeed.keys(), (QStringList{"kind", "message", "severity"}));
+  EXPECT_EQ(Pop["severity"].toString(), "error");
+  EXPECT_EQ(LineFeed["severity"].toString(), "warning");
   EXPECT_EQ(Fonts[1].toObject()["error"].toString(), "Ошибка открытия файла [2]!");
   EXPECT_EQ(Fonts[2].toObject()["findings"].toArray().size(), 0);
 
   R = RunTool({"check", RealFont("ltypeshp.shx"), "--json"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(ParseJson(R.Out).array()[0].toObject()["findings"].toArray().size(), 0);
+}
+
+// The SHP text of one shape: its header line, with one byte per item
+// counted (the fixtures use no 16-bit item), and the items.
+std::string Shp(const std::string &ANumber, const std::string &AItems,
+                const std::string &AName = "")
+{
+  int Bytes = 1;
+  for (char C : AItems)
+    Bytes += C == ',';
+  return "*" + ANumber + "," + std::to_string(Bytes) + "," + AName + "\n" + AItems + "\n";
+}
+
+// "number:kind:severity" for each finding ("kind:severity" for the font's
+// own), in order.
+std::string Described(const std::vector<TFinding> &AFindings)
+{
+  std::string Text;
+  for (const TFinding &F : AFindings)
+    Text += (Text.empty() ? "" : " ") +
+            (F.Position >= 0 ? std::to_string(F.Number) + ":" : std::string()) + F.Kind + ":" +
+            SeverityName(F.Severity);
+  return Text;
+}
+
+std::string SourceFindings(const std::string &ASource)
+{
+  TShxFont Font;
+  const std::vector<Byte> Bytes = CompileShp(ASource, "t.shp");
+  Font.LoadFromBytes(Bytes.data(), Bytes.size(), "t.shx");
+  return Described(CheckFont(Font));
+}
+
+// A Unicode font whose letters 0x41.. draw a stroke 2 up and advance 6
+// with the pen up, and a line feed.
+std::string LetterFont(int ALetters, const std::string &AHeader = "*UNIFONT,6,t\n8,2,0,0,0,0\n")
+{
+  std::string Source = AHeader + Shp("0000A", "2,8,(0,-10),0");
+  for (int I = 0; I < ALetters; ++I) {
+    char Number[8];
+    std::snprintf(Number, sizeof Number, "%05X", 0x41 + I);
+    Source += Shp(Number, "2,8,(1,0),1,024,2,8,(5,-2),0");
+  }
+  return Source;
+}
+
+// Where a glyph leaves the pen for the next letter, against the font's
+// usual advance of 6.
+TEST(CliCheck, LayoutFindings)
+{
+  const struct {
+    const char *Why, *Number, *Items, *Expected;
+  } Cases[] = {
+      {"an ordinary letter", "00100", "2,8,(1,0),1,024,2,8,(5,-2),0", ""},
+      {"back where it started", "00100", "1,024,2,02C,0", "256:no-advance:warning"},
+      {"left of its start", "00100", "1,024,2,8,(-3,-2),0", "256:no-advance:warning"},
+      {"a combining mark stays on the letter before", "00301", "1,024,2,02C,0", ""},
+      {"a blank space advances without ink", "00020", "2,060,0", ""},
+      {"nothing drawn, no advance", "0200B", "0", ""},
+      {"half the usual width", "00100", "2,8,(1,0),1,014,2,8,(2,-1),0", ""},
+      {"under a quarter of it", "00100", "1,014,2,8,(1,-1),0", "256:advance:warning"},
+      {"over four times it", "00100", "1,024,2,8,(30,-2),0", "256:advance:warning"},
+      {"ends above the baseline", "00100", "1,024,2,040,0", "256:off-baseline:warning"},
+      {"last stroke drawn to the end", "00100", "2,020,1,040,0", "256:ends-drawn:warning"},
+  };
+  for (const auto &C : Cases) {
+    EXPECT_EQ(SourceFindings(LetterFont(10) + Shp(C.Number, C.Items)), C.Expected) << C.Why;
+    // Too few letters to know the usual advance, or a shapes file without
+    // a header record: a collection of symbols, not checked.
+    EXPECT_EQ(SourceFindings(LetterFont(8) + Shp(C.Number, C.Items)), "") << C.Why;
+    EXPECT_EQ(SourceFindings(LetterFont(10, "") + Shp(C.Number, C.Items)), "") << C.Why;
+  }
+}
+
+// N definition bytes: pen-up commands and the ending 0.
+std::string LongItems(int N)
+{
+  std::string Items;
+  for (int I = 1; I < N; ++I)
+    Items += "2,";
+  return Items + "0";
+}
+
+TEST(CliCheck, HeaderLimitsAndNames)
+{
+  const std::string Header = "*0,4,t\n8,2,0,0\n";
+  const std::string Glyphs = Shp("10", "2,8,(0,-10),0") + Shp("65", "2,060,0", "A");
+  const struct {
+    const char *Why;
+    std::string Source, Expected;
+  } Cases[] = {
+      {"a sound header", Header + Glyphs, ""},
+      {"no height", "*0,4,t\n0,2,0,0\n" + Glyphs, "header:error"},
+      {"a negative below", "*0,4,t\n8,-3,0,0\n" + Glyphs, "header:warning"},
+      {"unknown modes", "*0,4,t\n8,2,1,0\n" + Glyphs, "header:warning"},
+      {"dual orientation", "*0,4,t\n8,2,2,0\n" + Glyphs, ""},
+      {"the Unicode encoding and type", "*UNIFONT,6,t\n8,2,0,3,3,0\n" + Shp("0000A", "2,8,(0,-10),0"),
+       "header:warning header:warning"},
+      {"2000 definition bytes", Header + Glyphs + Shp("66", LongItems(2000)), ""},
+      {"2001 definition bytes", Header + Glyphs + Shp("66", LongItems(2001)),
+       "66:long-definition:error"},
+      {"a shapes file's names shared", Shp("1", "020,0", "ARROW") + Shp("2", "020,0", "Arrow"),
+       "2:duplicate-name:error"},
+      {"a text font's names insert nothing", Header + Glyphs + Shp("66", "020,0", "A"), ""},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(SourceFindings(C.Source), C.Expected) << C.Why;
+}
+
+// Calls that lead back to their glyph, and glyphs no text reaches.
+TEST(CliCheck, CallFindings)
+{
+  const std::string Header = "*0,4,t\n8,2,0,0\n" + Shp("10", "2,8,(0,-10),0");
+  const std::string UniHeader = "*UNIFONT,6,t\n8,2,0,0,0,0\n" + Shp("0000A", "2,8,(0,-10),0");
+  const struct {
+    const char *Why;
+    std::string Source, Expected;
+  } Cases[] = {
+      {"a chain of calls", Header + Shp("65", "7,66,0") + Shp("66", "7,67,0") + Shp("67", "020,0"),
+       ""},
+      {"two glyphs calling each other",
+       Header + Shp("65", "7,66,0") + Shp("66", "2,7,65,0"),
+       "65:fails:error 66:fails:error 66:cycle:error"},
+      {"a glyph calling itself", Header + Shp("65", "020,7,65,0"), "65:fails:error 65:cycle:error"},
+      // Drawn in vertical text only: the horizontal run does not fail.
+      {"a loop behind code 14", Header + Shp("65", "14,7,65,0"), "65:cycle:error"},
+      // A single-byte font's text reaches 999 at most (%%nnn), and its
+      // code 7 only 255.
+      {"999 in a single-byte font", Header + Shp("65", "020,0") + Shp("999", "020,0"), ""},
+      {"past 999 in a single-byte font", Header + Shp("65", "020,0") + Shp("1000", "020,0"),
+       "1000:unreachable:warning"},
+      {"a shapes file inserts every shape by name", Shp("1000", "020,0", "BOX"), ""},
+      // A big font finds what it lacks in the primary font beside it.
+      {"a big font's call of a glyph it lacks",
+       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "7,066,0") + Shp("08142", "020,0"),
+       "33089:fails:warning 33089:missing-glyph:warning"},
+      {"a big font's two-byte code without an escape byte",
+       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "020,0") + Shp("09141", "020,0"),
+       "37185:unreachable:warning"},
+      {"a surrogate called by a letter",
+       UniHeader + "*00041,4,\n7,0D800,0\n" + Shp("0D800", "020,0"), ""},
+      {"a surrogate called only by a surrogate",
+       UniHeader + Shp("00041", "020,0") + "*0D800,4,\n7,0D801,0\n" + Shp("0D801", "020,0"),
+       "55296:unreachable:warning 55297:unreachable:warning"},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(SourceFindings(C.Source), C.Expected) << C.Why;
+
+  TShxFont Font;
+  const std::string Loop = Header + Shp("65", "7,66,0") + Shp("66", "2,7,65,0");
+  const std::vector<Byte> Bytes = CompileShp(Loop, "t.shp");
+  Font.LoadFromBytes(Bytes.data(), Bytes.size(), "t.shx");
+  const std::vector<TFinding> Findings = CallFindings(Font);
+  ASSERT_EQ(Findings.size(), 1u);
+  EXPECT_EQ(Findings[0].BytePosition, 1);
+  EXPECT_EQ(Findings[0].Message, "code 7 at byte 1 calls glyph 65 (0x41), which leads back here "
+                                 "(65 -> 66 -> 65), so drawing it never ends");
+}
+
+// A source: its compile errors, or the findings of what it compiles to, at
+// their lines and columns; warnings fail the run only with --strict.
+TEST(CliCheck, SourcesAndStrict)
+{
+  TTempDir Dir;
+  const std::string Start = "*UNIFONT,6,t\n8,2,0,0,0,0\n*0000A,5,\n2,8,(0,-10),0\n";
+  const std::string Warned = Start + "*00065,3,\n5,5,0\n";
+  WriteFile(Dir / "bad.SHP", Start + "*00064,3,\n2,6,0\n*00065,3,\n5,5,0\n");
+  WriteFile(Dir / "warned.shp", Warned);
+  WriteFile(Dir / "broken.shp", "*UNIFONT,6,t\n8,2,0,0,0,0\n*00041,2,\n300,0\n*00042,2,\n1,2,0\n;" +
+                                    std::string(128, 'x') + "\n*00043,2,\n2,0\n");
+  const std::string Bad = Dir / "bad.SHP", Broken = Dir / "broken.shp";
+
+  TCliResult R = RunTool({"check", Bad, Broken});
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Out,
+            Bad + ":6:3: error: glyph 100 (0x64): code 6 at byte 1 pops a position this glyph "
+                  "never pushed\n" +
+                Bad + ":7:1: warning: glyph 101 (0x65): 2 positions pushed by code 5 and never "
+                      "popped\n" +
+                Broken + ":4:1: error: value 300 is out of a byte's range -128..255\n" + Broken +
+                ":5:8: error: shape 00042: the header gives 2 bytes, the items make more\n" +
+                Broken + ":7:129: error: the line has 129 characters; CAD programs compile at "
+                         "most 128\n");
+  EXPECT_EQ(R.Err, "");
+
+  // The compiled font holds its glyphs in the order of their numbers.
+  WriteFile(Dir / "unordered.shp",
+            "*UNIFONT,6,t\n8,2,0,0,0,0\n*00065,3,\n5,5,0\n*0000A,5,\n2,8,(0,-10),0\n");
+  EXPECT_EQ(RunTool({"check", Dir / "unordered.shp"}).Out,
+            Dir / "unordered.shp" +
+                ":3:1: warning: glyph 101 (0x65): 2 positions pushed by code 5 and never popped\n");
+
+  EXPECT_EQ(RunTool({"check", Dir / "warned.shp"}).Status, 0);
+  EXPECT_EQ(RunTool({"check", "--strict", Dir / "warned.shp"}).Status, 1);
+  EXPECT_EQ(RunTool({"check", "--strict", RealFont("iso3098.shx")}).Status, 0);
+
+  R = RunTool({"check", "--json", Bad});
+  const QJsonObject Pop = ParseJson(R.Out).array()[0].toObject()["findings"].toArray()[0].toObject();
+  EXPECT_EQ(Pop["line"].toInt(), 6);
+  EXPECT_EQ(Pop["column"].toInt(), 3);
+  EXPECT_EQ(Pop["byte"].toInt(), 1);
+  EXPECT_EQ(Pop["severity"].toString(), "error");
+}
+
+// The makers' sources give what their compiled fonts give, placed in the
+// source.
+TEST(CliCheck, RealSourcesAreClean)
+{
+  TCliResult R = RunTool({"check", RealFont("iso3098.shp"), RealFont("kst32b.shp")});
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_EQ(R.Out, RealFont("kst32b.shp") +
+                       ":3156:1: warning: glyph 181 (0xB5): ends 17 units above the baseline, so "
+                       "the next letter is drawn that much higher\n");
+  EXPECT_EQ(R.Err, "");
 }
 
 } // namespace

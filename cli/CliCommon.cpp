@@ -4,6 +4,7 @@
 #include "GlyphwellLanguage.h"
 #include "GlyphwellPaths.h"
 
+#include "ShxCompiler.h"
 #include "ShxFileIo.h"
 
 #include <cerrno>
@@ -77,6 +78,61 @@ bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &A
 {
   try {
     AFont.LoadFromFile(AFile);
+    return true;
+  } catch (const std::exception &E) {
+    ACtx.ReportError(AFile, ErrorText(E));
+    if (AError)
+      *AError = E.what();
+    return false;
+  }
+}
+
+bool IsShpSource(const std::string &AFile)
+{
+  if (AFile.size() < 4)
+    return false;
+  std::string Tail = AFile.substr(AFile.size() - 4);
+  for (char &C : Tail)
+    if (C >= 'A' && C <= 'Z')
+      C = char(C - 'A' + 'a');
+  return Tail == ".shp";
+}
+
+bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliContext &ACtx,
+                         std::string *AError)
+{
+  auto Failed = [&](const std::string &AMessage) {
+    ACtx.ReportError(AFile, AMessage);
+    if (AError)
+      *AError = AMessage;
+    return false;
+  };
+  // Opened as the compiler opens its sources: a FIFO or device is refused
+  // before it can block.
+  TInputFile File;
+  if (!File.Open(AFile))
+    return Failed(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
+  if (File.Size() > MaxShpSourceSize)
+    return Failed(Format(ShxCompilerMessages::SourceSize, (unsigned long long)MaxShpSourceSize));
+  AText.resize(std::size_t(File.Size()));
+  const long long Read = File.Read(AText.data(), AText.size());
+  if (Read < 0)
+    return Failed(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
+  AText.resize(std::size_t(Read));
+  return true;
+}
+
+bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
+                               std::string *AError)
+{
+  if (!IsShpSource(AFile))
+    return LoadFontReporting(AFont, AFile, ACtx, AError);
+  std::string Source;
+  if (!ReadSourceReporting(AFile, Source, ACtx, AError))
+    return false;
+  try {
+    const std::vector<Byte> Bytes = CompileShp(Source, AFile);
+    AFont.LoadFromBytes(Bytes.data(), Bytes.size(), AFile);
     return true;
   } catch (const std::exception &E) {
     ACtx.ReportError(AFile, ErrorText(E));

@@ -25,10 +25,16 @@ public:
   // "FILE: message" on the error stream; the run will exit with status 1.
   void ReportError(const std::string &AFile, const std::string &AMessage);
   void Fail() { FExitStatus = esFailure; }
+  // For the commands whose statuses say more than success or failure.
+  void SetExitStatus(int AStatus) { FExitStatus = AStatus; }
   int ExitStatus() const { return FExitStatus; }
 
   std::ostream &Out;
   std::ostream &Err;
+  // The command line as the program got it, for a command that hands
+  // itself over to glyphwell-cli-render only for some of its options.
+  int Argc = 0;
+  char **Argv = nullptr;
 
 private:
   int FExitStatus = esSuccess;
@@ -50,6 +56,7 @@ const TCommand &GlyphsCommand();
 const TCommand &ExportCommand();
 const TCommand &RenderCommand();
 const TCommand &CheckCommand();
+const TCommand &DiffCommand();
 const TCommand &CompileCommand();
 const TCommand &ConvertCommand();
 const TCommand &CoverageCommand();
@@ -87,6 +94,21 @@ std::string ErrorText(const std::exception &AError);
 // returns false.
 bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                        std::string *AError = nullptr);
+
+// Whether AFile names an SHP source: it ends with ".shp", in any case.
+bool IsShpSource(const std::string &AFile);
+
+// Reads the SHP source AFile (a regular file of at most MaxShpSourceSize
+// bytes) into AText; on failure reports "FILE: message", stores the message
+// in AError when given, and returns false.
+bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliContext &ACtx,
+                         std::string *AError = nullptr);
+
+// LoadFontReporting for a compiled font; an SHP source (IsShpSource) is
+// compiled in memory and loaded, its first error reported as
+// "FILE:line:column: message".
+bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
+                               std::string *AError = nullptr);
 
 // "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
 std::string FontKindIdentifier(TShxFontKind AKind);

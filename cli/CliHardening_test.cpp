@@ -150,7 +150,7 @@ TEST(CliHardening, NamesThatDoNotSurviveTheRoundTrip)
                                            {68, "two\nlines", {2, 0}},
                                            {69, "noname", {2, 0}}}));
   TCliResult R = RunTool({"check", "--json", Dir / "names.shx"});
-  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Status, 0) << "warnings: the font works as it is";
   const QJsonArray Findings = ParseJson(R.Out).array()[0].toObject()["findings"].toArray();
   std::vector<std::string> Glyphs;
   for (const QJsonValue &F : Findings)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -482,4 +483,33 @@ void WritePicture(const std::string &AFileName, TOutputFormat AFormat, int AWidt
   }
   Svg += "</g>\n</svg>\n";
   SaveBytes(AFileName, Svg);
+}
+
+namespace {
+
+void QuietHandler(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)
+{
+  if (AType == QtCriticalMsg || AType == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(AMessage));
+}
+
+} // namespace
+
+TQuietQtWarnings::TQuietQtWarnings() : FPrevious(qInstallMessageHandler(QuietHandler)) {}
+
+TQuietQtWarnings::~TQuietQtWarnings()
+{
+  qInstallMessageHandler(FPrevious);
+}
+
+std::unique_ptr<QGuiApplication> EnsureGuiApplication()
+{
+  if (QCoreApplication::instance())
+    return nullptr;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int Argc = 1;
+  static char Name[] = "glyphwell-cli";
+  static char *Argv[] = {Name, nullptr};
+  return std::make_unique<QGuiApplication>(Argc, Argv);
 }

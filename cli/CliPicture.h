@@ -13,7 +13,10 @@
 #include <QRect>
 #include <QString>
 
+#include <QGuiApplication>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 enum class TOutputFormat { Png, Svg };
@@ -74,3 +77,23 @@ private:
   struct TState;
   TState *F;
 };
+
+// Qt's own warnings (no XDG_RUNTIME_DIR, font configuration) mean nothing
+// to a user of the command line, and every failure that matters is reported
+// by the tool itself; only Qt's critical and fatal messages pass while one
+// of these lives.
+class TQuietQtWarnings {
+public:
+  TQuietQtWarnings();
+  ~TQuietQtWarnings();
+  TQuietQtWarnings(const TQuietQtWarnings &) = delete;
+  TQuietQtWarnings &operator=(const TQuietQtWarnings &) = delete;
+
+private:
+  QtMessageHandler FPrevious;
+};
+
+// The application object the drawing commands need for fonts and images,
+// when there is none yet (then it is returned, to live as long as the
+// command); without a display, on Qt's offscreen platform.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication();

@@ -4,6 +4,7 @@
 // to glyphwell-cli-render, which holds the real commands. A test compares
 // the command list of both programs, so the summaries cannot drift apart.
 #include "CliCommon.h"
+#include "CliDiff.h"
 
 const TCommand &RenderCommand()
 {
@@ -19,3 +20,6 @@ const TCommand &ThumbnailCommand()
       {}, nullptr};
   return Command;
 }
+
+// Null: "diff --sheet" goes to glyphwell-cli-render.
+bool (*const WriteDiffSheet)(const TDiffSheetJob &, TCliContext &) = nullptr;

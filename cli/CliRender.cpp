@@ -12,7 +12,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -114,28 +113,6 @@ private:
 // A drawing step: draws onto the canvas under the mapping.
 using TDrawFunc = std::function<void(TCanvas &, const TMapInfo &)>;
 
-int RoundEven(double AValue)
-{
-  return int(std::nearbyint(AValue));
-}
-
-// The dotted extents rectangle, as the viewer draws it.
-void DrawBoundsRect(TCanvas &ACanvas, const TMapInfo &AMap, double AXmin, double AXmax,
-                    double AYmin, double AYmax)
-{
-  ApplyMapInfo(ACanvas, AMap);
-  ACanvas.SetPenWidth(1);
-  ACanvas.SetPenColor(BoundsColor);
-  ACanvas.SetPenStyle(TPenStyle::psDot);
-  ACanvas.MoveTo(RoundEven(AXmin), RoundEven(AYmin));
-  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmax));
-  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmax));
-  ACanvas.LineTo(RoundEven(AXmax), RoundEven(AYmin));
-  ACanvas.LineTo(RoundEven(AXmin), RoundEven(AYmin));
-  ACanvas.SetPenStyle(TPenStyle::psSolid);
-  ACanvas.SetPenColor(clBlack);
-}
-
 bool HasExtents(double AXmin, double AXmax, double AYmin, double AYmax)
 {
   return AXmin <= AXmax && AYmin <= AYmax;
@@ -216,7 +193,7 @@ void RenderOne(TShxFont &AFont, const TRenderSettings &S, const TDrawFunc &ADraw
                  if (S.Bounds) {
                    AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
                    if (HasExtents(Xmin, Xmax, Ymin, Ymax))
-                     DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+                     DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
                  }
                });
 }
@@ -295,8 +272,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
     MinX = MinY = 0;
   }
   AFont.SetTextHeight(10.0 * K);
-  const int OriginX = RoundEven(std::fabs(MinX * K)) + 2;
-  const int OriginY = Cell - RoundEven(std::fabs(MinY * K)) - 2;
+  const int OriginX = RoundToPixel(std::fabs(MinX * K)) + 2;
+  const int OriginY = Cell - RoundToPixel(std::fabs(MinY * K)) - 2;
   CheckPictureSize(Width, Height);
   TPicture Picture;
   Picture.Width = int(Width);
@@ -325,7 +302,7 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
         double Xmin, Xmax, Ymin, Ymax;
         AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
         if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
-          DrawBoundsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax);
+          DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
       } catch (const ERenderBudget &) {
         throw;
       } catch (const std::exception &E) {
@@ -349,38 +326,6 @@ TOutputFormat OutputFormat(const std::string &AFileName)
   if (Name.endsWith(".svg"))
     return TOutputFormat::Svg;
   throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
-}
-
-// Qt's own warnings (no XDG_RUNTIME_DIR, font configuration) mean nothing
-// to a user of the command line, and every failure that matters is reported
-// by the tool itself; only Qt's critical and fatal messages pass.
-class TQuietQtWarnings {
-public:
-  TQuietQtWarnings() : FPrevious(qInstallMessageHandler(Handler)) {}
-  ~TQuietQtWarnings() { qInstallMessageHandler(FPrevious); }
-  TQuietQtWarnings(const TQuietQtWarnings &) = delete;
-  TQuietQtWarnings &operator=(const TQuietQtWarnings &) = delete;
-
-private:
-  static void Handler(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)
-  {
-    if (AType == QtCriticalMsg || AType == QtFatalMsg)
-      std::fprintf(stderr, "%s\n", qPrintable(AMessage));
-  }
-  QtMessageHandler FPrevious;
-};
-
-// Without a display, Qt's offscreen platform serves fonts and images.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication()
-{
-  if (QCoreApplication::instance())
-    return nullptr;
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int Argc = 1;
-  static char Name[] = "glyphwell-cli";
-  static char *Argv[] = {Name, nullptr};
-  return std::make_unique<QGuiApplication>(Argc, Argv);
 }
 
 // A text with a big font: the font itself, or the --big-font paired with it.

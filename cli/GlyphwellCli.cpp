@@ -19,8 +19,8 @@ const char *const ProgramName = "glyphwell-cli";
 std::vector<const TCommand *> Commands()
 {
   return {&InfoCommand(),     &GlyphsCommand(),   &ExportCommand(),  &RenderCommand(),
-          &CheckCommand(),    &CompileCommand(),  &ConvertCommand(), &CoverageCommand(),
-          &ThumbnailCommand()};
+          &CheckCommand(),    &DiffCommand(),     &CompileCommand(), &ConvertCommand(),
+          &CoverageCommand(), &ThumbnailCommand()};
 }
 
 namespace {
@@ -53,7 +53,8 @@ std::string MainHelp()
           "Options may stand before or after the file names. '--version' shows the\n"
           "version.\n"
           "Exit status: 0 success, 1 a font or file error (reported as \"FILE: message\"\n"
-          "on standard error; other fonts of the same run still go ahead), 2 wrong usage.\n";
+          "on standard error; other fonts of the same run still go ahead), 2 wrong usage;\n"
+          "diff exits as diff(1) does: 1 when the fonts differ, 2 on any trouble.\n";
   return Text;
 }
 
@@ -119,6 +120,8 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
       return esSuccess;
     }
     TCliContext Context(AOut, AErr);
+    Context.Argc = argc;
+    Context.Argv = argv;
     Command->Run(Parsed, Context);
     AOut.flush();
     return Context.ExitStatus();

@@ -6,11 +6,15 @@
 // pass each implement it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
@@ -147,6 +151,29 @@ private:
 // (mode, window extents, viewport extents, viewport origin); returns the
 // mapping mode that was in force before.
 int ApplyMapInfo(TCanvas &ACanvas, const TMapInfo &AMapInfo);
+
+// Rounds to the nearest device coordinate, halves to even, kept in the
+// range of an int.
+inline int RoundToPixel(double AValue)
+{
+  if (AValue > 2147483647.0)
+    return 2147483647;
+  if (AValue < -2147483648.0)
+    return -2147483647 - 1;
+#if defined(__SSE2__)
+  // The conversion rounds as the current mode says: to nearest, halves to
+  // even, as nearbyint does, without a call into the library.
+  return _mm_cvtsd_si32(_mm_set_sd(AValue));
+#else
+  return int(std::nearbyint(AValue));
+#endif
+}
+
+// The dotted extents rectangle around (AXmin, AYmin)-(AXmax, AYmax), in
+// font units under AMapInfo, with a pen of AWidth in AColor; the pen is
+// left solid and black.
+void DrawExtentsRect(TCanvas &ACanvas, const TMapInfo &AMapInfo, double AXmin, double AXmax,
+                     double AYmin, double AYmax, TColor AColor, int AWidth = 1);
 
 // A canvas that draws nothing: keeps the pen and mapping state only.
 // The measuring pass (CalcBounds) uses it when no other scratch surface

@@ -2,9 +2,13 @@
 // The font checker: what a font maker should fix in a font.
 #include "ShxCheck.h"
 
+#include "ShxCompiler.h"
 #include "ShxDecoder.h"
 #include "ShxLabels.h"
+#include "ShxRun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <span>
@@ -65,8 +69,9 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
   const TShxDecoder D(G, AFont.CodeForm());
   const int Last = D.Last();
   std::vector<TFinding> Findings;
-  auto Add = [&](const char *AKind, int AByte, const std::string &AMessage) {
-    Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage});
+  auto Add = [&](const char *AKind, int AByte, const std::string &AMessage,
+                 TSeverity ASeverity = TSeverity::Error) {
+    Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage, ASeverity});
   };
   if (G.empty()) {
     Add("empty", -1, "the definition is empty: it has not even its ending 0");
@@ -108,7 +113,13 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
       bool Exists = Found;
       for (int I = 0; I < AFont.Count() && !Exists; ++I)
         Exists = AFont.Shapes(I).Number() == Number;
-      if (!Exists)
+      // A big font drawn beside a primary font looks there for what it lacks.
+      if (!Exists && AFont.FontKind() == fkBigFont)
+        Add("missing-glyph", P,
+            What + GlyphLabel(Word(Number)) +
+                ", which the font lacks (it draws only beside a primary font that has it)",
+            TSeverity::Warning);
+      else if (!Exists)
         Add("missing-glyph", P, What + GlyphLabel(Word(Number)) + ", which the font lacks");
       else if (!Found)
         Add("lookup-miss", P,
@@ -160,28 +171,55 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
         "code 5 at " + ByteText(MaxDepthAt) + " makes the position stack " +
             std::to_string(MaxDepth) + " deep (at most " + std::to_string(MaxGlyphStackDepth) +
             ")");
+  // A position left on the stack harms only a later unbalanced code 6; a
+  // scale left changed ends with the run, except in a big font.
   if (Depth > 0)
     Add("stack-left", -1,
         std::to_string(Depth) + (Depth == 1 ? " position" : " positions") +
-            " pushed by code 5 and never popped");
+            " pushed by code 5 and never popped",
+        TSeverity::Warning);
   if (!ScaleLost && !Scale.IsOne())
     Add("scale", -1,
         "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored" +
-            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)" : ")"));
+            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)" : ")"),
+        AFont.FontKind() == fkBigFont ? TSeverity::Error : TSeverity::Warning);
+  if (G.size() > std::size_t(MaxDefinitionBytes))
+    Add("long-definition", MaxDefinitionBytes,
+        "the definition has " + std::to_string(G.size()) + " bytes; CAD programs compile at most " +
+            std::to_string(MaxDefinitionBytes));
   return Findings;
 }
 
 namespace {
 
+// Whether a run drew anything, and whether its last point was drawn.
+class TInkSink : public TShxPathSink {
+public:
+  void AddPoints(std::span<const TShxPathPoint> APoints) override
+  {
+    for (const TShxPathPoint &P : APoints)
+      Ink = Ink || P.PenDown;
+    if (!APoints.empty())
+      LastDrawn = APoints.back().PenDown;
+  }
+  bool Ink = false;
+  bool LastDrawn = false;
+};
+
 // The glyph's run, SHP text and census; the failures grouped by message.
-void CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFindings)
+// Returns where the run left the pen.
+TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFindings)
 {
   TShxShape &Shape = AFont.Shapes(APosition);
+  TGlyphEnd End;
   std::vector<std::pair<std::string, std::string>> Failed; // step, message
   try {
     AFont.ResetBounds();
     double X = 0.0, Y = 0.0;
-    Shape.DrawToCanvas(nullptr, X, Y, 1.0);
+    TInkSink Sink;
+    TShxRun Run(AFont, nullptr, &Sink);
+    Run.Run(Shape, X, Y, 1.0);
+    End = {true, Sink.Ink, Sink.LastDrawn, X, Y};
   } catch (const std::exception &E) {
     Failed.emplace_back("run", E.what());
   }
@@ -208,9 +246,16 @@ void CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFindings)
     std::string Verbs = Steps[0];
     for (std::size_t J = 1; J < Steps.size(); ++J)
       Verbs += (J + 1 == Steps.size() ? " and " : ", ") + Steps[J];
+    // A big font finds what it lacks in the primary font it is drawn
+    // beside, which the check does not have: a warning, as the call's own.
+    const bool Companion = AFont.FontKind() == fkBigFont &&
+                           Failed[I].second == Format(ShxMessages::ListIndex, -1);
     AFindings.push_back({"fails", APosition, Shape.Number(), -1,
-                         "the definition fails to " + Verbs + ": " + Failed[I].second});
+                         "the definition fails to " + Verbs + ": " + Failed[I].second +
+                             (Companion ? " (a glyph it calls is not in this font)" : ""),
+                         Companion ? TSeverity::Warning : TSeverity::Error});
   }
+  return End;
 }
 
 // Order, repeats and the lookup by number, which is a bisection that needs
@@ -219,12 +264,17 @@ void CheckNumber(const TShxFont &AFont, int APosition, std::vector<int> &AFirstA
                  std::vector<TFinding> &AFindings)
 {
   const Word Number = AFont.Shapes(APosition).Number();
-  auto Add = [&](const char *AKind, const std::string &AMessage) {
-    AFindings.push_back({AKind, APosition, Number, -1, AMessage});
+  auto Add = [&](const char *AKind, const std::string &AMessage,
+                 TSeverity ASeverity = TSeverity::Error) {
+    AFindings.push_back({AKind, APosition, Number, -1, AMessage, ASeverity});
   };
+  // The order alone harms nothing; the glyphs the lookup misses for it are
+  // errors of their own.
   if (APosition > 0 && Number < AFont.Shapes(APosition - 1).Number())
-    Add("order", "out of ascending order: it follows glyph " +
-                     GlyphLabel(AFont.Shapes(APosition - 1).Number()));
+    Add("order",
+        "out of ascending order: it follows glyph " +
+            GlyphLabel(AFont.Shapes(APosition - 1).Number()),
+        TSeverity::Warning);
   const int Found = AFont.GetShapeIndex(Number);
   const int First = AFirstAt[Number];
   if (First >= 0) {
@@ -267,11 +317,299 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
   if (std::string Problem = NameProblem(AFont.FontName(), false); !Problem.empty())
-    Findings.push_back({"name-round-trip", -1, 0, -1, "the font name " + Problem});
+    Findings.push_back(
+        {"name-round-trip", -1, 0, -1, "the font name " + Problem, TSeverity::Warning});
   for (int I = 0; I < AFont.Count(); ++I) {
     const TShxShape &Shape = AFont.Shapes(I);
     if (std::string Problem = NameProblem(Shape.Name(), true); !Problem.empty())
-      Findings.push_back({"name-round-trip", I, Shape.Number(), -1, "the name " + Problem});
+      Findings.push_back({"name-round-trip", I, Shape.Number(), -1, "the name " + Problem,
+                          TSeverity::Warning});
+  }
+  return Findings;
+}
+
+const char *SeverityName(TSeverity ASeverity)
+{
+  return ASeverity == TSeverity::Error ? "error" : "warning";
+}
+
+namespace {
+
+TFinding FontFinding(const char *AKind, const std::string &AMessage, TSeverity ASeverity)
+{
+  return {AKind, -1, 0, -1, AMessage, ASeverity};
+}
+
+// The header values CAD programs know. Above is the height a text height
+// stands for: 0 leaves no scale at all. Values past 127 are what a negative
+// number in the source turns into, and some programs read them signed.
+// Modes 0 (horizontal) and 2 (horizontal and vertical), encoding and type
+// 0..2 are all those programs define.
+void CheckHeader(const TShxFont &AFont, std::vector<TFinding> &AFindings)
+{
+  if (!AFont.IsFont())
+    return;
+  auto Add = [&](const std::string &AMessage, TSeverity ASeverity) {
+    AFindings.push_back(FontFinding("header", AMessage, ASeverity));
+  };
+  // A big font's record 0 may give no height: it draws at its companion's.
+  if (AFont.Above() == 0 && AFont.FontKind() != fkBigFont)
+    Add("the header's above is 0, so no text height can be set: every drawing divides by it",
+        TSeverity::Error);
+  for (const auto &[Name, Value] : {std::pair<const char *, int>{"above", AFont.Above()},
+                                    std::pair<const char *, int>{"below", AFont.Below()}})
+    if (Value > 127)
+      Add(std::string("the header's ") + Name + " is " + std::to_string(Value) +
+              ", past 127 (a negative " + std::to_string(Value - 256) +
+              " in the source?); some programs read it as " + std::to_string(Value - 256),
+          TSeverity::Warning);
+  if (AFont.Modes() != 0 && AFont.Modes() != 2)
+    Add("the header's modes is " + std::to_string(AFont.Modes()) +
+            "; CAD programs know 0 (horizontal) and 2 (horizontal and vertical)",
+        TSeverity::Warning);
+  if (AFont.FontKind() == fkUniFont) {
+    if (AFont.UniEncoding() > 2)
+      Add("the header's encoding is " + std::to_string(AFont.UniEncoding()) +
+              "; CAD programs know 0 (Unicode), 1 (packed multibyte) and 2 (shape file)",
+          TSeverity::Warning);
+    if (AFont.UniType() > 2)
+      Add("the header's type is " + std::to_string(AFont.UniType()) +
+              "; CAD programs know 0, 1 and 2 (how the font may be embedded)",
+          TSeverity::Warning);
+  }
+}
+
+// Shapes are inserted by name (the SHAPE command), a name standing for one
+// shape; CAD programs compare names without regard to case.
+void CheckDuplicateNames(const TShxFont &AFont, std::vector<TFinding> &AFindings)
+{
+  if (AFont.FontKind() != fkShpFont || AFont.IsFont())
+    return;
+  std::vector<std::pair<std::string, int>> Names; // upper-case name, list position
+  for (int I = 0; I < AFont.Count(); ++I) {
+    std::string Name = AFont.Shapes(I).Name();
+    if (Name.empty())
+      continue;
+    for (char &C : Name)
+      if (C >= 'a' && C <= 'z')
+        C = char(C - 'a' + 'A');
+    Names.emplace_back(std::move(Name), I);
+  }
+  std::stable_sort(Names.begin(), Names.end(),
+                   [](const auto &A, const auto &B) { return A.first < B.first; });
+  for (std::size_t I = 1; I < Names.size(); ++I)
+    if (Names[I].first == Names[I - 1].first) {
+      std::size_t First = I - 1;
+      while (First > 0 && Names[First - 1].first == Names[I].first)
+        --First;
+      const TShxShape &Shape = AFont.Shapes(Names[I].second);
+      AFindings.push_back({"duplicate-name", Names[I].second, Shape.Number(), -1,
+                           "the name \"" + Shape.Name() + "\" is also the name of glyph " +
+                               GlyphLabel(AFont.Shapes(Names[First].second).Number()) +
+                               ", so inserting a shape by that name finds only one of them"});
+    }
+}
+
+bool IsCombiningMark(Word ANumber)
+{
+  static constexpr std::pair<Word, Word> Ranges[] = {
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05C7}, {0x0610, 0x061A},
+      {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0E31, 0x0E31}, {0x0E34, 0x0E3A},
+      {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0x302A, 0x302F},
+      {0x3099, 0x309A}, {0xFE20, 0xFE2F}};
+  for (const auto &[First, Last] : Ranges)
+    if (ANumber >= First && ANumber <= Last)
+      return true;
+  return false;
+}
+
+std::string UnitsText(double AValue)
+{
+  char Buffer[32];
+  std::snprintf(Buffer, sizeof Buffer, "%g", AValue);
+  return Buffer;
+}
+
+} // namespace
+
+std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TGlyphEnd> &AEnds)
+{
+  std::vector<TFinding> Findings;
+  if (!AFont.IsFont())
+    return Findings;
+  constexpr double Tolerance = 1e-6;
+  std::vector<double> Advances;
+  for (int I = 0; I < AFont.Count() && I < int(AEnds.size()); ++I) {
+    const TGlyphEnd &E = AEnds[std::size_t(I)];
+    if (E.Ran && E.Ink && AFont.Shapes(I).Number() != 10 && E.X > Tolerance &&
+        std::fabs(E.Y) <= Tolerance)
+      Advances.push_back(E.X);
+  }
+  if (int(Advances.size()) < MinLayoutGlyphs)
+    return Findings;
+  std::nth_element(Advances.begin(), Advances.begin() + std::ptrdiff_t(Advances.size() / 2),
+                   Advances.end());
+  const double Usual = Advances[Advances.size() / 2];
+
+  for (int I = 0; I < AFont.Count() && I < int(AEnds.size()); ++I) {
+    const TGlyphEnd &E = AEnds[std::size_t(I)];
+    const Word Number = AFont.Shapes(I).Number();
+    if (!E.Ran || Number == 10)
+      continue;
+    auto Add = [&](const char *AKind, const std::string &AMessage) {
+      Findings.push_back({AKind, I, Number, -1, AMessage, TSeverity::Warning});
+    };
+    const bool Mark = AFont.FontKind() == fkUniFont && IsCombiningMark(Number);
+    if (E.Ink && E.X <= Tolerance && !Mark)
+      Add("no-advance", (E.X < -Tolerance ? "ends left of its start (x " + UnitsText(E.X) + ")"
+                                          : std::string("ends where it starts (no advance)")) +
+                            ", so the next letter is drawn over it");
+    else if (E.X > Tolerance && (E.X < Usual / AdvanceFactor || E.X > Usual * AdvanceFactor))
+      Add("advance", "advances " + UnitsText(E.X) + " units, far from the font's usual " +
+                         UnitsText(Usual) + ", so the next letter " +
+                         (E.X < Usual ? "overlaps it" : "stands far off"));
+    if (std::fabs(E.Y) > Tolerance)
+      Add("off-baseline", "ends " + UnitsText(std::fabs(E.Y)) + " units " +
+                              (E.Y > 0 ? "above" : "below") +
+                              " the baseline, so the next letter is drawn that much " +
+                              (E.Y > 0 ? "higher" : "lower"));
+    if (E.Ink && E.EndsDrawn)
+      Add("ends-drawn", "ends with its pen down: its last stroke reaches where the next letter "
+                        "starts, so the two touch");
+  }
+  return Findings;
+}
+
+namespace {
+
+// A code 7 of a definition: where it stands and the number it calls.
+struct TCall {
+  int At;
+  Word Number;
+};
+
+std::vector<TCall> CallsOf(const TShxFont &AFont, int APosition)
+{
+  const std::span<const Byte> G = AFont.Shapes(APosition).GlyphView();
+  const TShxDecoder D(G, AFont.CodeForm());
+  std::vector<TCall> Calls;
+  for (int P = 0; P < D.Last();) {
+    const TShxCommand Command = D.Peek(P);
+    const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
+    if (Next < 0 || Next > D.Last())
+      break;
+    if (Command.Code == 7)
+      Calls.push_back({P, Command.IsExtendedCall() ? D.Primitive(Command) : D.SubShape(Command)});
+    P = Next;
+  }
+  return Calls;
+}
+
+bool Typeable(const TShxFont &AFont, Word ANumber)
+{
+  switch (AFont.FontKind()) {
+  case fkUniFont:
+    return ANumber != 0 && (ANumber < 0xD800 || ANumber > 0xDFFF);
+  case fkBigFont:
+    return ANumber != 0 &&
+           (ANumber < 256 ? !AFont.IsEscapeByte(ANumber) : AFont.IsEscapeByte(ANumber >> 8u));
+  default:
+    // Bytes 1..255 as typed, and up to 999 through the code %%nnn.
+    return !AFont.IsFont() || (ANumber >= 1 && ANumber <= 999);
+  }
+}
+
+} // namespace
+
+std::vector<TFinding> CallFindings(const TShxFont &AFont)
+{
+  const int Count = AFont.Count();
+  // Edges: each call resolved to the list position the lookup finds.
+  std::vector<std::vector<std::pair<int, int>>> Edges; // (target, byte)
+  Edges.resize(std::size_t(Count));
+  for (int I = 0; I < Count; ++I)
+    for (const TCall &Call : CallsOf(AFont, I))
+      if (const int Target = AFont.GetShapeIndex(Call.Number); Target >= 0)
+        Edges[std::size_t(I)].emplace_back(Target, Call.At);
+
+  std::vector<TFinding> Findings;
+  // Depth first, without recursion (chains of calls can be long): a call
+  // to a glyph still on the path closes a loop.
+  enum : char { White, Grey, Black };
+  std::vector<char> Colour(std::size_t(Count), White);
+  struct TStep {
+    int Node;
+    std::size_t Edge;
+  };
+  std::vector<TStep> Path;
+  for (int Root = 0; Root < Count; ++Root) {
+    if (Colour[std::size_t(Root)] != White)
+      continue;
+    Path.push_back({Root, 0});
+    Colour[std::size_t(Root)] = Grey;
+    while (!Path.empty()) {
+      TStep &Top = Path.back();
+      const auto &Out = Edges[std::size_t(Top.Node)];
+      if (Top.Edge == Out.size()) {
+        Colour[std::size_t(Top.Node)] = Black;
+        Path.pop_back();
+        continue;
+      }
+      const auto [Target, At] = Out[Top.Edge++];
+      if (Colour[std::size_t(Target)] == White) {
+        Colour[std::size_t(Target)] = Grey;
+        Path.push_back({Target, 0});
+      } else if (Colour[std::size_t(Target)] == Grey) {
+        std::size_t From = Path.size() - 1;
+        while (Path[From].Node != Target)
+          --From;
+        std::string Loop;
+        for (std::size_t K = From; K < Path.size(); ++K)
+          Loop += std::to_string(AFont.Shapes(Path[K].Node).Number()) + " -> ";
+        Loop += std::to_string(AFont.Shapes(Target).Number());
+        const int Node = Path.back().Node;
+        Findings.push_back({"cycle", Node, AFont.Shapes(Node).Number(), At,
+                            "code 7 at " + ByteText(At) + " calls glyph " +
+                                GlyphLabel(AFont.Shapes(Target).Number()) +
+                                (Target == Node ? ", itself" : ", which leads back here") +
+                                " (" + Loop + "), so drawing it never ends"});
+      }
+    }
+  }
+
+  // What a text can show: the typeable glyphs the lookup finds, and all
+  // they call.
+  std::vector<char> Reached(std::size_t(Count), 0);
+  std::vector<int> Queue;
+  for (int I = 0; I < Count; ++I) {
+    const Word Number = AFont.Shapes(I).Number();
+    if (Typeable(AFont, Number) && AFont.GetShapeIndex(Number) == I) {
+      Reached[std::size_t(I)] = 1;
+      Queue.push_back(I);
+    }
+  }
+  while (!Queue.empty()) {
+    const int Node = Queue.back();
+    Queue.pop_back();
+    for (const auto &[Target, At] : Edges[std::size_t(Node)])
+      if (!Reached[std::size_t(Target)]) {
+        Reached[std::size_t(Target)] = 1;
+        Queue.push_back(Target);
+      }
+  }
+  for (int I = 0; I < Count; ++I) {
+    const Word Number = AFont.Shapes(I).Number();
+    // A glyph the lookup misses, or a repeat, is an error of its own.
+    if (Reached[std::size_t(I)] || AFont.GetShapeIndex(Number) != I)
+      continue;
+    Findings.push_back({"unreachable", I, Number, -1,
+                        "no text can show it: " +
+                            std::string(AFont.FontKind() == fkUniFont ? "a surrogate is no character"
+                                        : AFont.FontKind() == fkBigFont
+                                            ? "the number is no character of the big font's code page"
+                                            : "a single-byte font's text reaches no number past 999 (%%nnn)") +
+                            ", and no glyph a text shows calls it",
+                        TSeverity::Warning});
   }
   return Findings;
 }
@@ -280,19 +618,127 @@ std::vector<TFinding> CheckFont(TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
   std::vector<int> FirstAt(65536, -1);
+  std::vector<TGlyphEnd> Ends;
+  Ends.reserve(std::size_t(AFont.Count()));
   PositionStack().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
-    CheckRuns(AFont, I, Findings);
+    Ends.push_back(CheckRuns(AFont, I, Findings));
     std::vector<TFinding> Static = CheckDefinition(AFont, I);
     Findings.insert(Findings.end(), Static.begin(), Static.end());
     CheckNumber(AFont, I, FirstAt, Findings);
   }
-  if (AFont.IsFont() && FirstAt[10] < 0)
-    Findings.push_back(
-        {"no-line-feed", -1, 0, -1,
-         "the font has no line-feed glyph 10, so line breaks in a text are not drawn"});
+  for (std::vector<TFinding> More : {LayoutFindings(AFont, Ends), CallFindings(AFont)})
+    Findings.insert(Findings.end(), More.begin(), More.end());
+  // Glyph findings stay in list order; a stable sort keeps each glyph's own
+  // findings in the order they were made.
+  CheckDuplicateNames(AFont, Findings);
+  std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding &A, const TFinding &B) {
+    return unsigned(A.Position) < unsigned(B.Position);
+  });
+  CheckHeader(AFont, Findings);
+  // Text breaks into lines through the font's glyph 10; CAD programs that
+  // lay out lines themselves do without it. A big font's single bytes, the
+  // line feed among them, come from the primary font.
+  if (AFont.IsFont() && AFont.FontKind() != fkBigFont && FirstAt[10] < 0)
+    Findings.push_back(FontFinding(
+        "no-line-feed", "the font has no line-feed glyph 10, so line breaks in a text are not drawn",
+        TSeverity::Warning));
   const std::vector<TFinding> Names = NameFindings(AFont);
   Findings.insert(Findings.end(), Names.begin(), Names.end());
   return Findings;
 }
 
+namespace {
+
+// Lines of more than MaxSourceLineLength characters (bytes: a source is in
+// a single-byte code page), line ends not counted.
+void CheckLineLengths(std::string_view ASource, std::vector<TFinding> &AFindings)
+{
+  int Line = 1;
+  std::size_t Start = 0;
+  for (std::size_t I = 0; I <= ASource.size(); ++I) {
+    const bool End = I == ASource.size();
+    if (!End && ASource[I] != '\n' && ASource[I] != '\r')
+      continue;
+    if (I - Start > std::size_t(MaxSourceLineLength))
+      AFindings.push_back({"long-line", -1, 0, -1,
+                           "the line has " + std::to_string(I - Start) +
+                               " characters; CAD programs compile at most " +
+                               std::to_string(MaxSourceLineLength),
+                           TSeverity::Error, Line, MaxSourceLineLength + 1});
+    if (!End && ASource[I] == '\r' && I + 1 < ASource.size() && ASource[I + 1] == '\n')
+      ++I;
+    ++Line;
+    Start = I + 1;
+  }
+}
+
+// The source record of each glyph of the compiled font, by list position:
+// the font lists its glyphs in ascending order of number (the compiler
+// writes them so, keeping the source order of equal numbers; the reader
+// sorts a big font's), and the reader takes record 0 out as the header.
+// Empty when the records and the glyphs do not pair up.
+std::vector<const TShpSourceShape *> SourceOfGlyphs(const TShxFont &AFont,
+                                                    const TShpCompilation &ACompiled)
+{
+  std::vector<const TShpSourceShape *> Records;
+  bool HeaderSeen = false;
+  for (const TShpSourceShape &Shape : ACompiled.Shapes) {
+    if (Shape.Failed)
+      continue;
+    if (Shape.Number == 0 && !HeaderSeen && AFont.IsFont()) {
+      HeaderSeen = true;
+      continue;
+    }
+    Records.push_back(&Shape);
+  }
+  std::stable_sort(Records.begin(), Records.end(),
+                   [](const TShpSourceShape *A, const TShpSourceShape *B) {
+                     return A->Number < B->Number;
+                   });
+  if (int(Records.size()) != AFont.Count())
+    return {};
+  return Records;
+}
+
+} // namespace
+
+std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName)
+{
+  const TShpCompilation Compiled = CompileShpReporting(ASource, ASourceName);
+  std::vector<TFinding> Findings;
+  for (const TShpDiagnostic &Error : Compiled.Errors)
+    Findings.push_back({"compile", -1, 0, -1, Error.Message, TSeverity::Error, Error.Pos.Line,
+                        Error.Pos.Column});
+  CheckLineLengths(ASource, Findings);
+  std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding &A, const TFinding &B) {
+    return A.Line != B.Line ? A.Line < B.Line : A.Column < B.Column;
+  });
+  if (!Compiled.Errors.empty() || Compiled.Bytes.empty())
+    return Findings;
+
+  TShxFont Font;
+  Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ASourceName);
+  std::vector<TFinding> FontFindings = CheckFont(Font);
+  const std::vector<const TShpSourceShape *> Records = SourceOfGlyphs(Font, Compiled);
+  const TShpSourceShape *Header = Font.IsFont() ? Compiled.Find(0) : nullptr;
+  for (TFinding &F : FontFindings) {
+    const TShpSourceShape *Record =
+        F.Position < 0 ? Header
+        : std::size_t(F.Position) < Records.size() ? Records[std::size_t(F.Position)]
+                                                   : nullptr;
+    if (!Record)
+      continue;
+    if (F.BytePosition >= 0 && std::size_t(F.BytePosition) < Record->BytePositions.size()) {
+      F.Line = Record->BytePositions[std::size_t(F.BytePosition)].Line;
+      F.Column = Record->BytePositions[std::size_t(F.BytePosition)].Column;
+    } else if (Record->FirstLine > 0) {
+      F.Line = Record->FirstLine;
+      F.Column = 1;
+    }
+  }
+  // Font-level findings come last in CheckFont's order; the source's own
+  // line findings stand before them, in line order with the glyphs'.
+  Findings.insert(Findings.end(), FontFindings.begin(), FontFindings.end());
+  return Findings;
+}

@@ -8,6 +8,7 @@
 #include "ShxFont.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An error is a fault that shows in use; a warning, something that breaks a
@@ -28,6 +29,23 @@ struct TFinding {
 // Deepest position stack a glyph may build with code 5.
 constexpr int MaxGlyphStackDepth = 4;
 
+// Limits CAD programs put on what they compile: definition bytes of one
+// shape (the ending 0 included) and characters of one source line.
+constexpr int MaxDefinitionBytes = 2000;
+constexpr int MaxSourceLineLength = 128;
+
+// The layout checks (where a glyph leaves the pen for the next letter)
+// need this many glyphs that draw and advance, to know the font's usual
+// advance; a smaller font is taken for a collection of symbols.
+constexpr int MinLayoutGlyphs = 10;
+// An advance below the usual one divided by this, or above it times this,
+// is far from the usual one. The narrowest letters of proportional fonts
+// ("i", ".") and the half-width ones of CJK fonts stay within.
+constexpr double AdvanceFactor = 4.0;
+
+// "error" or "warning".
+const char *SeverityName(TSeverity ASeverity);
+
 // The static findings for one definition, walked with the operand widths of
 // the font core: code 7 takes 2 operand bytes in a Unicode font and 1
 // otherwise; 3 and 4 take 1; 8 and 10 take 2; 11 takes 5; 12 takes 3; 9 takes
@@ -44,6 +62,63 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition);
 std::vector<TFinding> NameFindings(const TShxFont &AFont);
 
 // Every finding for the font, glyph by glyph in list order, then those of
-// the whole font, then NameFindings. Runs each glyph once (no canvas, scale 1, from (0, 0)) in
-// list order on the shared position stack, which it clears first.
+// the whole font, then NameFindings. Runs each glyph once (no canvas, scale
+// 1, from (0, 0)) in list order on the shared position stack, which it
+// clears first.
+//
+// Besides what CheckDefinition finds, per glyph: a run that fails; a number
+// out of order or repeated; a definition longer than MaxDefinitionBytes;
+// for a text font (one with a header record), where the glyph leaves the
+// pen (see LayoutFindings). Per font: the header values out of range, a
+// missing line feed, duplicate names in a shapes file, and the sub-shape
+// calls across the font (see CallFindings).
 std::vector<TFinding> CheckFont(TShxFont &AFont);
+
+// Where one glyph's run (no canvas, scale 1, from (0, 0)) left the pen.
+struct TGlyphEnd {
+  bool Ran = false;       // the run completed
+  bool Ink = false;       // it drew something
+  bool EndsDrawn = false; // its last move was drawn, up to the end point
+  double X = 0.0;         // the end point, where the next letter starts
+  double Y = 0.0;
+};
+
+// Where the glyphs of a text font leave the pen for the next letter, from
+// AEnds (one per glyph, in list order); all warnings, as the checker cannot
+// know what a glyph means to do:
+// - "no-advance": it draws and ends at or left of its start, so the next
+//   letter is drawn over it (a combining mark of a Unicode font sits on
+//   the letter before it by design and is left out);
+// - "advance": it advances less than the usual advance / AdvanceFactor or
+//   more than the usual advance * AdvanceFactor;
+// - "off-baseline": it ends above or below its start;
+// - "ends-drawn": it draws and its last stroke runs up to the end point,
+//   so the next letter touches it.
+// The usual advance is the median of the drawing glyphs' advances. The
+// line feed 10 (it moves down a line by design) is left out. Only fonts
+// with a header record are checked, and only with MinLayoutGlyphs glyphs to
+// take the usual advance from.
+std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TGlyphEnd> &AEnds);
+
+// The code 7 calls across the font, resolved as drawing resolves them (the
+// lookup by number), calls skipped by code 14 included (a vertical text
+// runs them):
+// - "cycle" (error): a call that leads back to its own glyph, so that a
+//   drawing of it never ends; reported at the call that closes the loop.
+// - "unreachable" (warning): a glyph that no text can show, neither itself
+//   nor through a glyph that calls it. What a text can show depends on the
+//   kind: a Unicode font, every number but the surrogates D800..DFFF (no
+//   character); a shapes file with a header record (a single-byte font),
+//   1..999 (bytes, and %%nnn past them); a big font, the single bytes that
+//   are not escape bytes and the two-byte codes that begin with one; a
+//   shapes file without a header record, every shape (they are inserted by
+//   name).
+std::vector<TFinding> CallFindings(const TShxFont &AFont);
+
+// The findings for an SHP source: every compile error ("compile", an
+// error, at its line and column); for a source that compiles, CheckFont's
+// findings for the compiled font, each placed at the source line and column
+// of its byte (the glyph's header line for a finding about the whole glyph,
+// the header record's for one about the font); and each line longer than
+// MaxSourceLineLength ("long-line", an error: CAD programs refuse it).
+std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName);

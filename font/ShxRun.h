@@ -10,9 +10,6 @@
 #include "ShxFont.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 class TShxRun {
 public:
@@ -121,23 +118,6 @@ private:
     F.PenDown = false;
     PlotPoint(F);
     F.PenDown = PenDown;
-  }
-
-  // Rounds to the nearest integer, halves to even, and keeps the result in
-  // the range of a device coordinate.
-  static int RoundCoordinate(double AValue)
-  {
-    if (AValue > 2147483647.0)
-      return 2147483647;
-    if (AValue < -2147483648.0)
-      return -2147483647 - 1;
-#if defined(__SSE2__)
-    // The conversion rounds as the current mode says: to nearest, halves
-    // to even, as nearbyint does, without a call into the library.
-    return _mm_cvtsd_si32(_mm_set_sd(AValue));
-#else
-    return int(std::nearbyint(AValue));
-#endif
   }
 
   // Arc geometry of codes 10 to 13, drawn as chords through PlotPoint.

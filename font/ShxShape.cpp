@@ -68,8 +68,8 @@ void TShxRun::Flush()
   if (FCanvas) {
     for (int I = 0; I < Count; ++I) {
       const TShxPathPoint &P = FBuffer[I];
-      const int X = RoundCoordinate(P.X);
-      const int Y = RoundCoordinate(P.Y);
+      const int X = RoundToPixel(P.X);
+      const int Y = RoundToPixel(P.Y);
       if (P.PenDown) {
         FCanvas->LineTo(X, Y);
         FCanvas->SetPixel(X, Y, FPenColor);

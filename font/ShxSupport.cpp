@@ -204,3 +204,21 @@ std::unique_ptr<TCanvas> CreateScratchCanvas(int AWidth, int AHeight)
     return ScratchFactory()(AWidth, AHeight);
   return std::make_unique<TNullCanvas>(96);
 }
+
+void DrawExtentsRect(TCanvas &ACanvas, const TMapInfo &AMapInfo, double AXmin, double AXmax,
+                     double AYmin, double AYmax, TColor AColor, int AWidth)
+{
+  ApplyMapInfo(ACanvas, AMapInfo);
+  ACanvas.SetPenWidth(AWidth);
+  ACanvas.SetPenColor(AColor);
+  ACanvas.SetPenStyle(TPenStyle::psDot);
+  const int X0 = RoundToPixel(AXmin), X1 = RoundToPixel(AXmax);
+  const int Y0 = RoundToPixel(AYmin), Y1 = RoundToPixel(AYmax);
+  ACanvas.MoveTo(X0, Y0);
+  ACanvas.LineTo(X0, Y1);
+  ACanvas.LineTo(X1, Y1);
+  ACanvas.LineTo(X1, Y0);
+  ACanvas.LineTo(X0, Y0);
+  ACanvas.SetPenStyle(TPenStyle::psSolid);
+  ACanvas.SetPenColor(clBlack);
+}

@@ -7,6 +7,8 @@
 // and glyphs (numbers, names, definition bytes). A source without a header
 // record gets one from the export, with the reset values; only its glyphs
 // are compared then. A font of the header record alone exports nothing.
+// Going on past errors must find the same font, or the same error among
+// its others, and map every byte of a compiled definition to its item.
 #include "ShxFuzzSupport.h"
 
 #include "ShxCodePage.h"
@@ -20,12 +22,24 @@ namespace {
 
 std::vector<Byte> CompileOrEmpty(std::string_view ASource)
 {
+  std::string Error;
+  std::vector<Byte> Bytes;
   try {
-    return CompileShp(ASource, "fuzz.shp");
+    Bytes = CompileShp(ASource, "fuzz.shp");
   } catch (const EShxError &E) {
     Require(std::string_view(E.what()).rfind("fuzz.shp", 0) == 0, "a compile error names the source", E.what());
-    return {};
+    Error = E.what();
   }
+  const TShpCompilation Reported = CompileShpReporting(ASource, "fuzz.shp");
+  Require(Reported.Bytes == Bytes, "going on past errors compiles to the same bytes");
+  bool Found = false;
+  for (const TShpDiagnostic &D : Reported.Errors)
+    Found = Found || D.Text == Error;
+  Require(Error.empty() ? Reported.Errors.empty() : Found, "going on past errors finds the first error", Error);
+  if (Error.empty())
+    for (const TShpSourceShape &S : Reported.Shapes)
+      Require(!S.Failed && S.FirstLine > 0 && S.LastLine >= S.FirstLine, "a good source maps every record");
+  return Bytes;
 }
 
 void Load(TShxFont &AFont, const std::vector<Byte> &ABytes, const char *AWhat)

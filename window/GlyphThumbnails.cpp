@@ -15,10 +15,10 @@
 namespace {
 
 // Round to nearest, halves to even, kept well inside int so that odd
-// extents cannot overflow the conversion.
-int RoundToPixel(double AValue)
+// extents cannot overflow the sums the mapping makes of it.
+int RoundInside(double AValue)
 {
-  return int(std::nearbyint(std::clamp(AValue, -1e6, 1e6)));
+  return RoundToPixel(std::clamp(AValue, -1e6, 1e6));
 }
 
 
@@ -152,8 +152,8 @@ TThumbnailMapping MapThumbnails(const TThumbnailBox &ABox, int ASize, int AMargi
   Mapping.OY = Mapping.Size - AMargin / 2;
   // Without shapes the union is empty (infinite size): keep that origin.
   if (ABox.MinX <= ABox.MaxX && ABox.MinY <= ABox.MaxY) {
-    Mapping.OX = RoundToPixel(std::fabs(ABox.MinX * Mapping.K)) + AMargin / 2;
-    Mapping.OY = Mapping.Size - RoundToPixel(std::fabs(ABox.MinY * Mapping.K)) - AMargin / 2;
+    Mapping.OX = RoundInside(std::fabs(ABox.MinX * Mapping.K)) + AMargin / 2;
+    Mapping.OY = Mapping.Size - RoundInside(std::fabs(ABox.MinY * Mapping.K)) - AMargin / 2;
   }
   return Mapping;
 }

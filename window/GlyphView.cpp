@@ -23,11 +23,6 @@ bool DrawableExtents(double AXmin, double AXmax, double AYmin, double AYmax)
          std::fabs(AYmin) < Limit && std::fabs(AYmax) < Limit;
 }
 
-int RoundToPixel(double AValue)
-{
-  return int(std::nearbyint(AValue));
-}
-
 } // namespace
 
 TGlyphView::TGlyphView(QWidget *AParent) : QWidget(AParent)
@@ -163,19 +158,7 @@ QImage TGlyphView::Render()
     if (FFont)
       FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
     if (FStyle.ShowBounds && Drew && DrawableExtents(Xmin, Xmax, Ymin, Ymax)) {
-      ApplyMapInfo(Canvas, Map);
-      Canvas.SetPenWidth(Thin);
-      Canvas.SetPenColor(FStyle.BoundsColor);
-      Canvas.SetPenStyle(TPenStyle::psDot);
-      const int X0 = RoundToPixel(Xmin), X1 = RoundToPixel(Xmax);
-      const int Y0 = RoundToPixel(Ymin), Y1 = RoundToPixel(Ymax);
-      Canvas.MoveTo(X0, Y0);
-      Canvas.LineTo(X0, Y1);
-      Canvas.LineTo(X1, Y1);
-      Canvas.LineTo(X1, Y0);
-      Canvas.LineTo(X0, Y0);
-      Canvas.SetPenStyle(TPenStyle::psSolid);
-      Canvas.SetPenColor(clBlack);
+      DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, FStyle.BoundsColor, Thin);
     }
     Canvas.SetViewportOrg(0, 0);
     Canvas.SetMapMode(OldMode);
