@@ -109,6 +109,7 @@ private slots:
   void SourceLinesWithAnyLineEndsAndCodePage_data();
   void SourceLinesWithAnyLineEndsAndCodePage();
   void FindingsMarkThumbnailsAndStatusBar();
+  void RealFontAsSource();
 
 private:
   template <typename T> T *Find(const char *AName)
@@ -484,6 +485,29 @@ void TfrmMainSourcesTest::FindingsMarkThumbnailsAndStatusBar()
   QCOMPARE(All.size(), OfB);
   QVERIFY(Label->text().contains(All.first()));
   QVERIFY2(Label->toolTip().contains(QStringLiteral("99")), qPrintable(Label->toolTip()));
+}
+
+void TfrmMainSourcesTest::RealFontAsSource()
+{
+  // kst32b written out as its source (CR LF lines, names in the code page)
+  // opens as the font itself, each glyph with its own lines.
+  TShxFont Font;
+  Font.LoadFromFile(QDir(QStringLiteral(GLYPHWELL_FONTS_DIR)).filePath(QStringLiteral("kst32b.shx")).toStdString());
+  WriteFile(Path(QStringLiteral("kst32b.shp")), QByteArray::fromStdString(Font.GetShpText()));
+  Open(QStringLiteral("kst32b.shp"));
+  QVERIFY(FErrors.isEmpty());
+  QCOMPARE(Rows(), Font.Count());
+  const int Row = Font.GetShapeIndex(0x416);
+  QVERIFY(Row >= 0);
+  auto *List = Find<QListView>("lvGlyphs");
+  List->setCurrentIndex(List->model()->index(Row, 0));
+  Settle();
+  const QString Lines = Find<QPlainTextEdit>("memGlyphDef")->toPlainText();
+  QVERIFY2(Lines.startsWith(QStringLiteral("*00416,")) || Lines.startsWith(QStringLiteral("*1046,")),
+           qPrintable(Lines.left(40)));
+  QVERIFY(!Lines.contains(u'\r'));
+  QVERIFY(Find<QLabel>("sbSource")->text().startsWith(QStringLiteral("строка ")));
+  QTRY_VERIFY_WITH_TIMEOUT(FForm->Checked(), ReloadTimeoutMs);
 }
 
 int main(int argc, char *argv[])
