@@ -194,8 +194,8 @@
         <translation>Open font file...</translation>
     </message>
     <message>
-        <source>Открыть файл шрифта (*.shx)...</source>
-        <translation>Open a font file (*.shx)...</translation>
+        <source>Открыть файл шрифта (*.shx, *.shp)...</source>
+        <translation>Open a font file (*.shx, *.shp)...</translation>
     </message>
     <message>
         <source>Вписать</source>
@@ -254,8 +254,8 @@
         <translation>Open font file</translation>
     </message>
     <message>
-        <source>Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)</source>
-        <translation>AutoCAD fonts (*.shx *.SHX);;All files (*)</translation>
+        <source>Шрифты и исходники AutoCAD (*.shx *.SHX *.shp *.SHP);;Все файлы (*)</source>
+        <translation>AutoCAD fonts and sources (*.shx *.SHX *.shp *.SHP);;All files (*)</translation>
     </message>
     <message>
         <source>Недавних папок нет</source>
@@ -300,6 +300,51 @@ Help file: %1</translation>
     <message>
         <source> · спецкоды:</source>
         <translation> · special codes:</translation>
+    </message>
+    <message>
+        <source>%1 ошибка</source>
+        <translation>%1 error</translation>
+    </message>
+    <message>
+        <source>%1 ошибка</source>
+        <comment>21, 31, 41...</comment>
+        <translation>%1 errors</translation>
+    </message>
+    <message>
+        <source>%1 ошибки</source>
+        <translation>%1 errors</translation>
+    </message>
+    <message>
+        <source>%1 ошибок</source>
+        <translation>%1 errors</translation>
+    </message>
+    <message>
+        <source>Копировать файл:строку</source>
+        <translation>Copy file:line</translation>
+    </message>
+    <message>
+        <source>Копировать «файл:строка» символа для редактора (Ctrl+L)</source>
+        <translation>Copy the glyph’s “file:line” for the editor (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>Исходный текст SHP: компилируется при открытии</source>
+        <translation>SHP source: compiled when opened</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source> (ещё %1)</source>
+        <translation> (%1 more)</translation>
+    </message>
+    <message>
+        <source>Замечаний проверки: %1</source>
+        <translation>Checker findings: %1</translation>
     </message>
 </context>
 </TS>

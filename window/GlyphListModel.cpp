@@ -4,6 +4,7 @@
 #include "GlyphInfo.h"
 #include "ShxLabels.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -31,7 +32,24 @@ void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox
     FNumbers[I] = AFont->Shapes(int(I)).Number();
   FPictures.resize(FNumbers.size());
   FFailed.assign(FNumbers.size(), false);
+  FMarks.clear();
+  FMarkTexts.clear();
   endResetModel();
+}
+
+void TGlyphListModel::SetMarks(std::vector<TGlyphMark> AMarks, std::vector<QString> ATexts)
+{
+  FMarks = std::move(AMarks);
+  FMarkTexts = std::move(ATexts);
+  if (!FNumbers.empty())
+    emit dataChanged(index(0), index(int(FNumbers.size()) - 1),
+                     {Qt::DecorationRole, Qt::ToolTipRole, MarkRole});
+}
+
+TGlyphMark TGlyphListModel::Mark(int ARow) const
+{
+  return ARow >= 0 && std::size_t(ARow) < FMarks.size() ? FMarks[std::size_t(ARow)]
+                                                        : TGlyphMark::None;
 }
 
 void TGlyphListModel::Clear()
@@ -153,20 +171,38 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
   switch (ARole) {
   case Qt::DisplayRole:
     return GlyphCaption(FNumbers[std::size_t(Row)], FHexCaptions);
-  case Qt::DecorationRole:
+  case Qt::DecorationRole: {
     if (FPictures[std::size_t(Row)].isNull())
       DrawRows(Row, Row + DrawAhead);
-    return QPixmap::fromImage(FPictures[std::size_t(Row)]);
+    QPixmap Picture = QPixmap::fromImage(FPictures[std::size_t(Row)]);
+    const TGlyphMark RowMark = Mark(Row);
+    if (RowMark != TGlyphMark::None && !Picture.isNull()) {
+      // A dot in the top right corner, over the frame: red for an error,
+      // orange for a warning. Painted on the copy, so the cached picture
+      // stays the glyph's own.
+      QPainter Painter(&Picture);
+      Painter.setRenderHint(QPainter::Antialiasing);
+      Painter.setPen(QPen(Qt::white, 1));
+      Painter.setBrush(RowMark == TGlyphMark::Error ? QColor(220, 30, 30) : QColor(240, 150, 0));
+      const qreal Diameter = std::max<qreal>(6, FSize / 6.0);
+      Painter.drawEllipse(QRectF(FSize - Diameter - 1, 1, Diameter, Diameter));
+    }
+    return Picture;
+  }
   case Qt::ToolTipRole: {
     if (!FFont || Row >= FFont->Count())
       return QVariant();
     QString Tip = GlyphToolTip(*FFont, Row);
     if (FFailed[std::size_t(Row)])
       Tip += QStringLiteral("\nСимвол не отрисовывается: ошибка в его описании.");
+    if (std::size_t(Row) < FMarkTexts.size() && !FMarkTexts[std::size_t(Row)].isEmpty())
+      Tip += u'\n' + FMarkTexts[std::size_t(Row)];
     return Tip;
   }
   case Qt::UserRole:
     return int(FNumbers[std::size_t(Row)]);
+  case MarkRole:
+    return int(Mark(Row));
   default:
     return QVariant();
   }

@@ -26,10 +26,16 @@
 // a big font's character codes the hexadecimal alone ("0x8140", "0x41").
 QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly = false);
 
+// What the font checker says of a glyph, for its thumbnail's marker.
+enum class TGlyphMark { None, Warning, Error };
+
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
 
 public:
+  // The mark of a row as an int (TGlyphMark), for views and tests.
+  static constexpr int MarkRole = Qt::UserRole + 1;
+
   // Rows drawn together with a row the list asks for.
   static constexpr int DrawAhead = 32;
   // Bytes of pictures kept before the oldest are dropped.
@@ -60,6 +66,12 @@ public:
   int DrawnCount() const { return int(FOrder.size()); }
   // The row of shape number ANumber, or -1.
   int RowOfNumber(Word ANumber) const;
+  // The checker's marks, one per row, and the text each row's tool tip
+  // gets for them; rows beyond the vectors are unmarked. SetFont clears
+  // them.
+  void SetMarks(std::vector<TGlyphMark> AMarks, std::vector<QString> ATexts);
+  TGlyphMark Mark(int ARow) const;
+
   // Captions in hexadecimal alone, for the codes of a big font (SetFont
   // sets it from the font's kind).
   void SetHexCaptions(bool AValue) { FHexCaptions = AValue; }
@@ -86,4 +98,6 @@ private:
   mutable qint64 FPictureBytes = 0;
   mutable std::unique_ptr<TThumbnailPainter> FPainter;
   bool FHexCaptions = false;
+  std::vector<TGlyphMark> FMarks;
+  std::vector<QString> FMarkTexts;
 };

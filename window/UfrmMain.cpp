@@ -9,6 +9,7 @@
 #include "GlyphwellTranslation.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
+#include "ShxCodePage.h"
 #include "ShxCadText.h"
 #include "UfrmAbout.h"
 #include "zebPropView.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,12 +36,15 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -166,7 +171,7 @@ void LayOutNow(QWidget *AWidget)
       LayOutNow(Child);
 }
 
-// The folder or *.shx file among dropped or given URLs, or an empty text.
+// The folder or *.shx or *.shp file among dropped or given URLs, or an empty text.
 QString DroppedPath(const QMimeData *AData)
 {
   if (!AData || !AData->hasUrls())
@@ -175,8 +180,9 @@ QString DroppedPath(const QMimeData *AData)
     if (!Url.isLocalFile())
       continue;
     const QFileInfo Info(Url.toLocalFile());
-    if (Info.isDir() || (Info.isFile() && Info.suffix().compare(QStringLiteral("shx"),
-                                                                 Qt::CaseInsensitive) == 0))
+    if (Info.isDir() ||
+        (Info.isFile() && (Info.suffix().compare(QStringLiteral("shx"), Qt::CaseInsensitive) == 0 ||
+                           IsShpSourceName(Info.fileName()))))
       return Info.absoluteFilePath();
   }
   return QString();
@@ -190,7 +196,47 @@ QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
   return Layout;
 }
 
+// A source's text as lines, as the compiler counts them (LF, CR LF or a
+// lone CR ends a line): UTF-8 when it reads as such, else the names' code
+// page.
+QStringList SourceLines(const QByteArray &ABytes)
+{
+  QStringDecoder Utf8(QStringDecoder::Utf8);
+  QString Text = Utf8(ABytes);
+  if (Utf8.hasError())
+    Text = QString::fromStdString(AnsiToUtf8(std::string_view(ABytes.constData(), std::size_t(ABytes.size()))));
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text.remove(0, 1);
+  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text.replace(u'\r', u'\n');
+  return Text.split(u'\n');
+}
+
+// Watches for a save of the open file: an editor may write it in place or
+// write another file and rename it over; the watch is set again after
+// each change, and changes that come in a burst make one reload.
+constexpr int ReloadDelayMs = 150;
+
 } // namespace
+
+QString ErrorCountText(int ACount)
+{
+  // Russian: 1, 21, 31 ... ошибка; 2-4, 22-24 ... ошибки; the rest ошибок.
+  const int Tens = ACount % 100, Ones = ACount % 10;
+  if (ACount == 1)
+    return TfrmMain::tr("%1 ошибка").arg(ACount);
+  // The same Russian word, a plural in other languages.
+  if (Ones == 1 && Tens != 11)
+    return TfrmMain::tr("%1 ошибка", "21, 31, 41...").arg(ACount);
+  if (Ones >= 2 && Ones <= 4 && (Tens < 12 || Tens > 14))
+    return TfrmMain::tr("%1 ошибки").arg(ACount);
+  return TfrmMain::tr("%1 ошибок").arg(ACount);
+}
+
+bool IsShpSourceName(const QString &AFileName)
+{
+  return AFileName.endsWith(QStringLiteral(".shp"), Qt::CaseInsensitive);
+}
 
 TColor DarkenColor(TColor AColor, Byte APercent)
 {
@@ -203,7 +249,7 @@ TColor DarkenColor(TColor AColor, Byte APercent)
 void ListFontFiles(const QString &ADir, QStringList &AStrings)
 {
   // Without QDir::CaseSensitive the pattern matches any letter case.
-  const QDir Dir(ADir, QStringLiteral("*.shx"), QDir::Unsorted,
+  const QDir Dir(ADir, QStringLiteral("*.shx;*.shp"), QDir::Unsorted,
                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   AStrings = Dir.entryList();
 }
@@ -266,7 +312,7 @@ void TfrmMain::CreateActions()
                 ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
   acFileOpenFont =
       NewAction("acFileOpenFont", tr("Открыть файл шрифта..."),
-                tr("Открыть файл шрифта (*.shx)..."),
+                tr("Открыть файл шрифта (*.shx, *.shp)..."),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                 ThemeIcon(QStringLiteral("font-x-generic"), QStyle::SP_FileIcon));
   acFileExportAsShp =
@@ -296,6 +342,11 @@ void TfrmMain::CreateActions()
                                  tr("Копировать"), this);
   acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
   acCopyDefinition->setToolTip(tr("Копировать описание символа"));
+  acCopySourceLine = NewAction("acCopySourceLine", tr("Копировать файл:строку"),
+                               tr("Копировать «файл:строка» символа для редактора (Ctrl+L)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L),
+                               ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon));
+  acCopySourceLine->setEnabled(false);
   acHelpContents = NewAction("acHelpContents", tr("&Содержание..."),
                              tr("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
   acHelpAbout = NewAction(
@@ -494,6 +545,20 @@ void TfrmMain::CreateComponents()
   sBar = new QLabel(this);
   sBar->setObjectName(QStringLiteral("sBar"));
   statusBar()->addWidget(sBar, 1);
+  // On the right: the checker's findings for the glyph, then the source's
+  // line of the glyph or the count of the source's errors.
+  sbFindings = new QLabel(this);
+  sbFindings->setObjectName(QStringLiteral("sbFindings"));
+  statusBar()->addPermanentWidget(sbFindings);
+  sbSource = new QLabel(this);
+  sbSource->setObjectName(QStringLiteral("sbSource"));
+  statusBar()->addPermanentWidget(sbSource);
+
+  FWatcher = new QFileSystemWatcher(this);
+  FReloadTimer = new QTimer(this);
+  FReloadTimer->setObjectName(QStringLiteral("tmReload"));
+  FReloadTimer->setSingleShot(true);
+  FReloadTimer->setInterval(ReloadDelayMs);
 }
 
 void TfrmMain::ConnectHandlers()
@@ -519,6 +584,11 @@ void TfrmMain::ConnectHandlers()
       Queued);
   connect(memGlyphDef, &QWidget::customContextMenuRequested, this,
           &TfrmMain::memGlyphDefContextMenu);
+  connect(acCopySourceLine, &QAction::triggered, this, &TfrmMain::acCopySourceLineExecute, Queued);
+  connect(FWatcher, &QFileSystemWatcher::fileChanged, this, &TfrmMain::WatcherFileChanged);
+  connect(FWatcher, &QFileSystemWatcher::directoryChanged, this,
+          &TfrmMain::WatcherDirectoryChanged);
+  connect(FReloadTimer, &QTimer::timeout, this, &TfrmMain::ReloadTimerTimeout);
   connect(edGlyphFind, &QLineEdit::returnPressed, this, &TfrmMain::edGlyphFindReturnPressed,
           Queued);
   connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange,
@@ -687,7 +757,7 @@ void TfrmMain::acFileOpenFontExecute()
     Start.clear();
   const QString File =
       Dialogs().GetOpenFileName(this, tr("Открыть файл шрифта"), Start,
-                                tr("Шрифты AutoCAD (*.shx *.SHX);;Все файлы (*)"));
+                                tr("Шрифты и исходники AutoCAD (*.shx *.SHX *.shp *.SHP);;Все файлы (*)"));
   if (!File.isEmpty())
     OpenPath(File);
 }
@@ -734,6 +804,15 @@ void TfrmMain::FillFontList()
   const QSignalBlocker Blocker(cbFontNames);
   cbFontNames->clear();
   cbFontNames->addItems(Names);
+  // Sources carry a text file's icon and say what opening them does.
+  const QIcon SourceIcon = ThemeIcon(QStringLiteral("text-x-generic"), QStyle::SP_FileIcon);
+  for (int I = 0; I < Names.size(); ++I)
+    if (IsShpSourceName(Names[I])) {
+      cbFontNames->setItemData(I, true, FontSourceRole);
+      cbFontNames->setItemIcon(I, SourceIcon);
+      cbFontNames->setItemData(I, tr("Исходный текст SHP: компилируется при открытии"),
+                               Qt::ToolTipRole);
+    }
   if (Names.isEmpty())
     return;
   // The name as remembered, or else one that differs only in letter case.
@@ -755,31 +834,86 @@ void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool 
   pvFontInfo->Props().Add(std::make_unique<TProp>(AName, AValue, AIsCaption));
 }
 
-void TfrmMain::LoadSelectedFont()
+void TfrmMain::LoadSelectedFont(bool AReload)
 {
-  pvFontInfo->Props().Clear();
   const QString Path = FFontsDirPath + FFontFileName;
+  if (!AReload)
+    pvFontInfo->Props().Clear();
   if (FFontFileName.isEmpty())
     return;
+  WatchFile(Path);
+  const bool Source = IsShpSourceName(FFontFileName);
+  TShpCompilation Compiled;
+  QStringList Lines;
+  if (Source) {
+    if (!CompileSource(Path, Compiled, Lines))
+      return;
+  } else if (AReload) {
+    // A file caught half written must not cost what is on show: read it
+    // aside first.
+    try {
+      TShxFont Probe;
+      Probe.LoadFromFile(ToUtf8Path(Path));
+    } catch (const EShxError &E) {
+      statusBar()->showMessage(LocalFontMessage(E.what()), 8000);
+      return;
+    }
+  }
+  // A reload keeps the glyph the user looks at, and where the list is.
+  const bool Keep = AReload && FLoadedPath == Path;
+  const int KeepRow = Keep ? SelectedGlyph() : -1;
+  const int KeepNumber = KeepRow >= 0 ? ilGlyphs->index(KeepRow).data(Qt::UserRole).toInt() : -1;
+  const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
+  pvFontInfo->Props().Clear();
   TShxFont &Font = CurrentFont();
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
   try {
-    Font.LoadFromFile(ToUtf8Path(Path));
+    if (Source)
+      Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ToUtf8Path(Path));
+    else
+      Font.LoadFromFile(ToUtf8Path(Path));
   } catch (const EShxError &) {
     RestoreLoadedFont();
     throw;
   }
   FLoadedPath = Path;
+  FSourceErrors.clear();
+  FSource = std::move(Compiled);
+  FSourceLines = std::move(Lines);
+  FFindings.clear();
+  FGlyphFindings.clear();
+  FChecked = false;
+  ++FLoadCount;
 #ifdef __GLIBC__
   // The previous font and its pictures are freed now; hand the pages back,
   // so that opening font after font does not keep growing the process.
   malloc_trim(0);
 #endif
   pnlBigFontText->Refill(FFontsDirPath, Font);
+  // The check runs the whole font: after the window has shown it. A font
+  // whose thumbnails cannot be measured is checked too; its findings say
+  // which glyphs fail.
+  const unsigned Load = FLoadCount;
+  QTimer::singleShot(0, this, [this, Load] {
+    if (Load == FLoadCount)
+      CheckLoadedFont();
+  });
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FillGlyphList();
+  if (Keep) {
+    // Selected quietly: the view is drawn once, below.
+    const int Row = KeepNumber >= 0 ? ilGlyphs->RowOfNumber(Word(KeepNumber)) : -1;
+    if (Row >= 0) {
+      const QSignalBlocker Blocker(lvGlyphs->selectionModel());
+      lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
+    }
+    lvGlyphs->setLayoutMode(QListView::SinglePass);
+    lvGlyphs->doItemsLayout();
+    lvGlyphs->setLayoutMode(QListView::Batched);
+    lvGlyphs->verticalScrollBar()->setValue(KeepScroll);
+  }
 
   TProps &Props = pvFontInfo->Props();
   Props.BeginUpdate();
@@ -819,7 +953,10 @@ void TfrmMain::RestoreLoadedFont()
   bool Same = false;
   if (!FLoadedPath.isEmpty()) {
     try {
-      Font.LoadFromFile(ToUtf8Path(FLoadedPath));
+      if (IsShpSourceName(FLoadedPath))
+        Font.LoadFromBytes(FSource.Bytes.data(), FSource.Bytes.size(), ToUtf8Path(FLoadedPath));
+      else
+        Font.LoadFromFile(ToUtf8Path(FLoadedPath));
       Same = Font.Count() == ilGlyphs->rowCount();
     } catch (const EShxError &) {
     }
@@ -830,6 +967,8 @@ void TfrmMain::RestoreLoadedFont()
   }
   // The shown font is gone or changed: show nothing of it.
   FLoadedPath.clear();
+  FFindings.clear();
+  FGlyphFindings.clear();
   ilGlyphs->Clear();
   ClearGlyphDetails();
   imGlyph->ShowNothing();
@@ -840,6 +979,240 @@ void TfrmMain::ClearGlyphDetails()
   memGlyphDef->clear();
   sBar->clear();
   sbGlyphInfo->clear();
+  sbFindings->clear();
+  sbFindings->setToolTip(QString());
+  sbSource->clear();
+  acCopySourceLine->setEnabled(false);
+}
+
+bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled,
+                             QStringList &ALines)
+{
+  QFile File(APath);
+  if (!File.open(QIODevice::ReadOnly))
+    throw EShxError(Format(ShxCompilerMessages::FileRead, ToUtf8Path(APath).c_str(),
+                           File.errorString().toStdString().c_str()));
+  // One byte past the limit is enough for the compiler to refuse it.
+  const QByteArray Text = File.read(qint64(MaxShpSourceSize) + 1);
+  ACompiled = CompileShpReporting(std::string_view(Text.constData(), std::size_t(Text.size())),
+                                  ToUtf8Path(QDir::toNativeSeparators(APath)));
+  if (!ACompiled.Errors.empty()) {
+    ShowSourceErrors(APath, ACompiled.Errors);
+    return false;
+  }
+  ALines = SourceLines(Text);
+  return true;
+}
+
+void TfrmMain::ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors)
+{
+  FSourceErrors.clear();
+  for (const TShpDiagnostic &Error : AErrors)
+    FSourceErrors << QString::fromStdString(Error.Text);
+  if (FLoadedPath != APath) {
+    // Nothing good of this source yet: nothing of another font stays on
+    // show under its name.
+    FLoadedPath.clear();
+    FFindings.clear();
+    FGlyphFindings.clear();
+    ilGlyphs->Clear();
+    imGlyph->ShowNothing();
+    imGlyph->Redraw();
+    ClearGlyphDetails();
+    pvFontInfo->Props().Clear();
+  }
+  if (pvFontInfo->Props().Count() == 0) {
+    AddFontInfoRow(tr("Файл"), QString(), true);
+    AddFontInfoRow(tr("Имя файла"), QFileInfo(APath).fileName(), false);
+    AddFontInfoRow(tr("Ошибки"), QString::number(AErrors.size()), false);
+  }
+  // The last good state stays; the pane lists the errors above the
+  // selected glyph's lines.
+  const int Row = SelectedGlyph();
+  QString Text = FSourceErrors.join(u'\n');
+  if (Row >= 0 && !FLoadedPath.isEmpty())
+    Text += QStringLiteral("\n\n") + SourceDefinition(Row);
+  memGlyphDef->setPlainText(Text);
+  sbSource->setText(ErrorCountText(int(AErrors.size())));
+  sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
+}
+
+void TfrmMain::WatchFile(const QString &APath)
+{
+  const QString Dir = QFileInfo(APath).absolutePath();
+  if (APath != FWatchedPath) {
+    if (!FWatcher->files().isEmpty())
+      FWatcher->removePaths(FWatcher->files());
+    if (!FWatcher->directories().isEmpty())
+      FWatcher->removePaths(FWatcher->directories());
+    FWatchedPath = APath;
+    FWatcher->addPath(Dir);
+  }
+  // Set again every time: a file replaced by a rename is a new file, and
+  // the watch of the old one is gone or sees nothing more.
+  if (FWatcher->files().contains(APath))
+    FWatcher->removePath(APath);
+  if (QFileInfo::exists(APath))
+    FWatcher->addPath(APath);
+}
+
+void TfrmMain::WatcherFileChanged()
+{
+  FReloadTimer->start();
+}
+
+void TfrmMain::WatcherDirectoryChanged()
+{
+  // A save by rename: the file is back under its name, and its watch was
+  // lost with the old file.
+  if (!FWatchedPath.isEmpty() && !FWatcher->files().contains(FWatchedPath) &&
+      QFileInfo::exists(FWatchedPath))
+    FReloadTimer->start();
+}
+
+void TfrmMain::ReloadTimerTimeout()
+{
+  if (FWatchedPath.isEmpty() || FWatchedPath != FFontsDirPath + FFontFileName)
+    return;
+  // Gone (removed, or between the steps of a rename): the folder's watch
+  // says when it is back.
+  if (!QFileInfo::exists(FWatchedPath)) {
+    FWatcher->removePath(FWatchedPath);
+    return;
+  }
+  try {
+    LoadSelectedFont(true);
+  } catch (const EShxError &E) {
+    // A live reload asks nothing of the user: the status bar says it.
+    statusBar()->showMessage(LocalFontMessage(E.what()), 8000);
+  }
+}
+
+void TfrmMain::CheckLoadedFont()
+{
+  TShxFont &Font = CurrentFont();
+  if (FLoadedPath.isEmpty() || Font.Count() != ilGlyphs->rowCount())
+    return;
+  try {
+    FFindings = CheckFont(Font);
+  } catch (const EShxError &) {
+    FFindings.clear();
+  }
+  // The check ran every glyph on the shared position stack; the view's
+  // drawings start from an empty one, as they did after the load.
+  PositionStack().Clear();
+  FChecked = true;
+  const bool Source = IsShpSourceName(FLoadedPath);
+  FGlyphFindings.assign(std::size_t(Font.Count()), {});
+  std::vector<TGlyphMark> Marks(std::size_t(Font.Count()), TGlyphMark::None);
+  std::vector<QString> Texts(std::size_t(Font.Count()));
+  for (std::size_t I = 0; I < FFindings.size(); ++I) {
+    TFinding &Finding = FFindings[I];
+    if (Finding.Position < 0 || Finding.Position >= Font.Count())
+      continue;
+    // In a source, the item of the byte the finding points at, or else
+    // the glyph's header line.
+    if (Source && Finding.Line == 0)
+      if (const TShpSourceShape *Shape = FSource.Find(Finding.Number)) {
+        const auto Byte = std::size_t(Finding.BytePosition);
+        if (Finding.BytePosition >= 0 && Byte < Shape->BytePositions.size()) {
+          Finding.Line = Shape->BytePositions[Byte].Line;
+          Finding.Column = Shape->BytePositions[Byte].Column;
+        } else {
+          Finding.Line = Shape->FirstLine;
+        }
+      }
+    const auto Row = std::size_t(Finding.Position);
+    FGlyphFindings[Row].push_back(int(I));
+    const TGlyphMark Mark =
+        Finding.Severity == TSeverity::Error ? TGlyphMark::Error : TGlyphMark::Warning;
+    Marks[Row] = std::max(Marks[Row], Mark);
+    if (!Texts[Row].isEmpty())
+      Texts[Row] += u'\n';
+    Texts[Row] += QString::fromStdString(Finding.Message);
+  }
+  ilGlyphs->SetMarks(std::move(Marks), std::move(Texts));
+  const int Row = SelectedGlyph();
+  if (Row >= 0 && FLastDraw == ldGlyph) {
+    ShowGlyphNotes(Row);
+    return;
+  }
+  // No glyph shown: how many findings, and those of the whole font.
+  if (FFindings.empty())
+    return;
+  QStringList FontNotes;
+  for (const TFinding &Finding : FFindings)
+    if (Finding.Position < 0)
+      FontNotes << QString::fromStdString(Finding.Message);
+  sbFindings->setText(tr("Замечаний проверки: %1").arg(FFindings.size()));
+  sbFindings->setStyleSheet(QString());
+  sbFindings->setToolTip(FontNotes.join(u'\n'));
+}
+
+QString TfrmMain::SourceDefinition(int AIndex) const
+{
+  if (FSourceLines.isEmpty() || AIndex < 0 || AIndex >= CurrentFont().Count())
+    return QString();
+  const TShpSourceShape *Shape = FSource.Find(CurrentFont().Shapes(AIndex).Number());
+  if (!Shape || Shape->FirstLine < 1 || Shape->LastLine < Shape->FirstLine ||
+      Shape->LastLine > FSourceLines.size())
+    return QString();
+  return FSourceLines.mid(Shape->FirstLine - 1, Shape->LastLine - Shape->FirstLine + 1)
+      .join(u'\n');
+}
+
+int TfrmMain::SourceLine(int AIndex) const
+{
+  if (FSourceLines.isEmpty() || AIndex < 0 || AIndex >= CurrentFont().Count())
+    return 0;
+  const TShpSourceShape *Shape = FSource.Find(CurrentFont().Shapes(AIndex).Number());
+  return Shape ? Shape->FirstLine : 0;
+}
+
+void TfrmMain::ShowGlyphNotes(int AIndex)
+{
+  const int Line = SourceLine(AIndex);
+  acCopySourceLine->setEnabled(Line > 0);
+  if (!FSourceErrors.isEmpty()) {
+    sbSource->setText(ErrorCountText(int(FSourceErrors.size())));
+    sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
+  } else {
+    sbSource->setText(Line > 0 ? tr("строка %1").arg(Line) : QString());
+    sbSource->setStyleSheet(QString());
+  }
+  QStringList Notes;
+  bool Error = false;
+  if (AIndex >= 0 && std::size_t(AIndex) < FGlyphFindings.size())
+    for (const int I : FGlyphFindings[std::size_t(AIndex)]) {
+      const TFinding &Finding = FFindings[std::size_t(I)];
+      Error = Error || Finding.Severity == TSeverity::Error;
+      QString Note = QString::fromStdString(Finding.Message);
+      if (Finding.Line > 0)
+        Note = (Finding.Column > 0 ? QStringLiteral("%1:%2: ").arg(Finding.Line).arg(Finding.Column)
+                                   : QStringLiteral("%1: ").arg(Finding.Line)) +
+               Note;
+      Notes << Note;
+    }
+  if (Notes.isEmpty()) {
+    sbFindings->clear();
+    sbFindings->setToolTip(QString());
+    return;
+  }
+  // The first finding in full, the others in the tool tip.
+  QString Text = (Error ? QStringLiteral("✖ ") : QStringLiteral("⚠ ")) + Notes.first();
+  if (Notes.size() > 1)
+    Text += tr(" (ещё %1)").arg(Notes.size() - 1);
+  sbFindings->setText(Text);
+  sbFindings->setStyleSheet(Error ? QStringLiteral("color: #c00000") : QStringLiteral("color: #a05000"));
+  sbFindings->setToolTip(Notes.join(u'\n'));
+}
+
+void TfrmMain::acCopySourceLineExecute()
+{
+  const int Line = SourceLine(SelectedGlyph());
+  if (Line > 0)
+    QApplication::clipboard()->setText(
+        QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(FLoadedPath)).arg(Line));
 }
 
 // Commands.
@@ -850,8 +1223,12 @@ void TfrmMain::acFileExportAsShpExecute()
   if (Font.FontFileName().empty())
     return;
   const QFileInfo Loaded(FromUtf8Path(Font.FontFileName()));
+  // Never the open source's own name as the proposal.
+  const QString Proposed = Loaded.completeBaseName() +
+                           (IsShpSourceName(Loaded.fileName()) ? QStringLiteral("-export.shp")
+                                                               : QStringLiteral(".shp"));
   const QString FileName = Dialogs().GetSaveFileName(
-      this, Loaded.absolutePath() + u'/', Loaded.completeBaseName() + QStringLiteral(".shp"),
+      this, Loaded.absolutePath() + u'/', Proposed,
       tr("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
   if (FileName.isEmpty())
     return;
@@ -912,6 +1289,8 @@ void TfrmMain::memGlyphDefContextMenu(QPoint APos)
 {
   QMenu Menu(this);
   Menu.addAction(acCopyDefinition);
+  if (acCopySourceLine->isEnabled())
+    Menu.addAction(acCopySourceLine);
   Menu.addSeparator();
   Menu.addAction(tr("Выделить всё"), memGlyphDef, &QPlainTextEdit::selectAll);
   Menu.exec(memGlyphDef->viewport()->mapToGlobal(APos));
@@ -1047,14 +1426,21 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     }
     const TShxShape &Shape = Font.Shapes(I);
     // Everything that can fail comes before anything is shown.
-    QString Definition = QString::fromStdString(Shape.GetGlyphDefinition(FOptions->MaxStrLen()));
-    Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A source's glyph shows its own lines, comments and all.
+    QString Definition = SourceDefinition(I);
+    if (Definition.isEmpty()) {
+      Definition = QString::fromStdString(Shape.GetGlyphDefinition(FOptions->MaxStrLen()));
+      Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    if (!FSourceErrors.isEmpty())
+      Definition = FSourceErrors.join(u'\n') + QStringLiteral("\n\n") + Definition;
     const QString Codes = IncludedCodesText(Shape);
     imGlyph->ShowGlyph(Shape.Number());
     imGlyph->Redraw();
     memGlyphDef->setPlainText(Definition);
     sBar->setText(Codes);
     sbGlyphInfo->setText(GlyphSummary(Font, I) + tr(" · спецкоды:"));
+    ShowGlyphNotes(I);
     FLastDraw = ldGlyph;
   } else if (AWhat == ldText) {
     QString Text = memText->toPlainText();
@@ -1086,6 +1472,9 @@ void TfrmMain::RedrawView()
 void TfrmMain::lvGlyphsSelectItem()
 {
   RunGuarded([this] { PaintView(ldGlyph); });
+  // Also for a glyph that does not draw: the findings say why.
+  if (const int Row = SelectedGlyph(); Row >= 0)
+    ShowGlyphNotes(Row);
 }
 
 // The view draws the same thing again at its new size by itself; the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The viewer's main window: the font folder and its *.shx list, font
-// loading and the information list, the glyph thumbnails, the glyph view
+// The viewer's main window: the font folder and its *.shx and *.shp list,
+// font loading (a source compiled in memory) with live reload of the open
+// file, the checker's findings, the information list, the glyph thumbnails, the glyph view
 // with axes and extents, the parameter grid, and the commands.
 //
 // Signals from Qt's widgets reach the handlers through queued connections,
@@ -11,6 +12,8 @@
 #pragma once
 
 #include "GlyphView.h"
+#include "ShxCheck.h"
+#include "ShxCompiler.h"
 #include "ShxFont.h"
 #include "ShxOptions.h"
 #include "ViewerState.h"
@@ -21,9 +24,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -33,6 +38,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class TBigFontTextPage;
@@ -49,9 +55,18 @@ enum TLastDraw { ldNone, ldGlyph, ldText };
 TColor DarkenColor(TColor AColor, Byte APercent);
 
 // Replaces AStrings with the names of the entries of ADir matching "*.shx"
-// (any letter case, hidden and system entries and folders included), in
-// the order the directory gives them.
+// or "*.shp" (any letter case, hidden and system entries and folders
+// included), in the order the directory gives them.
 void ListFontFiles(const QString &ADir, QStringList &AStrings);
+
+// A shape source (*.shp, any letter case), compiled when opened.
+bool IsShpSourceName(const QString &AFileName);
+
+// Role of the font list's items: true for a shape source.
+inline constexpr int FontSourceRole = Qt::UserRole + 1;
+
+// "1 ошибка", "2 ошибки", "5 ошибок", through tr().
+QString ErrorCountText(int ACount);
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -69,6 +84,10 @@ public:
   TColor FrameColor() const { return FFrameColor; }
   TColor OddRowColor() const { return FOddRowColor; }
   const TViewerState &ViewerState() const { return FState; }
+  // The checker's findings for the font shown; empty until the check,
+  // which runs just after a load, has run.
+  const std::vector<TFinding> &Findings() const { return FFindings; }
+  bool Checked() const { return FChecked; }
 
   // Opens what the user points at: a folder, or a font file (its folder,
   // with that font selected and loaded), given as a path or a file:// URL.
@@ -104,6 +123,10 @@ private:
   void cbThumbSizeChange();
   void imGlyphViewChanged();
   void memGlyphDefContextMenu(QPoint APos);
+  void acCopySourceLineExecute();
+  void WatcherFileChanged();
+  void WatcherDirectoryChanged();
+  void ReloadTimerTimeout();
   void acFileExportAsShpExecute();
   void acRedrawExecute();
   void acDrawTextExecute();
@@ -118,7 +141,27 @@ private:
   // Font folder and loading.
   void OpenFolder(QString ADir, const QString &AFontName = QString());
   void FillFontList();
-  void LoadSelectedFont();
+  // AReload: the same file again after a change on disk; the selected
+  // glyph stays selected, and a file that does not read leaves everything
+  // as it was (the status bar says why) rather than asking the user.
+  void LoadSelectedFont(bool AReload = false);
+  // A source: compiled; true when it compiled, its compilation and lines
+  // then in ACompiled and ALines. With errors they are shown instead, and
+  // false. Raises when the file does not read.
+  bool CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines);
+  void ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors);
+  // Watches APath (and its folder, for a save by rename) for changes.
+  void WatchFile(const QString &APath);
+  // Runs the checker over the font shown and marks the thumbnails.
+  void CheckLoadedFont();
+  // The source lines of the glyph at AIndex, or an empty text when the
+  // font is not a source's.
+  QString SourceDefinition(int AIndex) const;
+  // Line of the header of the glyph at AIndex in its source, or 0.
+  int SourceLine(int AIndex) const;
+  // The status bar's notes on the glyph at AIndex: its source line, the
+  // source's errors, the checker's findings.
+  void ShowGlyphNotes(int AIndex);
   // After a failed load: the font the list shows, read again, so that the
   // list, the view and the font agree; or nothing at all.
   void RestoreLoadedFont();
@@ -169,6 +212,10 @@ private:
   QMenu *pmHelp;
   QMenu *pmRecent;
   QLabel *sbGlyphInfo;
+  QLabel *sbFindings;
+  QLabel *sbSource;
+  QFileSystemWatcher *FWatcher;
+  QTimer *FReloadTimer;
 
   // Actions.
   QAction *acFileSelDir;
@@ -178,6 +225,7 @@ private:
   QAction *acViewZoomIn;
   QAction *acViewZoomOut;
   QAction *acCopyDefinition;
+  QAction *acCopySourceLine;
   QAction *acRedraw;
   QAction *acDrawText;
   QAction *acHelpContents;
@@ -192,5 +240,20 @@ private:
   TViewerState FState;
   // The file the thumbnail list shows, as loaded.
   QString FLoadedPath;
+  // For a source: its compilation (the bytes, to read the font back after
+  // a failed load; where its shapes are) and its lines for the definition
+  // pane. Empty for a compiled font.
+  TShpCompilation FSource;
+  QStringList FSourceLines;
+  // The errors of the open source's last compile, shown while they last.
+  QStringList FSourceErrors;
+  // The file watched for changes.
+  QString FWatchedPath;
+  // Findings of the font shown, and per list position the indexes of its own.
+  std::vector<TFinding> FFindings;
+  std::vector<std::vector<int>> FGlyphFindings;
+  bool FChecked = false;
+  // Counts loads, so that a check scheduled for an older one is dropped.
+  unsigned FLoadCount = 0;
   bool FShown = false;
 };
