@@ -703,6 +703,28 @@ std::vector<const TShpSourceShape *> SourceOfGlyphs(const TShxFont &AFont,
 
 } // namespace
 
+void PlaceInSource(std::vector<TFinding> &AFindings, const TShxFont &AFont,
+                   const TShpCompilation &ACompiled)
+{
+  const std::vector<const TShpSourceShape *> Records = SourceOfGlyphs(AFont, ACompiled);
+  const TShpSourceShape *Header = AFont.IsFont() ? ACompiled.Find(0) : nullptr;
+  for (TFinding &F : AFindings) {
+    const TShpSourceShape *Record =
+        F.Position < 0 ? Header
+        : std::size_t(F.Position) < Records.size() ? Records[std::size_t(F.Position)]
+                                                   : nullptr;
+    if (!Record)
+      continue;
+    if (F.BytePosition >= 0 && std::size_t(F.BytePosition) < Record->BytePositions.size()) {
+      F.Line = Record->BytePositions[std::size_t(F.BytePosition)].Line;
+      F.Column = Record->BytePositions[std::size_t(F.BytePosition)].Column;
+    } else if (Record->FirstLine > 0) {
+      F.Line = Record->FirstLine;
+      F.Column = 1;
+    }
+  }
+}
+
 std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName)
 {
   const TShpCompilation Compiled = CompileShpReporting(ASource, ASourceName);
@@ -720,23 +742,7 @@ std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string
   TShxFont Font;
   Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ASourceName);
   std::vector<TFinding> FontFindings = CheckFont(Font);
-  const std::vector<const TShpSourceShape *> Records = SourceOfGlyphs(Font, Compiled);
-  const TShpSourceShape *Header = Font.IsFont() ? Compiled.Find(0) : nullptr;
-  for (TFinding &F : FontFindings) {
-    const TShpSourceShape *Record =
-        F.Position < 0 ? Header
-        : std::size_t(F.Position) < Records.size() ? Records[std::size_t(F.Position)]
-                                                   : nullptr;
-    if (!Record)
-      continue;
-    if (F.BytePosition >= 0 && std::size_t(F.BytePosition) < Record->BytePositions.size()) {
-      F.Line = Record->BytePositions[std::size_t(F.BytePosition)].Line;
-      F.Column = Record->BytePositions[std::size_t(F.BytePosition)].Column;
-    } else if (Record->FirstLine > 0) {
-      F.Line = Record->FirstLine;
-      F.Column = 1;
-    }
-  }
+  PlaceInSource(FontFindings, Font, Compiled);
   // Font-level findings come last in CheckFont's order; the source's own
   // line findings stand before them, in line order with the glyphs'.
   Findings.insert(Findings.end(), FontFindings.begin(), FontFindings.end());

@@ -5,6 +5,7 @@
 // viewer show its findings.
 #pragma once
 
+#include "ShxCompiler.h"
 #include "ShxFont.h"
 
 #include <string>
@@ -122,3 +123,9 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont);
 // the header record's for one about the font); and each line longer than
 // MaxSourceLineLength ("long-line", an error: CAD programs refuse it).
 std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName);
+
+// Places the findings for AFont, compiled from ACompiled, in its source:
+// at the line and column of the byte a finding points at, else at the
+// glyph's header line (the header record's for a finding about the font).
+void PlaceInSource(std::vector<TFinding> &AFindings, const TShxFont &AFont,
+                   const TShpCompilation &ACompiled);

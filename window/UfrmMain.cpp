@@ -1102,26 +1102,15 @@ void TfrmMain::CheckLoadedFont()
   // drawings start from an empty one, as they did after the load.
   PositionStack().Clear();
   FChecked = true;
-  const bool Source = IsShpSourceName(FLoadedPath);
+  if (IsShpSourceName(FLoadedPath))
+    PlaceInSource(FFindings, Font, FSource);
   FGlyphFindings.assign(std::size_t(Font.Count()), {});
   std::vector<TGlyphMark> Marks(std::size_t(Font.Count()), TGlyphMark::None);
   std::vector<QString> Texts(std::size_t(Font.Count()));
   for (std::size_t I = 0; I < FFindings.size(); ++I) {
-    TFinding &Finding = FFindings[I];
+    const TFinding &Finding = FFindings[I];
     if (Finding.Position < 0 || Finding.Position >= Font.Count())
       continue;
-    // In a source, the item of the byte the finding points at, or else
-    // the glyph's header line.
-    if (Source && Finding.Line == 0)
-      if (const TShpSourceShape *Shape = FSource.Find(Finding.Number)) {
-        const auto Byte = std::size_t(Finding.BytePosition);
-        if (Finding.BytePosition >= 0 && Byte < Shape->BytePositions.size()) {
-          Finding.Line = Shape->BytePositions[Byte].Line;
-          Finding.Column = Shape->BytePositions[Byte].Column;
-        } else {
-          Finding.Line = Shape->FirstLine;
-        }
-      }
     const auto Row = std::size_t(Finding.Position);
     FGlyphFindings[Row].push_back(int(I));
     const TGlyphMark Mark =
