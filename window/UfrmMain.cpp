@@ -1146,8 +1146,12 @@ QString TfrmMain::SourceDefinition(int AIndex) const
   if (!Shape || Shape->FirstLine < 1 || Shape->LastLine < Shape->FirstLine ||
       Shape->LastLine > FSourceLines.size())
     return QString();
-  return FSourceLines.mid(Shape->FirstLine - 1, Shape->LastLine - Shape->FirstLine + 1)
-      .join(u'\n');
+  // The comment lines right above the header belong to the shape too:
+  // makers describe a shape there.
+  int First = Shape->FirstLine;
+  while (First > 1 && FSourceLines.at(First - 2).trimmed().startsWith(u';'))
+    --First;
+  return FSourceLines.mid(First - 1, Shape->LastLine - First + 1).join(u'\n');
 }
 
 int TfrmMain::SourceLine(int AIndex) const

@@ -74,6 +74,7 @@ QByteArray SourceText(int AVersion = 0)
                     "080,0\n"
                     "*66,2,B\n") +
          (AVersion == 0 ? "080,0\n" : "084,0\n") +
+         "; C: a dash\n"
          "*67,2,C\n"
          "040,0\n";
 }
@@ -395,8 +396,10 @@ void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()
   Settle();
   QCOMPARE(QApplication::clipboard()->text(), QDir::toNativeSeparators(File) + QStringLiteral(":4"));
 
+  // Glyph C: the comment above its header line describes it.
   SelectRow(2);
-  QCOMPARE(Find<QLabel>("sbSource")->text(), QStringLiteral("строка 10"));
+  QCOMPARE(Find<QLabel>("sbSource")->text(), QStringLiteral("строка 11"));
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), QStringLiteral("; C: a dash\n*67,2,C\n040,0"));
 
   // A compiled font has no lines to go to.
   WriteFile(Path(QStringLiteral("a.shx")), Compiled(SourceText()));
