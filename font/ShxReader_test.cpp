@@ -162,9 +162,9 @@ TEST(ShxReader, RecordNamesAndOddRecords)
 {
   TShxFont F;
   Load(F, ShapesFile({{1, "\xC0\xC1", {1, 2, 0}},
-                      {2, "", {}, std::string("\0\x14\0", 3)},
-                      {3, "", {}, "NAME"}, // no zero byte: all name, no definition
-                      {4, "", {}, ""}}));  // byte count 0
+                      {2, "", {0x14, 0}},
+                      {3, "NAME", {}, true}, // no zero byte: all name, no definition
+                      {4, "", {}, true}}));  // byte count 0
   EXPECT_EQ(F.Shapes(0).Name(), "АБ");
   EXPECT_EQ(F.Shapes(0).GlyphLength(), 3);
   EXPECT_EQ(F.Shapes(1).Name(), "");

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +26,13 @@ struct TRecordBytes : std::vector<unsigned char> {
 };
 
 // One record of an SHX file: number (a code in a big font), name and
-// definition bytes. Data, where given, is stored as it is in their place,
-// for records that are not name, zero byte and definition.
+// definition bytes. NameOnly records store their name alone, without the
+// zero byte and definition, as damaged files do.
 struct TRecord {
   int Number = 0;
   std::string Name;
   TRecordBytes Bytes;
-  std::optional<std::string> Data = {};
+  bool NameOnly = false;
 };
 
 inline void PutWord(std::string &AOut, unsigned AValue)
@@ -51,8 +50,8 @@ inline void PutLong(std::string &AOut, unsigned AValue)
 // The record's data as stored: name, zero byte, definition bytes.
 inline std::string RecordData(const TRecord &ARecord)
 {
-  if (ARecord.Data)
-    return *ARecord.Data;
+  if (ARecord.NameOnly)
+    return ARecord.Name;
   return ARecord.Name + '\0' + std::string(ARecord.Bytes.begin(), ARecord.Bytes.end());
 }
 
