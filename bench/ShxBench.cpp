@@ -110,12 +110,10 @@ void BM_Export(benchmark::State &AState, const char *AFont)
   TShxFont Font;
   Font.LoadFromFile(FontPath(AFont));
   Font.SetMaxStrLen(20);
-  char Dir[] = "/tmp/glyphwell-bench-XXXXXX";
-  const std::string Target = std::string(::mkdtemp(Dir)) + "/out.shp";
+  const TTempDir Dir;
+  const std::string Target = Dir / "out.shp";
   for (auto _ : AState)
     Font.ExportToShpFile(Target);
-  std::remove(Target.c_str());
-  ::rmdir(Dir);
 }
 
 // The export's bytes, built as ExportToShpFile builds them, not written.
@@ -136,8 +134,8 @@ void BM_ExportNoSync(benchmark::State &AState, const char *AFont)
   TShxFont Font;
   Font.LoadFromFile(FontPath(AFont));
   Font.SetMaxStrLen(20);
-  char Dir[] = "/tmp/glyphwell-bench-XXXXXX";
-  const std::string Target = std::string(::mkdtemp(Dir)) + "/out.shp";
+  const TTempDir Dir;
+  const std::string Target = Dir / "out.shp";
   for (auto _ : AState) {
     const std::string Bytes = Utf8ToAnsi(Font.GetShpText());
     std::string Temp = Target + ".XXXXXX";
@@ -152,8 +150,6 @@ void BM_ExportNoSync(benchmark::State &AState, const char *AFont)
     ::close(Fd);
     ::rename(Temp.c_str(), Target.c_str());
   }
-  std::remove(Target.c_str());
-  ::rmdir(Dir);
 }
 
 // 2,000 characters of the font's own glyphs in 25 lines on a fresh

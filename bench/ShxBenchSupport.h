@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-// What the benchmark and the profiling runner share: the fonts' paths and
-// the text drawn by the text path.
+// What the benchmark and the profiling runner share: the text drawn by the
+// text path; the fonts' paths, files and temporary folders come from the
+// shared test support.
 #pragma once
 
+#include "ShxFileBuilder.h"
 #include "ShxFont.h"
+#include "TestFiles.h"
 
 #include <string>
-
-inline std::string FontPath(const char *AName)
-{
-  return std::string(GLYPHWELL_FONTS_DIR) + "/" + AName;
-}
 
 // 2,000 characters of the font's own glyphs, a line feed after every 79.
 inline std::u16string BenchText(const TShxFont &AFont)

@@ -10,24 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<Byte> ReadFile(const std::string &APath)
-{
-  std::ifstream In(APath, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
-
-void PutWord(std::vector<Byte> &AOut, unsigned AValue)
-{
-  AOut.push_back(Byte(AValue & 0xFF));
-  AOut.push_back(Byte(AValue >> 8));
-}
 
 // A Unicode font of 65,534 glyphs numbered 1 to 65534, each with the
 // definition of a glyph of kst32b taken in turn (kst32b calls no
@@ -36,29 +22,19 @@ std::vector<Byte> BigFontBytes()
 {
   TShxFont Kst;
   Kst.LoadFromFile(FontPath("kst32b.shx"));
-  constexpr unsigned Glyphs = 65534;
-  const char Magic[] = "AutoCAD-86 unifont 1.0\r\n\x1A";
-  std::vector<Byte> Out(Magic, Magic + 25);
-  Out.reserve(std::size_t(Kst.Count()) * 200);
-  PutWord(Out, Glyphs + 1);
-  const Byte Header[] = {'B', 'i', 'g', 0, Kst.Above(), Kst.Below(), Kst.Modes(), 2, 0, 0};
-  PutWord(Out, 0);
-  PutWord(Out, sizeof Header);
-  Out.insert(Out.end(), std::begin(Header), std::end(Header));
-  for (unsigned N = 1; N <= Glyphs; ++N) {
-    const std::vector<Byte> Def = Kst.Shapes(int(N % unsigned(Kst.Count()))).GlyphBytes();
-    PutWord(Out, N);
-    PutWord(Out, unsigned(Def.size() + 1));
-    Out.push_back(0); // no name
-    Out.insert(Out.end(), Def.begin(), Def.end());
-  }
-  return Out;
+  constexpr int Glyphs = 65534;
+  std::vector<TRecord> Records{{0, "Big", {Kst.Above(), Kst.Below(), Kst.Modes(), 2, 0, 0}}};
+  Records.reserve(Glyphs + 1);
+  for (int N = 1; N <= Glyphs; ++N)
+    Records.push_back({N, "", Kst.Shapes(N % Kst.Count()).GlyphBytes()});
+  const std::string File = UniFontFile(Records);
+  return std::vector<Byte>(File.begin(), File.end());
 }
 
 const std::vector<Byte> &FontBytes(const char *AFont)
 {
-  static const std::vector<Byte> Kst = ReadFile(FontPath("kst32b.shx"));
-  static const std::vector<Byte> Iso = ReadFile(FontPath("iso3098.shx"));
+  static const std::vector<Byte> Kst = ReadBytes(FontPath("kst32b.shx"));
+  static const std::vector<Byte> Iso = ReadBytes(FontPath("iso3098.shx"));
   static const std::vector<Byte> Big = BigFontBytes();
   const std::string Name(AFont);
   return Name == "kst32b.shx" ? Kst : Name == "iso3098.shx" ? Iso : Big;

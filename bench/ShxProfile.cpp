@@ -144,14 +144,11 @@ int main(int argc, char **argv)
       Digest.Add(Text.data(), Text.size());
   } else if (std::strcmp(What, "export") == 0) {
     Font.SetMaxStrLen(20);
-    char Dir[] = "/tmp/glyphwell-profile-XXXXXX";
-    const std::string Target = std::string(::mkdtemp(Dir)) + "/out.shp";
+    const TTempDir Dir;
+    const std::string Target = Dir / "out.shp";
     ProfileRunExport(Font, Target);
-    std::ifstream File(Target, std::ios::binary);
-    const std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    const std::string Bytes = ReadFile(Target);
     Digest.Add(Bytes.data(), Bytes.size());
-    std::remove(Target.c_str());
-    ::rmdir(Dir);
   } else if (std::strcmp(What, "text") == 0) {
     Font.SetTextHeight(BenchTextHeight);
     QImage Image(BenchImageSize, BenchImageSize, QImage::Format_RGB32);

@@ -82,7 +82,7 @@ TEST(CliBigFont, RenderTextAloneAndWithACompanion)
   // 8140 of the font, given raw and typed.
   TCliResult R = RunTool({"render", Big, "--text", "\\M+8140\\M+8141", "-o", Dir / "alone.svg"});
   EXPECT_EQ(R.Status, 0) << R.Err;
-  R = RunTool({"render", RealFont("iso3098.shx"), "--big-font", Big, "--codepage", "shift-jis", "--text",
+  R = RunTool({"render", FontPath("iso3098.shx"), "--big-font", Big, "--codepage", "shift-jis", "--text",
                "AB\u3000", "-o", Dir / "paired.png"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_FALSE(ReadFile(Dir / "paired.png").empty());

@@ -126,9 +126,9 @@ TEST(CliCheck, FontFindings)
 TEST(CliCheck, RealFontsAreClean)
 {
   TCliResult R =
-      RunTool({"check", RealFont("iso3098.shx"), RealFont("kst32b.shx"), RealFont("ltypeshp.shx")});
+      RunTool({"check", FontPath("iso3098.shx"), FontPath("kst32b.shx"), FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Out, RealFont("kst32b.shx") +
+  EXPECT_EQ(R.Out, FontPath("kst32b.shx") +
                        ": warning: glyph 181 (0xB5): ends 17 units above the baseline, so the "
                        "next letter is drawn that much higher\n");
   EXPECT_EQ(R.Err, "");
@@ -143,7 +143,7 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   WriteFile(Dir / "bad.shx", UniFontFile(Records));
   const std::string Bad = Dir / "bad.shx";
 
-  TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
+  TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out,
             Bad + ": error: glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never "
@@ -153,7 +153,7 @@ TEST(CliCheck, LinesJsonAndExitStatus)
                 "drawn\n");
   EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
-  R = RunTool({"check", "--json", Bad, Dir / "missing.shx", RealFont("ltypeshp.shx")});
+  R = RunTool({"check", "--json", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
   QJsonArray Fonts = ParseJson(R.Out).array();
   ASSERT_EQ(Fonts.size(), 3);
@@ -171,7 +171,7 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   EXPECT_EQ(Fonts[1].toObject()["error"].toString(), "Ошибка открытия файла [2]!");
   EXPECT_EQ(Fonts[2].toObject()["findings"].toArray().size(), 0);
 
-  R = RunTool({"check", RealFont("ltypeshp.shx"), "--json"});
+  R = RunTool({"check", FontPath("ltypeshp.shx"), "--json"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(ParseJson(R.Out).array()[0].toObject()["findings"].toArray().size(), 0);
 }
@@ -368,7 +368,7 @@ TEST(CliCheck, SourcesAndStrict)
 
   EXPECT_EQ(RunTool({"check", Dir / "warned.shp"}).Status, 0);
   EXPECT_EQ(RunTool({"check", "--strict", Dir / "warned.shp"}).Status, 1);
-  EXPECT_EQ(RunTool({"check", "--strict", RealFont("iso3098.shx")}).Status, 0);
+  EXPECT_EQ(RunTool({"check", "--strict", FontPath("iso3098.shx")}).Status, 0);
 
   R = RunTool({"check", "--json", Bad});
   const QJsonObject Pop = ParseJson(R.Out).array()[0].toObject()["findings"].toArray()[0].toObject();
@@ -382,9 +382,9 @@ TEST(CliCheck, SourcesAndStrict)
 // source.
 TEST(CliCheck, RealSourcesAreClean)
 {
-  TCliResult R = RunTool({"check", RealFont("iso3098.shp"), RealFont("kst32b.shp")});
+  TCliResult R = RunTool({"check", FontPath("iso3098.shp"), FontPath("kst32b.shp")});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Out, RealFont("kst32b.shp") +
+  EXPECT_EQ(R.Out, FontPath("kst32b.shp") +
                        ":3156:1: warning: glyph 181 (0xB5): ends 17 units above the baseline, so "
                        "the next letter is drawn that much higher\n");
   EXPECT_EQ(R.Err, "");

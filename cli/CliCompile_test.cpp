@@ -10,17 +10,17 @@ namespace {
 TEST(CliCompile, MakersSourceAndOurExportBothGiveBackTheFont)
 {
   TTempDir Dir;
-  fs::copy_file(RealFont("iso3098.shp"), Dir / "iso3098.shp");
+  fs::copy_file(FontPath("iso3098.shp"), Dir / "iso3098.shp");
   TCliResult R = RunTool({"compile", Dir / "iso3098.shp"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.Out, Dir / "iso3098.shp" + " -> " + Dir / "iso3098.shx\n");
-  EXPECT_EQ(ReadFile(Dir / "iso3098.shx"), ReadFile(RealFont("iso3098.shx")));
+  EXPECT_EQ(ReadFile(Dir / "iso3098.shx"), ReadFile(FontPath("iso3098.shx")));
 
   fs::create_directory(Dir / "out");
-  ASSERT_EQ(RunTool({"export", RealFont("iso3098.shx"), "-o", Dir / "exported.shp"}).Status, 0);
+  ASSERT_EQ(RunTool({"export", FontPath("iso3098.shx"), "-o", Dir / "exported.shp"}).Status, 0);
   R = RunTool({"compile", "--out-dir", Dir / "out", Dir / "exported.shp"});
   ASSERT_EQ(R.Status, 0) << R.Err;
-  EXPECT_EQ(ReadFile(Dir / "out/exported.shx"), ReadFile(RealFont("iso3098.shx")));
+  EXPECT_EQ(ReadFile(Dir / "out/exported.shx"), ReadFile(FontPath("iso3098.shx")));
 }
 
 TEST(CliCompile, ErrorsAndExistingFiles)

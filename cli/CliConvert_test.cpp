@@ -243,7 +243,7 @@ TEST(GlyphCharacter, CodePageAndPrivateUse)
 
 TEST_F(CliConvert, CoverageByBlockAndMissingCharacters)
 {
-  TCliResult R = RunTool({"coverage", RealFont("iso3098.shx"), "--text", "Ø 25%%d Ж"});
+  TCliResult R = RunTool({"coverage", FontPath("iso3098.shx"), "--text", "Ø 25%%d Ж"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_NE(R.Out.find("U+0000..U+007F\tBasic Latin\t"), std::string::npos) << R.Out;
   EXPECT_NE(R.Out.find("U+0416\tЖ\tCyrillic\n"), std::string::npos) << R.Out;
@@ -268,7 +268,7 @@ TEST_F(CliConvert, CoverageByBlockAndMissingCharacters)
 // many; SVG: one path per run of the pen, under a cap on its data.
 TEST_F(CliConvert, PicturesInStripsAndCappedPaths)
 {
-  ASSERT_EQ(RunTool({"render", RealFont("iso3098.shx"), "--sheet", "--cols", "4", "-o",
+  ASSERT_EQ(RunTool({"render", FontPath("iso3098.shx"), "--sheet", "--cols", "4", "-o",
                      Dir / "whole.png"})
                 .Status,
             0);
@@ -278,7 +278,7 @@ TEST_F(CliConvert, PicturesInStripsAndCappedPaths)
   EXPECT_EQ(Whole.format(), QImage::Format_Indexed8);
   SetPictureLimitsForTesting(Whole.width() * 7, 0); // strips of 7 rows
   TCliResult R = RunTool(
-      {"render", RealFont("iso3098.shx"), "--sheet", "--cols", "4", "-o", Dir / "strips.png"});
+      {"render", FontPath("iso3098.shx"), "--sheet", "--cols", "4", "-o", Dir / "strips.png"});
   SetPictureLimitsForTesting(0, 0);
   ASSERT_EQ(R.Status, 0) << R.Err;
   const QImage Strips =

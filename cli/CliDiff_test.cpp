@@ -89,11 +89,11 @@ TEST(CliDiff, ExitStatus)
     std::vector<std::string> Args;
     int Status;
   } Cases[] = {
-      {{"diff", RealFont("iso3098.shx"), RealFont("iso3098.shp")}, 0},
-      {{"diff", RealFont("kst32b.SHX"), RealFont("kst32b.shp")}, 2}, // no such file
-      {{"diff", RealFont("ltypeshp.shx"), RealFont("ltypeshp.shx")}, 0},
+      {{"diff", FontPath("iso3098.shx"), FontPath("iso3098.shp")}, 0},
+      {{"diff", FontPath("kst32b.SHX"), FontPath("kst32b.shp")}, 2}, // no such file
+      {{"diff", FontPath("ltypeshp.shx"), FontPath("ltypeshp.shx")}, 0},
       {{"diff", Dir / "noname.shx", Dir / "other.shp"}, 0},
-      {{"diff", Dir / "a.shp", RealFont("iso3098.shx")}, 1},
+      {{"diff", Dir / "a.shp", FontPath("iso3098.shx")}, 1},
       {{"diff", Dir / "a.shp", Dir / "broken.shp"}, 2},
       {{"diff", Dir / "a.shp"}, 2},
       {{"diff", Dir / "a.shp", Dir / "a.shp", Dir / "a.shp"}, 2},
@@ -108,7 +108,7 @@ TEST(CliDiff, ExitStatus)
       EXPECT_NE(R.Err, "") << C.Args[1];
     }
   }
-  EXPECT_EQ(RunTool({"diff", RealFont("kst32b.shx"), RealFont("kst32b.shp")}).Status, 0);
+  EXPECT_EQ(RunTool({"diff", FontPath("kst32b.shx"), FontPath("kst32b.shp")}).Status, 0);
 }
 
 // Dark pixels in a cell of the sheet: pair I, side 0 (A) or 1 (B), for the

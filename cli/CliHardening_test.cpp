@@ -72,7 +72,7 @@ TEST(CliHardening, SpecialFilesAndReasons)
 // Output that cannot be written fails the run with the reason.
 TEST(CliHardening, StandardOutputErrors)
 {
-  const TCliResult Full = RunWithFiles({"glyphs", "--json", RealFont("kst32b.shx")}, "/dev/full");
+  const TCliResult Full = RunWithFiles({"glyphs", "--json", FontPath("kst32b.shx")}, "/dev/full");
   EXPECT_EQ(Full.Status, 1);
   EXPECT_EQ(Full.Err, "glyphwell-cli: cannot write standard output: No space left on device\n");
   // The last bytes too, kept in the buffer until the end.
@@ -88,7 +88,7 @@ TEST(CliHardening, OutputPlaces)
 {
   TTempDir Dir;
   fs::create_directory(Dir / "sub");
-  fs::copy_file(RealFont("iso3098.shx"), Dir / "font.png");
+  fs::copy_file(FontPath("iso3098.shx"), Dir / "font.png");
   fs::create_symlink(Dir / "font.png", Dir / "link.png");
   const std::string Font = ReadFile(Dir / "font.png");
   for (const std::string &Output : {Dir / "font.png", Dir / "link.png", Dir / "sub/../font.png"}) {
@@ -98,7 +98,7 @@ TEST(CliHardening, OutputPlaces)
     EXPECT_EQ(ReadFile(Dir / "font.png"), Font);
   }
 
-  TCliResult R = RunTool({"export", RealFont("iso3098.shx"), "--out-dir", ""});
+  TCliResult R = RunTool({"export", FontPath("iso3098.shx"), "--out-dir", ""});
   EXPECT_EQ(R.Status, 2);
   EXPECT_TRUE(Contains(R.Err, "--out-dir needs a folder name")) << R.Err;
 
@@ -112,7 +112,7 @@ TEST(CliHardening, OutputPlaces)
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(fs::is_regular_file(Dir / "a.shx"));
   // convert names its outputs by the same rules.
-  R = RunWithFiles({"convert", "/dev/stdin", "--to", "json"}, "", RealFont("iso3098.shx"));
+  R = RunWithFiles({"convert", "/dev/stdin", "--to", "json"}, "", FontPath("iso3098.shx"));
   EXPECT_EQ(R.Status, 1);
   EXPECT_TRUE(Contains(R.Err, "no output name can be made")) << R.Err;
   EXPECT_FALSE(fs::exists("/dev/stdin.json"));
@@ -125,7 +125,7 @@ TEST(CliHardening, ConcurrentExportsDoNotBothWrite)
   TTempDir Dir;
   for (int Round = 0; Round < 10; ++Round) {
     const std::string Output = Dir / ("t" + std::to_string(Round) + ".shp");
-    const QStringList Args{QStringLiteral("export"), QString::fromStdString(RealFont("kst32b.shx")),
+    const QStringList Args{QStringLiteral("export"), QString::fromStdString(FontPath("kst32b.shx")),
                            QStringLiteral("-o"), QString::fromStdString(Output)};
     QProcess A, B;
     A.start(QStringLiteral(GLYPHWELL_CLI_EXE), Args);
@@ -176,7 +176,7 @@ TEST(CliHardening, RenderNamesTheReasonOfAFailedWrite)
   Shell.start(QStringLiteral("/bin/sh"),
               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""),
                QStringLiteral(GLYPHWELL_CLI_EXE), QStringLiteral("render"),
-               QString::fromStdString(RealFont("iso3098.shx")), QStringLiteral("--sheet"), QStringLiteral("-o"),
+               QString::fromStdString(FontPath("iso3098.shx")), QStringLiteral("--sheet"), QStringLiteral("-o"),
                QString::fromStdString(Dir / "sheet.png")});
   ASSERT_TRUE(Shell.waitForFinished(60000));
   EXPECT_EQ(Shell.exitCode(), 1);

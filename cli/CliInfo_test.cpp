@@ -14,7 +14,7 @@ namespace {
 
 TEST(CliInfo, RowsOfTheRealFonts)
 {
-  TCliResult R = RunTool({"info", RealFont("iso3098.shx"), RealFont("ltypeshp.shx")});
+  TCliResult R = RunTool({"info", FontPath("iso3098.shx"), FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.Out, "Имя файла: iso3098.shx\n"
                    "Имя шрифта: iso3098\n"
@@ -62,7 +62,7 @@ TEST(CliInfo, BrokenFontsAreReportedAndTheOthersStillRun)
     Args.push_back(Dir / C.Name);
     ExpectedErr += Dir / C.Name + ": " + C.Message + "\n";
   }
-  Args.push_back(RealFont("ltypeshp.shx"));
+  Args.push_back(FontPath("ltypeshp.shx"));
   TCliResult R = RunTool(Args);
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Err, ExpectedErr);
@@ -117,12 +117,12 @@ TEST(CliGlyphs, JsonMatchesTheReferenceResultsOfTheRealFonts)
   for (const char *Name : {"iso3098", "kst32b", "ltypeshp"}) {
     SCOPED_TRACE(Name);
     TCliResult R =
-        RunTool({"glyphs", RealFont(std::string(Name) + ".shx"), "--json", "--max-str-len", "10"});
+        RunTool({"glyphs", FontPath(std::string(Name) + ".shx"), "--json", "--max-str-len", "10"});
     ASSERT_EQ(R.Status, 0) << R.Err;
     QJsonObject Ours = ParseJson(R.Out).object();
     QJsonObject Reference =
-        ParseJson(ReadFile(RealFont(std::string("reference/") + Name + ".json"))).object();
-    EXPECT_EQ(Ours["file"].toString().toStdString(), RealFont(std::string(Name) + ".shx"));
+        ParseJson(ReadFile(FontPath(std::string("reference/") + Name + ".json"))).object();
+    EXPECT_EQ(Ours["file"].toString().toStdString(), FontPath(std::string(Name) + ".shx"));
     for (const char *Key :
          {"kind", "is_font", "font_name", "above", "below", "modes", "encoding", "type", "count"})
       EXPECT_EQ(Ours[Key], Reference[Key]) << Key;
@@ -159,7 +159,7 @@ TEST(CliGlyphs, NumbersKeepFullPrecision)
   // An arc ends a hair off the grid: the JSON must give back the very double
   // the font core computed, not a rounded one.
   TShxFont Font;
-  Font.LoadFromFile(RealFont("ltypeshp.shx"));
+  Font.LoadFromFile(FontPath("ltypeshp.shx"));
   PositionStack().Clear();
   double X[5], Y[5];
   for (int I = 0; I < 5; ++I) {
@@ -169,7 +169,7 @@ TEST(CliGlyphs, NumbersKeepFullPrecision)
   }
   ASSERT_NE(Y[3], 0.0);
   ASSERT_LT(std::fabs(Y[3]), 1e-6);
-  QJsonArray Glyphs = ParseJson(RunTool({"glyphs", RealFont("ltypeshp.shx"), "--json"}).Out)
+  QJsonArray Glyphs = ParseJson(RunTool({"glyphs", FontPath("ltypeshp.shx"), "--json"}).Out)
                           .object()["glyphs"]
                           .toArray();
   ASSERT_EQ(Glyphs.size(), 5);
@@ -252,7 +252,7 @@ TEST(CliGlyphs, OptionsReachTheFontCore)
   // Nine chords to a circle miss its lowest point, eight hit it: the option
   // reaches the arcs.
   auto CircleBottom = [&](const std::vector<std::string> &AExtra) {
-    std::vector<std::string> Args{"glyphs", RealFont("ltypeshp.shx"), "--json"};
+    std::vector<std::string> Args{"glyphs", FontPath("ltypeshp.shx"), "--json"};
     Args.insert(Args.end(), AExtra.begin(), AExtra.end());
     const QJsonArray Glyphs = ParseJson(RunTool(Args).Out)["glyphs"].toArray();
     if (Glyphs.size() < 4) // the font did not load: fail, not crash

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string Iso = RealFont("iso3098.shx");
+const std::string Iso = FontPath("iso3098.shx");
 
 TEST(CliUsage, WrongUsageExitsWith2AndNamesTheProblem)
 {

@@ -183,18 +183,18 @@ TEST_F(CliRender, SheetDrawsEveryGlyphInALabelledCell)
 
 TEST_F(CliRender, RealFontSheetAndGrid)
 {
-  TCliResult R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "-o", Dir / "s.png"});
+  TCliResult R = RunTool({"render", FontPath("iso3098.shx"), "--sheet", "-o", Dir / "s.png"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   QImage Sheet(QString::fromStdString(Dir / "s.png"));
   // 318 glyphs, 16 a row: 20 rows of cells taller than wide.
   EXPECT_GT(Sheet.height(), Sheet.width());
   EXPECT_LT(fs::file_size(Dir / "s.png"), 300u * 1024);
 
-  R = RunTool({"render", RealFont("iso3098.shx"), "--grid", "--cols", "8", "--height", "5", "-o",
+  R = RunTool({"render", FontPath("iso3098.shx"), "--grid", "--cols", "8", "--height", "5", "-o",
                Dir / "g.png"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   QImage Grid(QString::fromStdString(Dir / "g.png"));
-  R = RunTool({"render", RealFont("iso3098.shx"), "--grid", "--cols", "16", "--height", "5", "-o",
+  R = RunTool({"render", FontPath("iso3098.shx"), "--grid", "--cols", "16", "--height", "5", "-o",
                Dir / "g16.png"});
   QImage Grid16(QString::fromStdString(Dir / "g16.png"));
   EXPECT_GT(Grid.height(), Grid16.height()) << "fewer glyphs a row, more rows";
@@ -206,7 +206,7 @@ TEST_F(CliRender, RealFontSheetAndGrid)
 // while an asked-for cell size is kept.
 TEST_F(CliRender, LargeFontSheetOpensInQtsReader)
 {
-  TCliResult R = RunTool({"render", RealFont("kst32b.shx"), "--sheet", "-o", Dir / "k.png"});
+  TCliResult R = RunTool({"render", FontPath("kst32b.shx"), "--sheet", "-o", Dir / "k.png"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   QImageReader Reader(QString::fromStdString(Dir / "k.png"));
   const QImage Sheet = Reader.read();
@@ -214,9 +214,9 @@ TEST_F(CliRender, LargeFontSheetOpensInQtsReader)
   EXPECT_LE(double(Sheet.width()) * Sheet.height(), 32.0 * 1024 * 1024);
   EXPECT_GT(Sheet.width(), 16 * 24);
 
-  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "--cell", "64", "-o", Dir / "i.png"});
+  R = RunTool({"render", FontPath("iso3098.shx"), "--sheet", "--cell", "64", "-o", Dir / "i.png"});
   ASSERT_EQ(R.Status, 0) << R.Err;
-  R = RunTool({"render", RealFont("iso3098.shx"), "--sheet", "-o", Dir / "j.png"});
+  R = RunTool({"render", FontPath("iso3098.shx"), "--sheet", "-o", Dir / "j.png"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(QImage(QString::fromStdString(Dir / "i.png")).size(),
             QImage(QString::fromStdString(Dir / "j.png")).size());
@@ -266,7 +266,7 @@ TEST_F(CliRender, ExecutableRendersWithoutADisplay)
   for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
     Env.remove(Name);
   TCliResult R =
-      RunToolProcess({"render", RealFont("iso3098.shx"), "--sheet", "-o", Dir / "sheet.png"}, Env);
+      RunToolProcess({"render", FontPath("iso3098.shx"), "--sheet", "-o", Dir / "sheet.png"}, Env);
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Err, "");
   EXPECT_FALSE(QImage(QString::fromStdString(Dir / "sheet.png")).isNull());

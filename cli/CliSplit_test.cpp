@@ -37,7 +37,7 @@ TEST(CliSplit, ThumbnailOfRealFontThroughTheTool)
   for (int Size : {16, 128, 256}) {
     const std::string Png = Dir / ("thumb" + std::to_string(Size) + ".png");
     const TCliResult R =
-        RunToolProcess({"thumbnail", "--size", std::to_string(Size), RealFont("kst32b.shx"), Png});
+        RunToolProcess({"thumbnail", "--size", std::to_string(Size), FontPath("kst32b.shx"), Png});
     ASSERT_EQ(R.Status, 0) << R.Err;
     const QImage Image(QString::fromStdString(Png));
     ASSERT_EQ(Image.size(), QSize(Size, Size));
@@ -74,8 +74,8 @@ TEST(CliSplit, ThumbnailRefusesBadInput)
       {{"thumbnail", Dir / "blank.shx", Dir / "b.png"}, 1},
       {{"thumbnail", Dir / "loops.shx", Dir / "c.png"}, 1},
       {{"thumbnail", Dir / "missing.shx", Dir / "d.png"}, 1},
-      {{"thumbnail", "--size", "5000", RealFont("iso3098.shx"), Dir / "e.png"}, 2},
-      {{"thumbnail", RealFont("iso3098.shx")}, 2},
+      {{"thumbnail", "--size", "5000", FontPath("iso3098.shx"), Dir / "e.png"}, 2},
+      {{"thumbnail", FontPath("iso3098.shx")}, 2},
   };
   for (const TCase &C : Cases) {
     const TCliResult R = RunToolProcess(C.Args);
@@ -132,7 +132,7 @@ TEST(CliSplit, InformationRowsFollowTheLocale)
                   "Number of glyphs: 318\n"}}) {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("LANGUAGE", Language);
-    const TCliResult R = RunToolProcess({"info", RealFont("iso3098.shx")}, Environment);
+    const TCliResult R = RunToolProcess({"info", FontPath("iso3098.shx")}, Environment);
     EXPECT_EQ(R.Status, 0);
     EXPECT_EQ(R.Out.substr(0, Rows.size()), Rows) << Language;
   }

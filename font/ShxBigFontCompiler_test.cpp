@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Compiling *BIGFONT sources, the table size rule, and export -> compile
 // round trips of big fonts.
-#include "ShxBigFontTestSupport.h"
 #include "ShxCodePage.h"
 #include "ShxCompiler.h"
 #include "ShxShpTextSupport.h"
 #include "ShxTestSupport.h"
 
 #include <gtest/gtest.h>
-
-using namespace BigTest;
 
 namespace {
 
@@ -39,10 +36,10 @@ const char *const NoteSource = "; nchars 300; two escape ranges 81-9F and E0-EF\
 
 std::vector<TRecord> NoteRecords()
 {
-  return {{0, Rec("Demo big font", {15, 0, 2, 14, 0})},
-          {0x8140, Rec("", {2, 8, 2, 1, 1, 8, 8, 8, 0})},
-          {0x8141, Rec("", {7, 0, 0xFE, 0x01, 3, 0, 7, 15, 0})},
-          {0xFE01, Rec("", {1, 8, 14, 15, 0})}};
+  return {{0, "Demo big font", {15, 0, 2, 14, 0}},
+          {0x8140, "", {2, 8, 2, 1, 1, 8, 8, 8, 0}},
+          {0x8141, "", {7, 0, 0xFE, 0x01, 3, 0, 7, 15, 0}},
+          {0xFE01, "", {1, 8, 14, 15, 0}}};
 }
 
 } // namespace
@@ -91,10 +88,10 @@ TEST(ShxBigFontCompiler, SourceOrderRecordZeroFirstAndOperands)
                                     "*041,4\n7,0,0\n"
                                     "*5,2,noname\n1,0\n");
   EXPECT_EQ(Bytes, BigFontFile({{0x81, 0x81}},
-                               {{0, Rec("h", {7, 0, 2, 0})},
-                                {0x8140, Rec("first", {7, 0, 1, 2, 0xFD, 0xFF, 7, 15, 7, 5, 0})},
-                                {0x41, Rec("", {7, 0, 0, 0})}, // the item after 7,0 is 16 bits
-                                {5, Rec("", {1, 0})}},
+                               {{0, "h", {7, 0, 2, 0}},
+                                {0x8140, "first", {7, 0, 1, 2, 0xFD, 0xFF, 7, 15, 7, 5, 0}},
+                                {0x41, "", {7, 0, 0, 0}}, // the item after 7,0 is 16 bits
+                                {5, "", {1, 0}}},
                                5));
 }
 
@@ -131,25 +128,25 @@ TEST(ShxBigFontCompiler, ExportCompilesBackToTheSameBytes)
   } Cases[] = {
       {"normal, names, sub-shapes, data order not code order, many empty slots",
        {{0x81, 0x9F}, {0xE0, 0xFC}},
-       {{0, Rec("Normal \xC0", {8, 2, 2, 0})},
-        {0x8141, Rec("", {7, 0x31, 2, 8, 3, 0, 1, 0x14, 0})},
-        {0x31, Rec("one", {1, 0x14, 0x40, 3, 2, 0x20, 4, 2, 0})},
-        {0x20, Rec("", {2, 8, 8, 0, 0})},
-        {0x8140, Rec("\x81\x40", {1, 10, 3, 0x12, 12, 3, 4, 0x7F, 0})}},
+       {{0, "Normal \xC0", {8, 2, 2, 0}},
+        {0x8141, "", {7, 0x31, 2, 8, 3, 0, 1, 0x14, 0}},
+        {0x31, "one", {1, 0x14, 0x40, 3, 2, 0x20, 4, 2, 0}},
+        {0x20, "", {2, 8, 8, 0, 0}},
+        {0x8140, "\x81\x40", {1, 10, 3, 0x12, 12, 3, 4, 0x7F, 0}}},
        BigFontTableSize(300, 5)},
       {"the glyph count gives the table; escape range above 0xFF",
        {{0x81, 0x0181}},
-       {{0, Rec("big", {10, 3, 0, 0})}, {0xE0A0, Rec("x", {14, 8, 1, 2, 0})}, {0x41, Rec("", {0x44, 0})}},
+       {{0, "big", {10, 3, 0, 0}}, {0xE0A0, "x", {14, 8, 1, 2, 0}}, {0x41, "", {0x44, 0}}},
        BigFontTableSize(2, 3)},
       {"extended: primitives, stretched calls, code 14 over a call", {{0x81, 0x9F}, {0xE0, 0xEF}},
        [] {
          std::vector<TRecord> R = NoteRecords();
-         R.push_back({0x8142, Rec("", {14, 7, 0, 0xFE, 0x01, 0xFD, 0x80, 1, 30, 7, 0x31, 0})});
-         R.push_back({0x31, Rec("1", {1, 0x14, 0})});
+         R.push_back({0x8142, "", {14, 7, 0, 0xFE, 0x01, 0xFD, 0x80, 1, 30, 7, 0x31, 0}});
+         R.push_back({0x31, "1", {1, 0x14, 0}});
          return R;
        }(),
        421},
-      {"a table no rule gives: the glyph count", {}, {{0, Rec("t", {1, 2, 3, 0})}, {0x41, Rec("", {0})}}, 4},
+      {"a table no rule gives: the glyph count", {}, {{0, "t", {1, 2, 3, 0}}, {0x41, "", {0}}}, 4},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.What);

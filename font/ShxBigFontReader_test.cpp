@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading big fonts: header, escape ranges, the hashed index, record 0 in
 // both forms, the reading errors and hostile indexes; text to codes.
-#include "ShxBigFontTestSupport.h"
 #include "ShxTestSupport.h"
 
 #include <gtest/gtest.h>
-
-using namespace BigTest;
 
 namespace {
 
@@ -24,11 +21,11 @@ std::string LoadError(const std::string &ABytes)
 // Record 0, then glyphs in data order that is not code order.
 std::vector<TRecord> DemoRecords()
 {
-  return {{0, Rec("Demo big", {8, 2, 2, 0})},
-          {0x8141, Rec("", {2, 8, 3, 0, 1, 0x14, 0})},
-          {0x20, Rec("space", {2, 8, 8, 0, 0})},
-          {0x8140, Rec("", {1, 0x40, 0})},
-          {0xE0A0, Rec("x", {7, 0x20, 0})}};
+  return {{0, "Demo big", {8, 2, 2, 0}},
+          {0x8141, "", {2, 8, 3, 0, 1, 0x14, 0}},
+          {0x20, "space", {2, 8, 8, 0, 0}},
+          {0x8140, "", {1, 0x40, 0}},
+          {0xE0A0, "x", {7, 0x20, 0}}};
 }
 
 } // namespace
@@ -65,7 +62,7 @@ TEST(ShxBigFontReader, ReadsHeaderRangesAndGlyphsInCodeOrder)
 TEST(ShxBigFontReader, ExtendedHeaderNamesAndMissingRecordZero)
 {
   TShxFont F;
-  Load(F, BigFontFile({{0x81, 0x81}}, {{0, Rec("", {15, 0, 2, 14, 0})}, {0x8140, Rec("", {0})}}, 3),
+  Load(F, BigFontFile({{0x81, 0x81}}, {{0, "", {15, 0, 2, 14, 0}}, {0x8140, "", {0}}}, 3),
        "/a/b/gbx.shx");
   EXPECT_TRUE(F.IsExtendedBigFont());
   EXPECT_EQ(F.Above(), 15);
@@ -76,18 +73,12 @@ TEST(ShxBigFontReader, ExtendedHeaderNamesAndMissingRecordZero)
 
   // Without record 0 the values are reset; loading another kind afterwards
   // forgets the big font's ranges.
-  Load(F, BigFontFile({{0x81, 0x81}}, {{0x8140, Rec("", {0})}}, 3));
+  Load(F, BigFontFile({{0x81, 0x81}}, {{0x8140, "", {0}}}, 3));
   EXPECT_FALSE(F.IsFont());
   EXPECT_EQ(F.Above(), 10);
   EXPECT_FALSE(F.IsExtendedBigFont());
   EXPECT_EQ(F.Count(), 1);
-  std::string Shapes = "AutoCAD-86 shapes 1.0\r\n\x1a";
-  PutWord(Shapes, 0);
-  PutWord(Shapes, 0);
-  PutWord(Shapes, 1);
-  PutWord(Shapes, 65);
-  PutWord(Shapes, 2);
-  Shapes += Rec("", {0});
+  const std::string Shapes = ShapesFile({{65, "", {0}}});
   Load(F, Shapes);
   EXPECT_EQ(F.FontKind(), fkShpFont);
   EXPECT_TRUE(F.EscapeRanges().empty());
@@ -98,7 +89,7 @@ TEST(ShxBigFontReader, EmptyEntriesDroppedDuplicatesKeptInTableOrder)
   // Two records of one code: both kept, in table order, found by the
   // bisection at the first.
   TShxFont F;
-  Load(F, BigFontFile({}, {{0x8140, Rec("a", {0})}, {0x8140, Rec("b", {0})}, {0x41, Rec("", {0})}}, 11));
+  Load(F, BigFontFile({}, {{0x8140, "a", {0}}, {0x8140, "b", {0}}, {0x41, "", {0}}}, 11));
   ASSERT_EQ(F.Count(), 3);
   EXPECT_EQ(F.Shapes(1).Name(), "a");
   EXPECT_EQ(F.Shapes(2).Name(), "b");
@@ -109,13 +100,13 @@ TEST(ShxBigFontReader, EmptyEntriesDroppedDuplicatesKeptInTableOrder)
 TEST(ShxBigFontReader, ReadingErrors)
 {
   const std::string Good = BigFontFile({{0x81, 0x9F}}, DemoRecords(), 7);
-  const std::size_t Data = EntryAt(1, 7);
+  const std::size_t Data = BigFontEntryAt(1, 7);
   // The first record's entry: record 0 lands in slot 0.
   auto WithOffset = [&](unsigned AOffset) {
     std::string S = Good;
     std::string Offset;
     PutLong(Offset, AOffset);
-    S.replace(EntryAt(1, 0) + 4, 4, Offset);
+    S.replace(BigFontEntryAt(1, 0) + 4, 4, Offset);
     return S;
   };
   std::string RangesCut = BigFontFile({{0x81, 0x9F}, {0xE0, 0xEF}}, {}, 0).substr(0, 33);
@@ -130,14 +121,14 @@ TEST(ShxBigFontReader, ReadingErrors)
     std::string Message;
   } Cases[] = {
     {"a range is cut", RangesCut, "Ошибка чтения данных формы [1, 4]!"},
-    {"an index entry is cut", Good.substr(0, EntryAt(1, 3) + 5), "Ошибка чтения данных формы [5, 8]!"},
+    {"an index entry is cut", Good.substr(0, BigFontEntryAt(1, 3) + 5), "Ошибка чтения данных формы [5, 8]!"},
     {"a table running past the end", Good.substr(0, Data - 1), "Ошибка чтения данных формы [7, 8]!"},
     {"no full entry", NoEntries, "Ошибка количества форм [0]!"},
     {"no entry at all", NoTable, "Ошибка количества форм [0]!"},
     {"the last record is cut", Good.substr(0, Good.size() - 2), "Ошибка чтения формы [3, 3, 5]!"},
     {"an offset past the end", WithOffset(unsigned(Good.size()) + 100), "Ошибка чтения формы [0, 0, 13]!"},
     {"an offset past 4 GB", WithOffset(0xFFFFFFF0u), "Ошибка чтения формы [0, 0, 13]!"},
-    {"a short header record", BigFontFile({}, {{0, Rec("h", {6, 2})}, {0x41, Rec("", {0})}}, 3),
+    {"a short header record", BigFontFile({}, {{0, "h", {6, 2}}, {0x41, "", {0}}}, 3),
      "Форма 0 повреждена [2, 3]!"},
   };
   for (const Case &C : Cases)
@@ -149,20 +140,19 @@ TEST(ShxBigFontReader, ReadingErrors)
 // make gigabytes of names and definitions.
 TEST(ShxBigFontReader, OverlappingRecordsAreBoundedByTheFile)
 {
-  std::string Long = std::string(60000, 'n') + Rec("", {0});
-  std::string S = BigFontFile({}, {{0x41, Long}}, 65535);
-  ASSERT_GT(S.size(), EntryAt(0, 65535));
+  std::string S = BigFontFile({}, {{0x41, std::string(60000, 'n'), {0}}}, 65535);
+  ASSERT_GT(S.size(), BigFontEntryAt(0, 65535));
   // Every slot points at the one record.
-  const std::string Entry = S.substr(EntryAt(0, 0x4100 % 65535), 8);
+  const std::string Entry = S.substr(BigFontEntryAt(0, 0x4100 % 65535), 8);
   for (int Slot = 0; Slot < 65535; ++Slot)
-    S.replace(EntryAt(0, Slot), 8, Entry);
+    S.replace(BigFontEntryAt(0, Slot), 8, Entry);
   TShxFont F;
   EXPECT_EQ(ErrorOf([&] { Load(F, S); }), "Ошибка чтения формы [1, 0, 60002]!");
   EXPECT_LE(F.Count(), 2);
 
   // Entries that share bytes within the data area are read.
-  std::string Shared = BigFontFile({}, {{0x41, Rec("", {0})}, {0x42, Rec("", {0})}}, 3);
-  Shared.replace(EntryAt(0, 0x4200 % 3) + 4, 4, Shared.substr(EntryAt(0, 0x4100 % 3) + 4, 4));
+  std::string Shared = BigFontFile({}, {{0x41, "", {0}}, {0x42, "", {0}}}, 3);
+  Shared.replace(BigFontEntryAt(0, 0x4200 % 3) + 4, 4, Shared.substr(BigFontEntryAt(0, 0x4100 % 3) + 4, 4));
   Load(F, Shared);
   ASSERT_EQ(F.Count(), 2);
   EXPECT_EQ(F.Shapes(0).FileOffset(), F.Shapes(1).FileOffset());

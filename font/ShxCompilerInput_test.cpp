@@ -78,7 +78,7 @@ TEST(CompilerInput, ControlBytesAndLimits)
 // block, a device never end, a huge file fill memory.
 TEST(CompilerInput, FilesThatAreNotSources)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Fifo = Dir.Path("fifo.shp");
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
   const std::string Huge = Dir.Path("huge.shp");
@@ -107,7 +107,7 @@ TEST(CompilerInput, FilesThatAreNotSources)
 // CR LF split between two, compiles as it does from memory.
 TEST(CompilerInput, StreamedFileMatchesMemory)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   std::string Source = "*UNIFONT,6,big\r\n8,2,0,0,0,0\r\n";
   for (int N = 1; Source.size() < 300000; ++N)
     Source += "*" + std::to_string(N) + ",6,glyph" + std::to_string(N) + "\r\n1,024,7,041,0\r\n";

@@ -142,7 +142,7 @@ TEST(CompilerRoundTrip, TrickyShapes)
     // The export writes the header record's last byte as 0.
     if (!Uni)
       Records[0].Bytes = {8, 2, 1, 0};
-    const std::string Shx = BuildShx(Uni, Records);
+    const std::string Shx = CompiledShxFile(Uni, Records);
     TShxFont Font;
     LoadShx(Font, Shx);
     for (int Limit : {8, 9, 10})
@@ -193,7 +193,7 @@ TEST(CompilerNotation, Sources)
   };
   for (TCase &C : Cases) {
     SCOPED_TRACE(C.What);
-    EXPECT_EQ(Compile(C.Source), BuildShx(C.Uni, C.Records));
+    EXPECT_EQ(Compile(C.Source), CompiledShxFile(C.Uni, C.Records));
   }
 }
 
@@ -315,18 +315,18 @@ TEST(CompilerErrors, LimitsOfTheFile)
 
 TEST(CompilerFile, WritesWholeOrNothing)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Source = Dir.Path("a.shp");
   const std::string Output = Dir.Path("a.shx");
   WriteFile(Source, "*65,2,A\n2,0\n");
   CompileShpFile(Source, Output);
-  EXPECT_EQ(ReadFile(Output), BuildShx(false, {{65, "A", {2, 0}}}));
+  EXPECT_EQ(ReadFile(Output), CompiledShxFile(false, {{65, "A", {2, 0}}}));
 
   // A broken source leaves the output as it was.
   WriteFile(Source, "*65,2,A\n2,0\n*66,3,B\n2,0\n");
   EXPECT_EQ(ErrorOf([&] { CompileShpFile(Source, Output); }),
             Source + ":3:5: shape 66: the header gives 3 bytes, the items make 2");
-  EXPECT_EQ(ReadFile(Output), BuildShx(false, {{65, "A", {2, 0}}}));
+  EXPECT_EQ(ReadFile(Output), CompiledShxFile(false, {{65, "A", {2, 0}}}));
 
   const std::string Missing = Dir.Path("missing.shp");
   EXPECT_EQ(ErrorOf([&] { CompileShpFile(Missing, Output); }),

@@ -147,10 +147,7 @@ TEST_F(ShxDraw, ErrorsResetTheCanvasAndPassOn)
 
   // A font whose Above is 0 has no scale on a canvas.
   TShxFont Z;
-  std::string File = "AutoCAD-86 shapes 1.0\r\n\x1a";
-  File += std::string("\0\0\0\0\2\0\0\0\4\0\101\0\2\0", 14);
-  File += std::string("\0\0\0\0", 4);
-  File += std::string("\0\0", 2);
+  const std::string File = ShapesFile({{0, "", {0, 0, 0}}, {65, "", {0}}});
   Z.LoadFromBytes(reinterpret_cast<const Byte *>(File.data()), File.size(), "z");
   ASSERT_EQ(Z.Above(), 0);
   EXPECT_EQ(ErrorOf([&] { Z.DrawChar(&Canvas, 65, 0, 0, Map); }),

@@ -52,7 +52,7 @@ public:
 
 TEST(ShxFileInput, FontsThatAreNotRegularFilesOrTooLarge)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Fifo = Dir.Path("fifo.shx");
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
   const std::string Socket = Dir.Path("socket.shx");
@@ -105,9 +105,9 @@ TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
 #endif
 #endif
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Name = Dir.Path("large.shx");
-  WriteFile(Name, BuildShx(false, {{0, "big", {8, 2, 0}}, {65, "A", {2, 0}}}));
+  WriteFile(Name, CompiledShxFile(false, {{0, "big", {8, 2, 0}}, {65, "A", {2, 0}}}));
   ASSERT_EQ(::truncate(Name.c_str(), off_t(3) << 30), 0);
   const pid_t Child = ::fork();
   ASSERT_GE(Child, 0);
@@ -131,14 +131,14 @@ TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
 // Records that run past the bytes read first make the rest be read.
 TEST(ShxFileInput, RecordsPastTheFirstRead)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   std::vector<TRecord> Records{{0, "many", {8, 2, 0}}};
   for (Word N = 1; N <= 300; ++N) {
     std::vector<Byte> Definition(65000, 0x14);
     Definition.back() = 0;
     Records.push_back({N, "", Definition});
   }
-  WriteFile(Dir.Path("many.shx"), BuildShx(false, Records));
+  WriteFile(Dir.Path("many.shx"), CompiledShxFile(false, Records));
   TShxFont Font;
   Font.LoadFromFile(Dir.Path("many.shx"));
   ASSERT_EQ(Font.Count(), 300);
@@ -147,7 +147,7 @@ TEST(ShxFileInput, RecordsPastTheFirstRead)
 
 TEST(ShxFileWrite, CreateNewNeverReplaces)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Target = Dir.Path("t.shp");
   WriteFile(Target, "keep me");
   EXPECT_EQ(FileErrorOf([&] { WriteFileAtomically(Target, "new", TWriteMode::wmCreateNew); }).second,
@@ -172,7 +172,7 @@ TEST(ShxFileWrite, CreateNewNeverReplaces)
 // file holds that one's bytes whole.
 TEST(ShxFileWrite, CreateNewIsOneStepUnderARace)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Data1(300000, '1'), Data2(300000, '2');
   for (int Round = 0; Round < 40; ++Round) {
     const std::string Target = Dir.Path("race" + std::to_string(Round));
@@ -200,7 +200,7 @@ TEST(ShxFileWrite, CreateNewIsOneStepUnderARace)
 
 TEST(ShxFileWrite, ReplaceReplacesALinkItself)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Other = Dir.Path("other.txt");
   WriteFile(Other, "someone else's file");
   const std::string Link = Dir.Path("glyphwell.ini");
@@ -216,7 +216,7 @@ TEST(ShxFileWrite, ReplaceReplacesALinkItself)
 // to it.
 TEST(ShxFileWrite, LongestNamesAreWritten)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   const std::string Name = Dir.Path(std::string(NAME_MAX - 4, 'n') + ".shp");
   WriteFileReplacing(Name, "first");
   WriteFileReplacing(Name, "second");
@@ -239,7 +239,7 @@ TEST(ShxFileWrite, AStoppedWriterLeavesNothing)
   const std::string Data(std::size_t(64) << 20, 'x');
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.What);
-    TScratchDir Dir;
+    TTempDir Dir;
     const std::string Target = Dir.Path("target.shp");
     const pid_t Child = ::fork();
     ASSERT_GE(Child, 0);

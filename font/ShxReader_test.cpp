@@ -8,53 +8,6 @@
 
 namespace {
 
-struct TRecord {
-  int Number;
-  std::string Data; // name, zero byte, definition bytes
-};
-
-std::string Rec(const std::string &AName, std::initializer_list<int> ABytes)
-{
-  std::string S = AName;
-  S += '\0';
-  for (int B : ABytes)
-    S += char(B);
-  return S;
-}
-
-void PutWord(std::string &S, int V)
-{
-  S += char(V & 0xFF);
-  S += char((V >> 8) & 0xFF);
-}
-
-std::string ShapesFile(const std::vector<TRecord> &ARecords, int ACount = -1)
-{
-  std::string S = "AutoCAD-86 shapes 1.0\r\n\x1a";
-  PutWord(S, 0);
-  PutWord(S, 0);
-  PutWord(S, ACount < 0 ? int(ARecords.size()) : ACount);
-  for (const TRecord &R : ARecords) {
-    PutWord(S, R.Number);
-    PutWord(S, int(R.Data.size()));
-  }
-  for (const TRecord &R : ARecords)
-    S += R.Data;
-  return S;
-}
-
-std::string UniFile(const std::vector<TRecord> &ARecords, int ACount = -1)
-{
-  std::string S = "AutoCAD-86 unifont 1.0\r\n\x1a";
-  PutWord(S, ACount < 0 ? int(ARecords.size()) : ACount);
-  for (const TRecord &R : ARecords) {
-    PutWord(S, R.Number);
-    PutWord(S, int(R.Data.size()));
-    S += R.Data;
-  }
-  return S;
-}
-
 void Load(TShxFont &F, const std::string &ABytes, const std::string &AName = "/fonts/demo.shx")
 {
   F.LoadFromBytes(reinterpret_cast<const Byte *>(ABytes.data()), ABytes.size(), AName);
@@ -89,7 +42,6 @@ TEST(ShxReader, DetectsKindsAndNamesThem)
 
 TEST(ShxReader, FailuresCarryTheirNumbers)
 {
-  const std::string Header0 = Rec("abc", {6, 2, 0, 0});
   struct Case {
     const char *Name;
     std::string Bytes;
@@ -101,10 +53,10 @@ TEST(ShxReader, FailuresCarryTheirNumbers)
      "Ошибка типа файла [3]!"},
     {"big font without an index", Padded("AutoCAD-86 bigfont 1.0"), "Ошибка количества форм [0]!"},
     {"no shapes", ShapesFile({}) + "EOF", "Ошибка количества форм [0]!"},
-    {"short index", ShapesFile({{65, Rec("", {0})}}, 2), "Ошибка чтения данных формы [2, 4]!"},
-    {"short unifont head", UniFile({{65, Rec("", {0})}}, 2), "Ошибка чтения данных формы [0, 4]!"},
-    {"short shapes header", ShapesFile({{0, Rec("h", {6, 2})}}), "Форма 0 повреждена [2, 3]!"},
-    {"short unifont header", UniFile({{0, Rec("h", {6, 2, 0, 0})}}), "Форма 0 повреждена [4, 5]!"},
+    {"short index", ShapesFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [2, 4]!"},
+    {"short unifont head", UniFontFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [0, 4]!"},
+    {"short shapes header", ShapesFile({{0, "h", {6, 2}}}), "Форма 0 повреждена [2, 3]!"},
+    {"short unifont header", UniFontFile({{0, "h", {6, 2, 0, 0}}}), "Форма 0 повреждена [4, 5]!"},
   };
   for (const Case &C : Cases) {
     TShxFont F;
@@ -115,7 +67,7 @@ TEST(ShxReader, FailuresCarryTheirNumbers)
 TEST(ShxReader, UnifontRecordAnnouncingMoreThanRemains)
 {
   // The second record announces 10 bytes where only 6 remain.
-  std::string S = UniFile({{65, Rec("", {0})}});
+  std::string S = UniFontFile({{65, "", {0}}});
   S[25] = 2;
   PutWord(S, 66);
   PutWord(S, 10);
@@ -130,7 +82,7 @@ TEST(ShxReader, UnifontRecordAnnouncingMoreThanRemains)
 TEST(ShxReader, StateAfterFailures)
 {
   TShxFont F;
-  Load(F, UniFile({{0, Rec("first", {8, 2, 1, 3, 4})}, {65, Rec("", {0})}}), "/a/first.shx");
+  Load(F, UniFontFile({{0, "first", {8, 2, 1, 3, 4}}, {65, "", {0}}}), "/a/first.shx");
   ASSERT_EQ(F.FontKind(), fkUniFont);
 
   // Failing before the kind is known keeps the previous kind and values.
@@ -143,7 +95,7 @@ TEST(ShxReader, StateAfterFailures)
   EXPECT_EQ(F.FontKind(), fkBigFont);
 
   // A damaged header record: IsFont true, record still listed, values kept.
-  EXPECT_EQ(LoadError(F, ShapesFile({{0, Rec("h", {6, 2})}, {65, Rec("", {0})}})),
+  EXPECT_EQ(LoadError(F, ShapesFile({{0, "h", {6, 2}}, {65, "", {0}}})),
             "Форма 0 повреждена [2, 3]!");
   EXPECT_TRUE(F.IsFont());
   EXPECT_EQ(F.Count(), 2);
@@ -157,7 +109,7 @@ TEST(ShxReader, StateAfterFailures)
 TEST(ShxReader, HeaderRecordBecomesFontValues)
 {
   TShxFont F;
-  Load(F, ShapesFile({{0, Rec("abc", {6, 2, 0, 0})}, {65, Rec("A", {1, 2, 0})}}));
+  Load(F, ShapesFile({{0, "abc", {6, 2, 0, 0}}, {65, "A", {1, 2, 0}}}));
   EXPECT_TRUE(F.IsFont());
   EXPECT_EQ(F.FontKind(), fkShpFont);
   EXPECT_EQ(F.Above(), 6);
@@ -172,13 +124,13 @@ TEST(ShxReader, HeaderRecordBecomesFontValues)
   EXPECT_EQ(F.Shapes(0).BytesCount(), 5);
 
   // An empty header name gives the path without its last extension.
-  Load(F, ShapesFile({{0, Rec("", {6, 2, 0})}}), "/f.d/demo.x.shx");
+  Load(F, ShapesFile({{0, "", {6, 2, 0}}}), "/f.d/demo.x.shx");
   EXPECT_EQ(F.FontName(), "/f.d/demo.x");
   EXPECT_EQ(F.Count(), 0); // only the header record: loads with no shapes
-  Load(F, ShapesFile({{0, Rec("", {6, 2, 0})}}), "/f.d/noext");
+  Load(F, ShapesFile({{0, "", {6, 2, 0}}}), "/f.d/noext");
   EXPECT_EQ(F.FontName(), "/f.d/noext");
 
-  Load(F, UniFile({{0, Rec("u", {8, 2, 1, 3, 4, 99})}, {321, Rec("", {0})}}));
+  Load(F, UniFontFile({{0, "u", {8, 2, 1, 3, 4, 99}}, {321, "", {0}}}));
   EXPECT_EQ(F.FontKind(), fkUniFont);
   EXPECT_EQ(F.Above(), 8);
   EXPECT_EQ(F.Modes(), 1);
@@ -190,8 +142,8 @@ TEST(ShxReader, HeaderRecordBecomesFontValues)
 TEST(ShxReader, FileWithoutHeaderRecordResetsFontInfo)
 {
   TShxFont F;
-  Load(F, UniFile({{0, Rec("u", {8, 2, 1, 3, 4})}, {65, Rec("", {0})}}));
-  Load(F, ShapesFile({{97, Rec("", {0})}, {65, Rec("", {0})}}), "/x/plain.shx");
+  Load(F, UniFontFile({{0, "u", {8, 2, 1, 3, 4}}, {65, "", {0}}}));
+  Load(F, ShapesFile({{97, "", {0}}, {65, "", {0}}}), "/x/plain.shx");
   EXPECT_FALSE(F.IsFont());
   EXPECT_EQ(F.Above(), 10);
   EXPECT_EQ(F.Below(), 3);
@@ -209,10 +161,10 @@ TEST(ShxReader, FileWithoutHeaderRecordResetsFontInfo)
 TEST(ShxReader, RecordNamesAndOddRecords)
 {
   TShxFont F;
-  Load(F, ShapesFile({{1, Rec("\xC0\xC1", {1, 2, 0})},
-                      {2, std::string("\0\x14\0", 3)},
-                      {3, "NAME"}, // no zero byte: all name, no definition
-                      {4, ""}}));  // byte count 0
+  Load(F, ShapesFile({{1, "\xC0\xC1", {1, 2, 0}},
+                      {2, "", {0x14, 0}},
+                      {3, "NAME", {}, true}, // no zero byte: all name, no definition
+                      {4, "", {}, true}}));  // byte count 0
   EXPECT_EQ(F.Shapes(0).Name(), "АБ");
   EXPECT_EQ(F.Shapes(0).GlyphLength(), 3);
   EXPECT_EQ(F.Shapes(1).Name(), "");
@@ -227,9 +179,9 @@ TEST(ShxReader, LoadsTheLargestCount)
 {
   std::vector<TRecord> Records;
   for (int I = 1; I <= 65535; ++I)
-    Records.push_back({I, Rec("", {0})});
+    Records.push_back({I, "", {0}});
   TShxFont F;
-  Load(F, UniFile(Records));
+  Load(F, UniFontFile(Records));
   EXPECT_EQ(F.Count(), 65535);
   EXPECT_EQ(F.GetShapeIndex(65535), 65534);
 }
@@ -244,7 +196,7 @@ TEST(ShxReader, FileErrors)
   char Name[] = "/tmp/glyphwell-reader-XXXXXX";
   int Fd = mkstemp(Name);
   ASSERT_GE(Fd, 0);
-  std::string Bytes = ShapesFile({{65, Rec("A", {0})}});
+  std::string Bytes = ShapesFile({{65, "A", {0}}});
   ASSERT_EQ(write(Fd, Bytes.data(), Bytes.size()), ssize_t(Bytes.size()));
   close(Fd);
   EXPECT_TRUE(F.LoadFromFile(Name));
@@ -306,8 +258,8 @@ TEST(ShxReader, RealFontsLoad)
 // other shape, and the caller's buffer, as they were.
 TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
 {
-  const std::string File = ShapesFile({{1, Rec("", {1, 2, 0})}, {2, Rec("B", {3, 4, 0})},
-                                       {3, Rec("", {5, 6, 0})}});
+  const std::string File = ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}},
+                                       {3, "", {5, 6, 0}}});
   TShxFont F;
   Load(F, File);
   TShxShape Copy = F.Shapes(0);
@@ -318,8 +270,8 @@ TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
   EXPECT_EQ(F.Shapes(1).GlyphBytes(), (std::vector<Byte>{3, 4, 0, 0, 7}));
   EXPECT_EQ(F.Shapes(2).GlyphBytes(), (std::vector<Byte>{5, 6, 0}));
   EXPECT_EQ(Copy.GlyphBytes(), (std::vector<Byte>{1, 2, 0}));
-  EXPECT_EQ(File, ShapesFile({{1, Rec("", {1, 2, 0})}, {2, Rec("B", {3, 4, 0})},
-                              {3, Rec("", {5, 6, 0})}}));
+  EXPECT_EQ(File, ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}},
+                              {3, "", {5, 6, 0}}}));
 
   // A copy assigned over a loaded shape, then the font reloaded: the copy
   // still holds its own bytes.

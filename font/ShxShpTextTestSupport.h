@@ -1,137 +1,25 @@
 // SPDX-License-Identifier: MIT
-// Test helpers of the SHP text and compiler tests: a builder of small SHX
-// files, file access in a scratch folder, and a minimal JSON reader for the
-// reference results.
+// Test helpers of the SHP text and compiler tests: loading built bytes into
+// a font and a minimal JSON reader for the reference results. The SHX
+// builder, files and the temporary folder come from the shared test support.
 #pragma once
 
+#include "ShxFileBuilder.h"
 #include "ShxFont.h"
+#include "TestFiles.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ShpTest {
 
-inline std::string FontPath(const std::string &AName)
-{
-  return std::string(GLYPHWELL_FONTS_DIR) + "/" + AName;
-}
-
-inline std::string ReadFile(const std::string &APath)
-{
-  std::ifstream In(APath, std::ios::binary);
-  if (!In)
-    throw std::runtime_error("cannot read " + APath);
-  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string &APath, const std::string &AData)
-{
-  std::ofstream Out(APath, std::ios::binary | std::ios::trunc);
-  Out << AData;
-}
-
-// A fresh empty folder under the system's temporary folder, removed again
-// when the object goes.
-class TScratchDir {
-public:
-  TScratchDir()
-  {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "glyphwell-shp-XXXXXX").string();
-    if (!::mkdtemp(Pattern.data()))
-      throw std::runtime_error("mkdtemp failed");
-    FPath = Pattern;
-  }
-  ~TScratchDir()
-  {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  std::string Path(const std::string &AName) const { return (FPath / AName).string(); }
-  // Names of the entries in the folder, sorted.
-  std::vector<std::string> Entries() const
-  {
-    std::vector<std::string> Names;
-    for (const auto &Entry : std::filesystem::directory_iterator(FPath))
-      Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-  }
-
-private:
-  std::filesystem::path FPath;
-};
-
-// One record of a small SHX file: number, 8-bit name and definition bytes.
-struct TRecord {
-  Word Number;
-  std::string Name;
-  std::vector<Byte> Bytes;
-};
-
-inline void PutWord(std::string &AOut, unsigned AValue)
-{
-  AOut += char(AValue & 0xFF);
-  AOut += char((AValue >> 8) & 0xFF);
-}
-
-inline std::string RecordData(const TRecord &ARecord)
-{
-  return ARecord.Name + '\0' + std::string(ARecord.Bytes.begin(), ARecord.Bytes.end());
-}
-
-// The bytes of a Unicode font or a shapes file holding the records in the
-// given order, as the maker's compiler lays them out.
-inline std::string BuildShx(bool AUniFont, const std::vector<TRecord> &ARecords)
-{
-  std::string Out;
-  if (AUniFont) {
-    Out = "AutoCAD-86 unifont 1.0\r\n\x1a";
-    PutWord(Out, unsigned(ARecords.size()));
-    for (const TRecord &R : ARecords) {
-      std::string Data = RecordData(R);
-      PutWord(Out, R.Number);
-      PutWord(Out, unsigned(Data.size()));
-      Out += Data;
-    }
-    return Out;
-  }
-  Out = "AutoCAD-86 shapes 1.1\r\n\x1a";
-  PutWord(Out, ARecords.empty() ? 0 : ARecords.front().Number);
-  PutWord(Out, ARecords.empty() ? 0 : ARecords.back().Number);
-  PutWord(Out, unsigned(ARecords.size()));
-  std::string Data;
-  for (const TRecord &R : ARecords) {
-    std::string One = RecordData(R);
-    PutWord(Out, R.Number);
-    PutWord(Out, unsigned(One.size()));
-    Data += One;
-  }
-  return Out + Data + "EOF";
-}
-
 inline void LoadShx(TShxFont &AFont, const std::string &ABytes, const std::string &AName = "test.shx")
 {
   AFont.LoadFromBytes(reinterpret_cast<const Byte *>(ABytes.data()), ABytes.size(), AName);
-}
-
-// The message of the EShxError that AAction throws, or "" if none.
-template <typename F> std::string ErrorOf(F &&AAction)
-{
-  try {
-    AAction();
-  } catch (const EShxError &E) {
-    return E.what();
-  }
-  return std::string();
 }
 
 // A minimal JSON value and reader, enough for the reference results.

@@ -34,7 +34,7 @@ std::unique_ptr<TShxFont> MakeFont(bool AUniFont, std::vector<TRecord> AGlyphs,
     AHeader.resize(4);
   AGlyphs.insert(AGlyphs.begin(), TRecord{0, AFontName, AHeader});
   auto Font = std::make_unique<TShxFont>();
-  LoadShx(*Font, BuildShx(AUniFont, AGlyphs));
+  LoadShx(*Font, CompiledShxFile(AUniFont, AGlyphs));
   return Font;
 }
 
@@ -254,7 +254,7 @@ TEST(ShpExport, TextLayout)
 
   // A shapes file without a header record gets the reset values.
   TShxFont Plain;
-  LoadShx(Plain, BuildShx(false, {{130, "ZIG", Hex("12 1E 00")}}));
+  LoadShx(Plain, CompiledShxFile(false, {{130, "ZIG", Hex("12 1E 00")}}));
   EXPECT_EQ(Plain.GetShpText(), "*0,4,\r\n10,3,0,0\r\n*130,3,ZIG\r\n012,01E,0\r\n\r\n");
 
   TShxFont Empty;
@@ -263,7 +263,7 @@ TEST(ShpExport, TextLayout)
 
 TEST(ShpExport, WritesNamesInTheirCodePage)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   // Cyrillic names in Windows-1251, and a control character.
   auto Font = MakeFont(false, {{65, "\xC0\xE1", Hex("02 00")}, {66, "\x0E", Hex("02 00")}},
                        "\xD8\xF0\xE8\xF4\xF2");
@@ -276,7 +276,7 @@ TEST(ShpExport, WritesNamesInTheirCodePage)
 
 TEST(ShpExport, NothingWrittenWithoutShapesOrOnAShapeError)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   TShxFont Empty;
   Empty.ExportToShpFile(Dir.Path("new.shp"));
   EXPECT_TRUE(Dir.Entries().empty());
@@ -294,7 +294,7 @@ TEST(ShpExport, NothingWrittenWithoutShapesOrOnAShapeError)
 
 TEST(ShpExport, ReplacesFilesSafely)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   auto Font = MakeFont(false, {{65, "A", Hex("02 14 01 2C 28 00")}}, "demo");
   const std::string Text = Utf8ToAnsi(Font->GetShpText());
 
@@ -330,7 +330,7 @@ TEST(ShpExport, ReplacesFilesSafely)
 // disk) leaves the old file whole.
 TEST(ShpExport, FailedWriteKeepsTheOldFile)
 {
-  TScratchDir Dir;
+  TTempDir Dir;
   std::vector<TRecord> Glyphs;
   for (int I = 1; I <= 200; ++I)
     Glyphs.push_back({Word(I), "", Hex("14 14 14 14 14 14 14 14 14 14 00")});

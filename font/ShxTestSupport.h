@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the font core's tests: a canvas that records its calls
-// as a compact path string, a builder of small fonts, and file access.
+// as a compact path string and shapes added to a font in memory; the files,
+// the temporary folder and ErrorOf come from the shared test support.
 #pragma once
 
+#include "ShxFileBuilder.h"
 #include "ShxFont.h"
+#include "TestFiles.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,26 +58,4 @@ inline TShxShape &AddShape(TShxFont &AFont, Word ANumber, std::initializer_list<
   TShxShape &Ref = *Shape;
   AFont.Add(std::move(Shape));
   return Ref;
-}
-
-inline std::string FontPath(const std::string &AName)
-{
-  return std::string(GLYPHWELL_FONTS_DIR) + "/" + AName;
-}
-
-inline std::vector<Byte> ReadBytes(const std::string &APath)
-{
-  std::ifstream In(APath, std::ios::binary);
-  return std::vector<Byte>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-// The message of the EShxError that AAction throws, or "" if none.
-template <typename F> std::string ErrorOf(F &&AAction)
-{
-  try {
-    AAction();
-  } catch (const EShxError &E) {
-    return E.what();
-  }
-  return "";
 }

@@ -8,6 +8,7 @@
 // a text longer; a text without "%%" comes out as it went in; the lines
 // only add to the extents of the plain drawing of the same characters.
 #include "ShxCadText.h"
+#include "ShxFileBuilder.h"
 #include "ShxFuzzSupport.h"
 
 #include <memory>
@@ -19,47 +20,24 @@ namespace {
 // (both numberings), a line feed; each ends 6 units to the right.
 std::unique_ptr<TShxFont> MakeFont(bool AUni)
 {
-  std::vector<Byte> File;
-  const std::string_view Head = AUni ? "AutoCAD-86 unifont 1.0\r\n\x1a" : "AutoCAD-86 shapes 1.0\r\n\x1a";
-  File.assign(Head.begin(), Head.end());
-  const std::vector<std::pair<Word, std::vector<Byte>>> Glyphs = {
-      {0, {'f', 0, 8, 2, 0, 0, 0, 0}},
-      {10, {0, 2, 8, 0, 0xF6, 0}},
-      {65, {0, 1, 0x24, 0x20, 0x2C, 2, 0x40, 0}},
-      {127, {0, 1, 0x14, 0x10, 2, 0x50, 0}},
-      {128, {0, 1, 0x24, 2, 0x60, 0}},
-      {129, {0, 1, 10, 1, 0x00, 2, 0x60, 0}},
-      {0xB0, {0, 1, 0x14, 0x10, 2, 0x50, 0}},
-      {0x2300, {0, 1, 10, 1, 0x00, 2, 0x60, 0}},
+  const std::vector<TRecord> Glyphs = {
+      {0, "f", {8, 2, 0, 0, 0, 0}},
+      {10, "", {2, 8, 0, 0xF6, 0}},
+      {65, "", {1, 0x24, 0x20, 0x2C, 2, 0x40, 0}},
+      {127, "", {1, 0x14, 0x10, 2, 0x50, 0}},
+      {128, "", {1, 0x24, 2, 0x60, 0}},
+      {129, "", {1, 10, 1, 0x00, 2, 0x60, 0}},
+      {0xB0, "", {1, 0x14, 0x10, 2, 0x50, 0}},
+      {0x2300, "", {1, 10, 1, 0x00, 2, 0x60, 0}},
   };
-  auto Word16 = [&](unsigned V) {
-    File.push_back(Byte(V & 0xFF));
-    File.push_back(Byte(V >> 8));
-  };
-  if (AUni) {
-    Word16(unsigned(Glyphs.size()));
-    for (const auto &[Number, Data] : Glyphs) {
-      Word16(Number);
-      Word16(unsigned(Data.size()));
-      File.insert(File.end(), Data.begin(), Data.end());
-    }
-  } else {
-    File.resize(28, 0);
-    std::vector<std::pair<Word, std::vector<Byte>>> Own;
-    // A shapes file: no header record, numbers up to 255.
-    for (const auto &G : Glyphs)
-      if (G.first != 0 && G.first < 256)
-        Own.push_back(G);
-    Word16(unsigned(Own.size()));
-    for (const auto &[Number, Data] : Own) {
-      Word16(Number);
-      Word16(unsigned(Data.size()));
-    }
-    for (const auto &G : Own)
-      File.insert(File.end(), G.second.begin(), G.second.end());
-  }
+  // A shapes file: no header record, numbers up to 255.
+  std::vector<TRecord> Own;
+  for (const TRecord &G : Glyphs)
+    if (G.Number != 0 && G.Number < 256)
+      Own.push_back(G);
+  const std::string File = AUni ? UniFontFile(Glyphs) : ShapesFile(Own);
   auto Font = std::make_unique<TShxFont>();
-  Font->LoadFromBytes(File.data(), File.size(), "fuzz.shx");
+  Font->LoadFromBytes(reinterpret_cast<const Byte *>(File.data()), File.size(), "fuzz.shx");
   return Font;
 }
 

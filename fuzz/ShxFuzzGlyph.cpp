@@ -39,6 +39,7 @@
 // onto an image, under a mapping with its origin inside the image, with a
 // wide pen when bit 7 of byte 7 is set (so that both the canvas's own line
 // drawing and QPainter's meet the points the runs reach).
+#include "ShxFileBuilder.h"
 #include "ShxFuzzDefinition.h"
 
 #ifdef GLYPHWELL_QT_CANVAS
@@ -58,26 +59,12 @@ constexpr std::string_view Separator("SHX\xFF", 4);
 // come from the file as they do in the program.
 std::vector<Byte> HeaderOnlyFile(bool AUni, bool ABig, Byte AAbove)
 {
-  if (ABig) {
-    // Header, no ranges, a one-entry index, record 0 in the extended form.
-    const std::string_view Probe = "AutoCAD-86 bigfont 1.0\r\n\x1a";
-    std::vector<Byte> File(Probe.begin(), Probe.end());
-    File.insert(File.end(), {8, 0, 1, 0, 0, 0});
-    File.insert(File.end(), {0, 0, 6, 0, 39, 0, 0, 0}); // code 0, 6 bytes at offset 39
-    File.insert(File.end(), {0, AAbove, 0, 2, Byte(AAbove ^ 0x55), 0});
-    return File;
-  }
-  const std::string_view Probe = AUni ? "AutoCAD-86 unifont 1.0\r\n\x1a" : "AutoCAD-86 shapes 1.0\r\n\x1a";
-  std::vector<Byte> File(Probe.begin(), Probe.end());
-  const Byte Definition[] = {0, AAbove, 3, 0, 2, 0}; // name terminator, then the header values
-  if (AUni) {
-    File.insert(File.end(), {1, 0, 0, 0, 6, 0}); // count, number 0, byte count
-  } else {
-    File.resize(28, 0);
-    File.insert(File.end(), {1, 0, 0, 0, 6, 0}); // count, index entry (number 0, byte count)
-  }
-  File.insert(File.end(), std::begin(Definition), std::end(Definition));
-  return File;
+  // Record 0 alone; a big font's in the extended form, with no ranges and a
+  // one-entry index.
+  std::vector<TRecord> Header(1);
+  Header[0].Bytes = ABig ? TRecordBytes{AAbove, 0, 2, AAbove ^ 0x55, 0} : TRecordBytes{AAbove, 3, 0, 2, 0};
+  const std::string File = ABig ? BigFontFile({}, Header, 1) : AUni ? UniFontFile(Header) : ShapesFile(Header);
+  return std::vector<Byte>(File.begin(), File.end());
 }
 
 int Round(double AValue)

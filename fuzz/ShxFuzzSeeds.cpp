@@ -2,7 +2,9 @@
 // Writes seed inputs for the fuzz targets from the real fonts and from a few
 // hand-made definitions: ShxFuzzSeeds <fonts folder> <output folder>. The
 // seeds are then merged into fuzz/corpus/<target>/ (scripts/fuzz.sh seed).
+#include "ShxFileBuilder.h"
 #include "ShxFont.h"
+#include "TestFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,48 +24,10 @@ void Write(const fs::path &APath, const TBytes &ABytes)
   std::ofstream(APath, std::ios::binary).write(reinterpret_cast<const char *>(ABytes.data()), std::streamsize(ABytes.size()));
 }
 
-TBytes ReadFile(const fs::path &APath)
-{
-  std::ifstream In(APath, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
+TBytes Bytes(const std::string &AFile) { return TBytes(AFile.begin(), AFile.end()); }
 
-void PutWord(TBytes &ABytes, unsigned AValue)
-{
-  ABytes.push_back(Byte(AValue & 0xFF));
-  ABytes.push_back(Byte(AValue >> 8));
-}
-
-// A font file of the given kind from (number, record data) pairs.
-TBytes FontFile(bool AUni, const std::vector<std::pair<Word, TBytes>> &ARecords)
-{
-  const std::string Probe = AUni ? "AutoCAD-86 unifont 1.0\r\n\x1a" : "AutoCAD-86 shapes 1.1\r\n\x1a";
-  TBytes File(Probe.begin(), Probe.end());
-  if (!AUni)
-    File.resize(28, 0);
-  PutWord(File, unsigned(ARecords.size()));
-  if (!AUni)
-    for (const auto &[Number, Data] : ARecords) {
-      PutWord(File, Number);
-      PutWord(File, unsigned(Data.size()));
-    }
-  for (const auto &[Number, Data] : ARecords) {
-    if (AUni) {
-      PutWord(File, Number);
-      PutWord(File, unsigned(Data.size()));
-    }
-    File.insert(File.end(), Data.begin(), Data.end());
-  }
-  return File;
-}
-
-TBytes Record(const std::string &AName, const TBytes &ADefinition)
-{
-  TBytes Data(AName.begin(), AName.end());
-  Data.push_back(0);
-  Data.insert(Data.end(), ADefinition.begin(), ADefinition.end());
-  return Data;
-}
+// A font file of the given kind, laid out as the compiler writes it.
+TBytes FontFile(bool AUni, const std::vector<TRecord> &ARecords) { return Bytes(CompiledShxFile(AUni, ARecords)); }
 
 // Input of the glyph target: settings, then shapes separated by "SHX\xFF".
 TBytes GlyphInput(TBytes ASettings, const std::vector<std::pair<Word, TBytes>> &AShapes)
@@ -115,13 +79,13 @@ int main(int argc, char **argv)
       Text.insert(Text.end(), D.begin(), D.end());
       Emit("text", Text);
     }
-    std::vector<std::pair<Word, TBytes>> Records{{0, Record("demo", {10, 3, 0, 2, 0})}};
+    std::vector<TRecord> Records{{0, "demo", {10, 3, 0, 2, 0}}};
     for (std::size_t I = 0; I < Definitions.size(); ++I)
-      Records.push_back({Word(65 + I), Record(std::string(1, char('A' + I)), Definitions[I])});
+      Records.push_back({int(65 + I), std::string(1, char('A' + I)), Definitions[I]});
     Emit("load", FontFile(Uni, Records));
-    Emit("load", FontFile(Uni, {{0, Record("", {8, 2, 0, 2, 0})}}));
+    Emit("load", FontFile(Uni, {{0, "", {8, 2, 0, 2, 0}}}));
   }
-  Emit("load", FontFile(false, {{65, {'A', 0, 0x10, 0}}, {66, {0}}, {67, {}}}));
+  Emit("load", FontFile(false, {{65, "A", {0x10, 0}}, {66, "", {}}, {67, "", {}, true}}));
   {
     const std::string Big = "AutoCAD-86 bigfont 1.0\r\n\x1a";
     TBytes File(Big.begin(), Big.end());
@@ -137,13 +101,13 @@ int main(int argc, char **argv)
     TShxFont Font;
     Font.LoadFromFile(Entry.path().string());
     const bool Uni = Font.FontKind() == fkUniFont;
-    const TBytes Whole = ReadFile(Entry.path());
+    const TBytes Whole = Bytes(ReadFile(Entry.path().string()));
     if (Whole.size() <= 20000) {
       Emit("load", Whole);
     } else {
-      std::vector<std::pair<Word, TBytes>> Records{{0, Record(Font.FontName(), {Font.Above(), Font.Below(), Font.Modes(), Font.UniEncoding(), Font.UniType()})}};
+      std::vector<TRecord> Records{{0, Font.FontName(), {Font.Above(), Font.Below(), Font.Modes(), Font.UniEncoding(), Font.UniType()}}};
       for (int I = 0; I < Font.Count() && I < 40; ++I)
-        Records.push_back({Font.Shapes(I).Number(), Record("", Font.Shapes(I).GlyphBytes())});
+        Records.push_back({Font.Shapes(I).Number(), "", Font.Shapes(I).GlyphBytes()});
       Emit("load", FontFile(Uni, Records));
     }
     const TBytes Settings{Byte(Uni ? 1 : 0), 15, 140, 32, Font.Above(), 128, 0, 10, 255};

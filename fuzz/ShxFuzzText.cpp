@@ -4,6 +4,7 @@
 //
 // Input: a flags byte (1: the font is a unifont), the line limit, then the
 // definition bytes. The checks are those of ShxFuzzDefinition.h.
+#include "ShxFileBuilder.h"
 #include "ShxFuzzDefinition.h"
 
 #include <memory>
@@ -15,12 +16,9 @@ TShxFont &FontOfKind(bool AUni)
   // A file of just the header record sets the font's kind.
   static const auto Load = [](bool Uni) {
     auto Font = std::make_unique<TShxFont>();
-    const std::string_view Probe = Uni ? "AutoCAD-86 unifont 1.0\r\n\x1a" : "AutoCAD-86 shapes 1.0\r\n\x1a";
-    std::vector<Byte> File(Probe.begin(), Probe.end());
-    if (!Uni)
-      File.resize(28, 0);
-    File.insert(File.end(), {1, 0, 0, 0, 6, 0, 0, 10, 3, 0, 2, 0});
-    Font->LoadFromBytes(File.data(), File.size(), "fuzz.shx");
+    const std::vector<TRecord> Header{{0, "", {10, 3, 0, 2, 0}}};
+    const std::string File = Uni ? UniFontFile(Header) : ShapesFile(Header);
+    Font->LoadFromBytes(reinterpret_cast<const Byte *>(File.data()), File.size(), "fuzz.shx");
     return Font;
   };
   static const std::unique_ptr<TShxFont> Shapes = Load(false), Unifont = Load(true);

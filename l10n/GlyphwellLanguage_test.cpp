@@ -2,6 +2,7 @@
 #include "GlyphwellLanguage.h"
 
 #include "ShxError.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,7 @@ TEST(GlyphwellLanguage, EnglishCatalogCoversEveryCoreMessage)
   EXPECT_EQ(Catalog.Translate("ShxFontKind", "Юникод"), "Unicode");
   EXPECT_EQ(Catalog.Translate("ShxFontKind", "no such text"), "no such text");
 
-  std::ifstream In(GLYPHWELL_SHXERROR_H);
-  const std::string Header((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const std::string Header = ReadFile(GLYPHWELL_SHXERROR_H);
   const std::regex Cyrillic("inline constexpr const char \\*\\w+ =\\s*\"[^\"]*[\\xD0\\xD1]");
   const auto Count = std::distance(std::sregex_iterator(Header.begin(), Header.end(), Cyrillic),
                                    std::sregex_iterator());
@@ -132,14 +132,15 @@ TEST(GlyphwellLanguage, EnglishCatalogCoversEveryCoreMessage)
 
 TEST(GlyphwellLanguage, DamagedCatalogIsRefused)
 {
-  const std::string Path = testing::TempDir() + "/damaged.qm";
+  const TTempDir Dir;
+  const std::string Path = Dir / "damaged.qm";
   std::ifstream In(GLYPHWELL_QM_EN, std::ios::binary);
   std::string Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   if (Data.empty())
     GTEST_SKIP() << "no compiled catalog";
   TQmCatalog Catalog;
   for (std::size_t Cut : {std::size_t(3), std::size_t(20), Data.size() / 2, Data.size() - 1}) {
-    std::ofstream(Path, std::ios::binary) << Data.substr(0, Cut);
+    WriteFile(Path, Data.substr(0, Cut));
     // Every block states its length, so a cut file is refused whole.
     EXPECT_FALSE(Catalog.Load(Path)) << Cut;
   }

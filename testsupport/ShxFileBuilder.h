@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// Small SHX files built byte by byte: shapes files in the 1.0 and 1.1
+// layouts, Unicode fonts and big fonts, each from a list of records.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Definition bytes, written as small numbers: negative values stand for
+// their low byte (-10 is 0xF6).
+struct TRecordBytes : std::vector<unsigned char> {
+  TRecordBytes() = default;
+  TRecordBytes(std::initializer_list<int> ABytes)
+  {
+    for (int B : ABytes)
+      push_back((unsigned char)(B & 0xFF));
+  }
+  template <typename T> TRecordBytes(const std::vector<T> &ABytes)
+  {
+    for (T B : ABytes)
+      push_back((unsigned char)(int(B) & 0xFF));
+  }
+};
+
+// One record of an SHX file: number (a code in a big font), name and
+// definition bytes. NameOnly records store their name alone, without the
+// zero byte and definition, as damaged files do.
+struct TRecord {
+  int Number = 0;
+  std::string Name;
+  TRecordBytes Bytes;
+  bool NameOnly = false;
+};
+
+inline void PutWord(std::string &AOut, unsigned AValue)
+{
+  AOut += char(AValue & 0xFF);
+  AOut += char((AValue >> 8) & 0xFF);
+}
+
+inline void PutLong(std::string &AOut, unsigned AValue)
+{
+  PutWord(AOut, AValue & 0xFFFF);
+  PutWord(AOut, AValue >> 16);
+}
+
+// The record's data as stored: name, zero byte, definition bytes.
+inline std::string RecordData(const TRecord &ARecord)
+{
+  if (ARecord.NameOnly)
+    return ARecord.Name;
+  return ARecord.Name + '\0' + std::string(ARecord.Bytes.begin(), ARecord.Bytes.end());
+}
+
+namespace ShxFileDetail {
+
+inline unsigned CountOf(const std::vector<TRecord> &ARecords, int ACount)
+{
+  return ACount < 0 ? unsigned(ARecords.size()) : unsigned(ACount);
+}
+
+// Header, first and last numbers, count, the index, the record data.
+inline std::string Shapes(const char *AHeader, unsigned AFirst, unsigned ALast, unsigned ACount,
+                          const std::vector<TRecord> &ARecords)
+{
+  std::string Out = AHeader;
+  PutWord(Out, AFirst);
+  PutWord(Out, ALast);
+  PutWord(Out, ACount);
+  std::string Data;
+  for (const TRecord &R : ARecords) {
+    const std::string One = RecordData(R);
+    PutWord(Out, unsigned(R.Number));
+    PutWord(Out, unsigned(One.size()));
+    Data += One;
+  }
+  return Out + Data;
+}
+
+} // namespace ShxFileDetail
+
+// "AutoCAD-86 shapes 1.0": first and last numbers 0, the count at 28 (the
+// records' unless ACount is given), the index, the record data.
+inline std::string ShapesFile(const std::vector<TRecord> &ARecords, int ACount = -1)
+{
+  return ShxFileDetail::Shapes("AutoCAD-86 shapes 1.0\r\n\x1a", 0, 0,
+                               ShxFileDetail::CountOf(ARecords, ACount), ARecords);
+}
+
+// "AutoCAD-86 shapes 1.1" as the compiler writes it: the first and last
+// records' numbers, count, index, data and "EOF".
+inline std::string ShapesFile11(const std::vector<TRecord> &ARecords)
+{
+  return ShxFileDetail::Shapes("AutoCAD-86 shapes 1.1\r\n\x1a",
+                               ARecords.empty() ? 0 : unsigned(ARecords.front().Number),
+                               ARecords.empty() ? 0 : unsigned(ARecords.back().Number),
+                               unsigned(ARecords.size()), ARecords) +
+         "EOF";
+}
+
+// "AutoCAD-86 unifont 1.0": the count at 25 (the records' unless ACount is
+// given), then number, byte count and data of each record.
+inline std::string UniFontFile(const std::vector<TRecord> &ARecords, int ACount = -1)
+{
+  std::string Out = "AutoCAD-86 unifont 1.0\r\n\x1a";
+  PutWord(Out, ShxFileDetail::CountOf(ARecords, ACount));
+  for (const TRecord &R : ARecords) {
+    const std::string Data = RecordData(R);
+    PutWord(Out, unsigned(R.Number));
+    PutWord(Out, unsigned(Data.size()));
+    Out += Data;
+  }
+  return Out;
+}
+
+// A Unicode font or a shapes file as the compiler lays them out.
+inline std::string CompiledShxFile(bool AUniFont, const std::vector<TRecord> &ARecords)
+{
+  return AUniFont ? UniFontFile(ARecords) : ShapesFile11(ARecords);
+}
+
+// The big font file of ARecords (data order) with escape ranges ARanges and
+// an index of ATableSize entries, each record at its hash slot, as the
+// compiler lays them out.
+inline std::string BigFontFile(const std::vector<std::pair<int, int>> &ARanges,
+                               const std::vector<TRecord> &ARecords, int ATableSize)
+{
+  std::string Out = "AutoCAD-86 bigfont 1.0\r\n\x1a";
+  PutWord(Out, 8);
+  PutWord(Out, unsigned(ATableSize));
+  PutWord(Out, unsigned(ARanges.size()));
+  for (auto [First, Last] : ARanges) {
+    PutWord(Out, unsigned(First));
+    PutWord(Out, unsigned(Last));
+  }
+  std::vector<std::string> Slots(std::size_t(ATableSize), std::string(8, '\0'));
+  unsigned Offset = unsigned(Out.size() + 8 * std::size_t(ATableSize));
+  std::string Data;
+  for (const TRecord &R : ARecords) {
+    const unsigned Code = unsigned(R.Number);
+    const std::string One = RecordData(R);
+    std::size_t Slot = (((Code & 0xFF) << 8) | (Code >> 8)) % unsigned(ATableSize);
+    while (Slots[Slot][2] != 0 || Slots[Slot][3] != 0)
+      Slot = (Slot + 1) % std::size_t(ATableSize);
+    std::string Entry;
+    PutWord(Entry, Code);
+    PutWord(Entry, unsigned(One.size()));
+    PutLong(Entry, Offset);
+    Slots[Slot] = Entry;
+    Offset += unsigned(One.size());
+    Data += One;
+  }
+  for (const std::string &Entry : Slots)
+    Out += Entry;
+  return Out + Data;
+}
+
+// Where index entry ASlot starts in a big font file with ARangeCount ranges.
+inline std::size_t BigFontEntryAt(int ARangeCount, int ASlot)
+{
+  return 31 + 4 * std::size_t(ARangeCount) + 8 * std::size_t(ASlot);
+}
