@@ -47,6 +47,7 @@ TShxFont::TShxFont() : FPositionStack(&PositionStack())
 void TShxFont::Clear()
 {
   FShapes.clear();
+  FNumbersValid = false;
   FShapeBlocks.clear();
   FShapeBlockNext = FShapeBlockEnd = nullptr;
   FFileBytes.reset();
@@ -73,6 +74,7 @@ std::unique_ptr<TShxShape> TShxFont::NewLoadedShape(Word ANumber, Word ABytesCou
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape)
 {
   FShapes.push_back(std::move(AShape));
+  FNumbersValid = false;
   return Count() - 1;
 }
 
@@ -81,6 +83,7 @@ void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> AShape)
   if (AIndex < 0 || AIndex > Count())
     throw EShxError(Format(ShxMessages::ListIndex, AIndex));
   FShapes.insert(FShapes.begin() + AIndex, std::move(AShape));
+  FNumbersValid = false;
 }
 
 void TShxFont::Delete(int AIndex)
@@ -88,6 +91,7 @@ void TShxFont::Delete(int AIndex)
   if (AIndex < 0 || AIndex >= Count())
     throw EShxError(Format(ShxMessages::ListIndex, AIndex));
   FShapes.erase(FShapes.begin() + AIndex);
+  FNumbersValid = false;
 }
 
 TShxShape &TShxFont::Shapes(int AIndex) const
@@ -108,16 +112,30 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
 {
   if (FShapes.empty())
     return -1;
+  if (!FNumbersValid) {
+    FNumbers.resize(FShapes.size());
+    for (std::size_t I = 0; I < FShapes.size(); ++I)
+      FNumbers[I] = FShapes[I]->FNumber;
+    FNumbersValid = true;
+  }
+  const Word *Numbers = FNumbers.data();
   int Low = 0;
   int High = Count() - 1;
   while (Low < High) {
     int Mid = Low + (High - Low) / 2;
-    if (FShapes[std::size_t(Mid)]->FNumber < AShapeNumber)
+    if (Numbers[Mid] < AShapeNumber)
       Low = Mid + 1;
     else
       High = Mid;
   }
-  return FShapes[std::size_t(High)]->FNumber == AShapeNumber ? High : -1;
+  return Numbers[High] == AShapeNumber ? High : -1;
+}
+
+void TShxShape::SetNumber(Word AValue)
+{
+  FNumber = AValue;
+  if (FFont)
+    FFont->FNumbersValid = false;
 }
 
 void TShxFont::ResetFontInfo()

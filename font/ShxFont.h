@@ -183,7 +183,7 @@ public:
   void operator delete(void *AMemory) { ::operator delete(AMemory); }
 
   Word Number() const { return FNumber; }
-  void SetNumber(Word AValue) { FNumber = AValue; }
+  void SetNumber(Word AValue);
   Word BytesCount() const { return FBytesCount; }
   void SetBytesCount(Word AValue) { FBytesCount = AValue; }
   // The name decoded from the font's single-byte code page, as UTF-8.
@@ -437,6 +437,12 @@ private:
   std::byte *FShapeBlockNext = nullptr;
   std::byte *FShapeBlockEnd = nullptr;
   std::vector<std::unique_ptr<TShxShape>> FShapes;
+  // The shapes' numbers in list order, for the lookup by number: a
+  // bisection over them touches a few cache lines where one over the
+  // shapes would touch a shape each step. Made again on the first lookup
+  // after the list or a number changes.
+  mutable std::vector<Word> FNumbers;
+  mutable bool FNumbersValid = false;
   std::string FFontFileName;
   std::string FFontName;
   TShxFontKind FFontKind = fkUnknown;

@@ -238,6 +238,7 @@ void TShxFont::TakeHeaderRecord(const std::string &AFileName)
       SetBigFontHeader(First.GlyphBytes());
     FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
     FShapes.erase(FShapes.begin());
+    FNumbersValid = false;
   } else {
     ResetFontInfo();
   }
@@ -311,6 +312,7 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
                    [](const std::unique_ptr<TShxShape> &A, const std::unique_ptr<TShxShape> &B) {
                      return A->FNumber < B->FNumber;
                    });
+  FNumbersValid = false;
 }
 
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
