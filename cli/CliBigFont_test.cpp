@@ -12,17 +12,8 @@ namespace {
 
 // A small extended big font: two escape ranges, a glyph, a composite of a
 // stretched primitive, a one-byte sub-shape call and a space.
-const char *const BigSource = "*BIGFONT 300,2,081,09F,0E0,0EF\r\n"
-                              "*0,5,Demo big font\r\n"
-                              "15,0,2,14,0\r\n"
-                              "*08140,9,\r\n"
-                              "2,8,(2,1),1,8,(8,8),0\r\n"
-                              "*08141,9,\r\n"
-                              "7,0,0FE01,(3,0),7,15,0\r\n"
-                              "*0FE01,5,\r\n"
-                              "1,8,(14,15),0\r\n"
-                              "*32,5,space\r\n"
-                              "2,8,(14,0),0\r\n";
+const std::string BigSource = BigFontExampleSource + "*32,5,space\r\n"
+                                                     "2,8,(14,0),0\r\n";
 
 std::string WriteBigFont(const TTempDir &ADir, const std::string &AName = "demo.shx")
 {

@@ -231,6 +231,25 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
   return false;
 }
 
+std::optional<std::string> PrepareFontOutput(const TCliArgs &AArgs, const std::string &AInput,
+                                             const std::string &AExtension, TShxFont &AFont,
+                                             std::set<std::string> &AWritten, TCliContext &ACtx)
+{
+  if (!LoadFontReporting(AFont, AInput, ACtx))
+    return std::nullopt;
+  std::optional<std::string> Path = BatchOutputPath(AArgs, AInput, AExtension, ACtx);
+  if (!Path)
+    return std::nullopt;
+  if (AFont.Count() == 0) {
+    // The font core's writers write nothing for a font without glyphs.
+    ACtx.ReportError(AInput, "the font holds no glyphs; nothing written");
+    return std::nullopt;
+  }
+  if (!MayWriteOutput(AInput, *Path, AArgs.Has("force"), AWritten, ACtx))
+    return std::nullopt;
+  return Path;
+}
+
 bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
                     std::set<std::string> &AWritten, TCliContext &ACtx)
 {

@@ -152,6 +152,15 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx);
 bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
                     std::set<std::string> &AWritten, TCliContext &ACtx);
 
+// For a batch command that writes one file per font: loads AInput into
+// AFont and gives the path of its output; std::nullopt, reported, when the
+// font does not load, no output name can be made, the font holds no glyphs
+// (nothing is written for it) or the output may not be written
+// (MayWriteOutput).
+std::optional<std::string> PrepareFontOutput(const TCliArgs &AArgs, const std::string &AInput,
+                                             const std::string &AExtension, TShxFont &AFont,
+                                             std::set<std::string> &AWritten, TCliContext &ACtx);
+
 // Whether AOutput would replace AInput itself (the same file through links
 // or "../"); reports it and returns true if so.
 bool WouldReplaceInput(const std::string &AInput, const std::string &AOutput, TCliContext &ACtx);

@@ -387,18 +387,10 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
     TShxFont Font;
-    if (!LoadFontReporting(Font, File, ACtx))
-      continue;
-    const std::optional<std::string> Path = BatchOutputPath(AArgs, File, F.Extension, ACtx);
+    const std::optional<std::string> Path = PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
     if (!Path)
       continue;
     const std::string &Output = *Path;
-    if (Font.Count() == 0) {
-      ACtx.ReportError(File, "the font holds no glyphs; nothing written");
-      continue;
-    }
-    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
-      continue;
     try {
       Font.SetArcSmoothness(ArcSmoothness);
       std::string Bytes;

@@ -20,19 +20,10 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
     TShxFont Font;
-    if (!LoadFontReporting(Font, File, ACtx))
-      continue;
-    const std::optional<std::string> Path = BatchOutputPath(AArgs, File, ".shp", ACtx);
+    const std::optional<std::string> Path = PrepareFontOutput(AArgs, File, ".shp", Font, Written, ACtx);
     if (!Path)
       continue;
     const std::string &Output = *Path;
-    if (Font.Count() == 0) {
-      // The font core's export writes nothing for a font without glyphs.
-      ACtx.ReportError(File, "the font holds no glyphs; nothing written");
-      continue;
-    }
-    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
-      continue;
     std::string Text;
     try {
       // The font core's export.

@@ -23,16 +23,7 @@ void Load(TShxFont &F, const std::string &ABytes)
 
 // The example source of the format note: two escape ranges, an extended
 // header, a glyph, a composite drawing a primitive.
-const char *const NoteSource = "; nchars 300; two escape ranges 81-9F and E0-EF\r\n"
-                               "*BIGFONT 300,2,081,09F,0E0,0EF\r\n"
-                               "*0,5,Demo big font\r\n"
-                               "15,0,2,14,0\r\n"
-                               "*08140,9,\r\n"
-                               "2,8,(2,1),1,8,(8,8),0\r\n"
-                               "*08141,9,\r\n"
-                               "7,0,0FE01,(3,0),7,15,0\r\n"
-                               "*0FE01,5,\r\n"
-                               "1,8,(14,15),0\r\n";
+const std::string NoteSource = "; nchars 300; two escape ranges 81-9F and E0-EF\r\n" + BigFontExampleSource;
 
 std::vector<TRecord> NoteRecords()
 {

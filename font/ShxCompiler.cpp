@@ -817,14 +817,26 @@ private:
 
 } // namespace
 
-std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName)
+namespace {
+
+// Both passes over source text in memory; ACompile runs the second.
+template <typename F> auto CompileText(std::string_view ASource, const std::string &ASourceName, F ACompile)
 {
   if (ASource.size() > MaxShpSourceSize)
     throw EShxError(ASourceName + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
   TSourceLines Scan(ASource, ASourceName);
   const bool Uni = FindUniFont(Scan);
   TSourceLines Lines(ASource, ASourceName);
-  return TShpCompiler(ASourceName, Uni).Compile(Lines);
+  TShpCompiler Compiler(ASourceName, Uni);
+  return ACompile(Compiler, Lines);
+}
+
+} // namespace
+
+std::vector<Byte> CompileShp(std::string_view ASource, const std::string &ASourceName)
+{
+  return CompileText(ASource, ASourceName,
+                     [](TShpCompiler &C, TSourceLines &ALines) { return C.Compile(ALines); });
 }
 
 void CompileShpFile(const std::string &AInput, const std::string &AOutput, TWriteMode AMode)
@@ -856,10 +868,6 @@ const TShpSourceShape *TShpCompilation::Find(Word ANumber) const
 
 TShpCompilation CompileShpReporting(std::string_view ASource, const std::string &ASourceName)
 {
-  if (ASource.size() > MaxShpSourceSize)
-    throw EShxError(ASourceName + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
-  TSourceLines Scan(ASource, ASourceName);
-  const bool Uni = FindUniFont(Scan);
-  TSourceLines Lines(ASource, ASourceName);
-  return TShpCompiler(ASourceName, Uni).CompileReporting(Lines);
+  return CompileText(ASource, ASourceName,
+                     [](TShpCompiler &C, TSourceLines &ALines) { return C.CompileReporting(ALines); });
 }

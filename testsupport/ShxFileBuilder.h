@@ -163,3 +163,16 @@ inline std::size_t BigFontEntryAt(int ARangeCount, int ASlot)
 {
   return 31 + 4 * std::size_t(ARangeCount) + 8 * std::size_t(ASlot);
 }
+
+// The example big font of the format note, as SHP source: two escape
+// ranges, an extended header, a glyph, and a composite that draws a
+// stretched primitive and calls a one-byte sub-shape.
+inline const std::string BigFontExampleSource = "*BIGFONT 300,2,081,09F,0E0,0EF\r\n"
+                                                "*0,5,Demo big font\r\n"
+                                                "15,0,2,14,0\r\n"
+                                                "*08140,9,\r\n"
+                                                "2,8,(2,1),1,8,(8,8),0\r\n"
+                                                "*08141,9,\r\n"
+                                                "7,0,0FE01,(3,0),7,15,0\r\n"
+                                                "*0FE01,5,\r\n"
+                                                "1,8,(14,15),0\r\n";
