@@ -17,13 +17,7 @@ std::string HeaderName(const TShxFont &AFont)
 {
   if (!AFont.IsFont())
     return std::string();
-  const std::string &File = AFont.FontFileName();
-  const std::size_t Dot = File.rfind('.');
-  const std::size_t Slash = File.rfind('/');
-  const std::string Derived =
-      Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash) ? File.substr(0, Dot)
-                                                                              : File;
-  return AFont.FontName() == Derived ? std::string() : AFont.FontName();
+  return AFont.FontName() == RemoveExtension(AFont.FontFileName()) ? std::string() : AFont.FontName();
 }
 
 std::string RangesJson(const TShxFont &AFont)

@@ -510,6 +510,10 @@ constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
 TShxFontKind DetectFontKind(std::string_view AHeader);
 std::string FontKindName(TShxFontKind AKind);
 
+// AFileName without its last extension; the folder part stays. A font
+// whose header record has no name is named so after its file.
+std::string RemoveExtension(const std::string &AFileName);
+
 // A big font's escape ranges as shown: "81-9F, E0-EF" (hexadecimal).
 std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges);
 

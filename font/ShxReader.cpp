@@ -87,7 +87,8 @@ constexpr std::size_t FirstReadSize = std::size_t(16) << 20;
 
 Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
 
-// AFileName without its last extension; the folder part stays.
+} // namespace
+
 std::string RemoveExtension(const std::string &AFileName)
 {
   std::size_t Dot = AFileName.rfind('.');
@@ -96,8 +97,6 @@ std::string RemoveExtension(const std::string &AFileName)
     return AFileName;
   return AFileName.substr(0, Dot);
 }
-
-} // namespace
 
 bool TShxFont::LoadFromFile(const std::string &AFileName)
 {
