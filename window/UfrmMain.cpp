@@ -869,10 +869,7 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
   try {
-    if (Source)
-      Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ToUtf8Path(Path));
-    else
-      Font.LoadFromFile(ToUtf8Path(Path));
+    LoadFontFrom(Font, Path, Compiled);
   } catch (const EShxError &) {
     RestoreLoadedFont();
     throw;
@@ -953,10 +950,7 @@ void TfrmMain::RestoreLoadedFont()
   bool Same = false;
   if (!FLoadedPath.isEmpty()) {
     try {
-      if (IsShpSourceName(FLoadedPath))
-        Font.LoadFromBytes(FSource.Bytes.data(), FSource.Bytes.size(), ToUtf8Path(FLoadedPath));
-      else
-        Font.LoadFromFile(ToUtf8Path(FLoadedPath));
+      LoadFontFrom(Font, FLoadedPath, FSource);
       Same = Font.Count() == ilGlyphs->rowCount();
     } catch (const EShxError &) {
     }
@@ -983,6 +977,14 @@ void TfrmMain::ClearGlyphDetails()
   sbFindings->setToolTip(QString());
   sbSource->clear();
   acCopySourceLine->setEnabled(false);
+}
+
+void TfrmMain::LoadFontFrom(TShxFont &AFont, const QString &APath, const TShpCompilation &ACompiled)
+{
+  if (IsShpSourceName(APath))
+    AFont.LoadFromBytes(ACompiled.Bytes.data(), ACompiled.Bytes.size(), ToUtf8Path(APath));
+  else
+    AFont.LoadFromFile(ToUtf8Path(APath));
 }
 
 bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled,

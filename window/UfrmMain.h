@@ -149,6 +149,9 @@ private:
   // then in ACompiled and ALines. With errors they are shown instead, and
   // false. Raises when the file does not read.
   bool CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines);
+  // Loads APath into AFont: a source from its compiled bytes in ACompiled,
+  // a font from its file.
+  static void LoadFontFrom(TShxFont &AFont, const QString &APath, const TShpCompilation &ACompiled);
   void ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors);
   // Watches APath (and its folder, for a save by rename) for changes.
   void WatchFile(const QString &APath);
