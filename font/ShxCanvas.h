@@ -116,26 +116,37 @@ public:
   void AddPoints(std::span<const TShxPathPoint> APoints) override
   {
     // Room for the most a run can add (a stroke opened at every point),
-    // then written in place and cut to what was added.
+    // then written in place and cut to what was added. Every point is
+    // written the same way, without a branch on the pen: the pen's point
+    // and then this one go to the end, and the end moves past both when a
+    // stroke opens here, past this one when it goes on, and not at all
+    // when the pen is up.
     std::size_t N = FPoints.size();
+    std::size_t S = FStarts.size();
     const std::size_t Most = N + 2 * APoints.size();
     if (FPoints.capacity() < Most)
       FPoints.reserve(std::max(2 * FPoints.capacity(), Most));
     FPoints.resize(Most);
+    FStarts.resize(S + APoints.size());
     TPoint *const Out = FPoints.data();
+    std::size_t *const Starts = FStarts.data();
+    TPoint Pen = FPen;
+    bool Open = FOpen;
     for (const TShxPathPoint &P : APoints) {
-      if (P.PenDown) {
-        if (!FOpen) {
-          FStarts.push_back(N);
-          Out[N++] = FPen;
-          FOpen = true;
-        }
-        Out[N++] = TPoint(P.X, P.Y);
-      } else {
-        FOpen = false;
-      }
-      FPen = TPoint(P.X, P.Y);
+      const std::size_t Down = P.PenDown;
+      const std::size_t Opens = Down & std::size_t(!Open);
+      const TPoint Point(P.X, P.Y);
+      Starts[S] = N;
+      S += Opens;
+      Out[N] = Pen;
+      Out[N + Opens] = Point;
+      N += Down + Opens;
+      Pen = Point;
+      Open = P.PenDown;
     }
+    FPen = Pen;
+    FOpen = Open;
+    FStarts.resize(S);
     FPoints.resize(N);
   }
 

@@ -51,6 +51,7 @@ public:
   int Last() const { return FLast; }
   TShxCodeForm Form() const { return FForm; }
   Byte U(int AIndex) const { return FData[AIndex]; }
+  const Byte *Data() const { return FData; }
   int S(int AIndex) const { return std::int8_t(FData[AIndex]); }
 
   // The command at AAt with its operand width; the operands are not

@@ -118,15 +118,18 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
       FNumbers[I] = FShapes[I]->FNumber;
     FNumbersValid = true;
   }
-  const Word *Numbers = FNumbers.data();
+  // Bisection, written with masks rather than branches on the numbers,
+  // which a lookup could not predict. The probes are those of the plain
+  // bisection, so that a font out of order finds what it always found.
+  const Word *const Numbers = FNumbers.data();
   int Low = 0;
   int High = Count() - 1;
   while (Low < High) {
-    int Mid = Low + (High - Low) / 2;
-    if (Numbers[Mid] < AShapeNumber)
-      Low = Mid + 1;
-    else
-      High = Mid;
+    const int Mid = Low + (High - Low) / 2;
+    // All ones when the probe is below the number sought, else zero.
+    const int Below = -int(Numbers[Mid] < AShapeNumber);
+    Low += (Mid + 1 - Low) & Below;
+    High = Mid + ((High - Mid) & Below);
   }
   return Numbers[High] == AShapeNumber ? High : -1;
 }

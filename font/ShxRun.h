@@ -65,6 +65,19 @@ private:
   TShxShape &FindSubShape(const TFrame &F, Word ANumber) const;
 
   void Execute(TFrame &F);
+  // How far RunFast got: to the end of the definition, to a buffer that
+  // must be flushed first, or to a command it leaves to ExecuteOne.
+  enum class TFastStop { End, Flush, Slow };
+  // Runs the commands real fonts are made of (moves, lists of moves, pen
+  // changes, scale changes, vector bytes) from AP on, with the run's state
+  // in registers: it calls nothing, so nothing needs saving around calls.
+  // It takes a command only when it can see that the command cannot fail,
+  // overrun the step limit or the buffer, or leave the finite range, and
+  // stops before any other; ExecuteOne then runs that one.
+  template <bool Output> TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical);
+  // Runs the one command at AP, of any kind, raising its errors; returns
+  // where the next command starts.
+  int ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical);
   void Flush();
   int ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns);
   void CallSubShape(TFrame &F, Word ANumber);
@@ -77,38 +90,29 @@ private:
   [[noreturn]] void RaiseSteps() const;
   [[noreturn]] static void RaiseNotFinite(double APX, double APY);
 
-  // PlotPoint: transforms (AX, AY), grows the extents and puts the point
-  // in the buffer. Its state comes by reference, so that the interpreter's
-  // loop can keep it in locals.
-  void Plot(double AX, double AY, bool APenDown, const TCellMap &AMap, double &AXmin,
-            double &AXmax, double &AYmin, double &AYmax, int &ASteps, int &ABuffered)
+  // Transforms F's point, grows F's extents and puts the point in the
+  // buffer, sending the buffer on when it is full.
+  void PlotPoint(TFrame &F)
   {
-    if (++ASteps > FStepLimit) [[unlikely]]
-      RaiseSteps();
-    if (AMap.Mapped) [[unlikely]] {
-      AX = AMap.OX + AX * AMap.SX;
-      AY = AMap.OY + AY * AMap.SY;
+    CountStep();
+    double X = F.X;
+    double Y = F.Y;
+    if (F.Map.Mapped) [[unlikely]] {
+      X = F.Map.OX + X * F.Map.SX;
+      Y = F.Map.OY + Y * F.Map.SY;
     }
-    const double PX = (AX + FSlope * AY) * FXFactor;
-    const double PY = FUpsideDown ? -AY : AY;
+    const double PX = (X + FSlope * Y) * FXFactor;
+    const double PY = FUpsideDown ? -Y : Y;
     // Scales multiplied up by codes 4 can overflow; an infinite point has
     // no place on a canvas or in the extents.
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
       RaiseNotFinite(PX, PY);
-    ExtendExtents(AXmin, AXmax, AYmin, AYmax, PX, PY);
+    ExtendExtents(F.Xmin, F.Xmax, F.Ymin, F.Ymax, PX, PY);
     if (FOutput) {
-      FBuffer[ABuffered++] = {PX, PY, APenDown};
-      if (ABuffered == BufferSize) [[unlikely]] {
-        FBuffered = ABuffered;
+      FBuffer[FBuffered++] = {PX, PY, F.PenDown};
+      if (FBuffered == BufferSize) [[unlikely]]
         Flush();
-        ABuffered = 0;
-      }
     }
-  }
-
-  void PlotPoint(TFrame &F)
-  {
-    Plot(F.X, F.Y, F.PenDown, F.Map, F.Xmin, F.Xmax, F.Ymin, F.Ymax, FSteps, FBuffered);
   }
 
   // Plots the current point with the pen up, keeping the pen state.
@@ -144,6 +148,9 @@ private:
   double FAbove;
   int FArcSmoothness;
   int FStepLimit;
+  // Whether slant and width factor are small enough for RunFast's bound on
+  // the size of coordinates (always, with the settings' limits).
+  bool FFastPlots;
   int FSteps = 0;
   int FDepth = 0;
   // The shape whose frame is running, for the step-limit error.

@@ -72,3 +72,74 @@ TEST(ShxRun, LinesDrawnBeforeAnErrorStayDrawn)
             Format(ShxMessages::ListIndex, -1));
   EXPECT_EQ(Canvas.Path(), "M0,0 L0,2 L2,2");
 }
+
+namespace {
+
+// Every point a drawing hands over, pen state included.
+class TPointLog : public TShxPathSink {
+public:
+  void AddPoints(std::span<const TShxPathPoint> APoints) override
+  {
+    Points.insert(Points.end(), APoints.begin(), APoints.end());
+  }
+  std::vector<TShxPathPoint> Points;
+};
+
+} // namespace
+
+// A glyph run under every step limit from 1 up: below the steps the run
+// takes it fails with the step error, having handed over exactly the
+// points plotted before the limit (each limit one step more, so at most
+// one point more); at the limit it completes. Steps: the start point, each
+// command, each list item and ending pair, each plotted point.
+TEST(ShxRun, EveryStepLimitStopsAtItsStep)
+{
+  std::vector<int> LongList{9};
+  for (int I = 0; I < 300; ++I)
+    LongList.insert(LongList.end(), {1, I % 2});
+  LongList.insert(LongList.end(), {0, 0, 0});
+  struct TCase {
+    const char *What;
+    std::vector<int> Bytes;
+    int Steps;
+    int Points;
+  } Cases[] = {
+    {"moves, pen codes, a list, scale changes and a skip",
+     {1, 8, 3, 4, 2, 0x24, 14, 8, 1, 1, 9, 1, 1, 2, 2, 0, 0, 4, 2, 0x12, 3, 2, 0x10, 0}, 21, 7},
+    {"a list skipped by code 14", {14, 9, 1, 1, 2, 2, 0, 0, 0x11, 0}, 8, 2},
+    {"scale changes skipped by code 14", {14, 3, 0, 14, 4, 9, 0x11, 0}, 7, 2},
+    {"a list longer than a run of points", LongList, 603, 301},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.What);
+    TShxFont F;
+    TPositionStack Own;
+    F.SetPositionStack(&Own);
+    TShxShape &Shape = AddShape(F, 65, {});
+    Shape.SetGlyphBytes(std::vector<Byte>(C.Bytes.begin(), C.Bytes.end()));
+    TPointLog Full;
+    F.DrawGlyphPath(Full, 65);
+    ASSERT_EQ(int(Full.Points.size()), C.Points);
+
+    std::size_t Before = 1;
+    for (int Limit = 1; Limit <= C.Steps; ++Limit) {
+      F.SetDrawStepLimit(Limit);
+      TPointLog Log;
+      const std::string Error = ErrorOf([&] { F.DrawGlyphPath(Log, 65); });
+      if (Limit < C.Steps)
+        ASSERT_EQ(Error, Format(ShxMessages::DrawSteps, 65, Limit)) << "limit " << Limit;
+      else
+        ASSERT_EQ(Error, "") << "limit " << Limit;
+      ASSERT_LE(Log.Points.size(), Full.Points.size());
+      ASSERT_GE(Log.Points.size(), Before) << "limit " << Limit;
+      ASSERT_LE(Log.Points.size(), Before + 1) << "limit " << Limit;
+      for (std::size_t I = 0; I < Log.Points.size(); ++I) {
+        ASSERT_EQ(Log.Points[I].X, Full.Points[I].X);
+        ASSERT_EQ(Log.Points[I].Y, Full.Points[I].Y);
+        ASSERT_EQ(Log.Points[I].PenDown, Full.Points[I].PenDown);
+      }
+      Before = Log.Points.size();
+    }
+    EXPECT_EQ(Before, Full.Points.size());
+  }
+}

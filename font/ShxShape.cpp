@@ -12,6 +12,15 @@ constexpr double VectorDirections[16][2] = {
   {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
 };
 
+// RunFast starts only while the position and the scale are below
+// FastBound, takes a scale change only when the new scale is below it, and
+// runs only with slant and width factor below FastFactorBound. Between
+// scale changes each step moves the position by at most 128 units of the
+// scale, and a run takes fewer than 2^31 steps, so no coordinate, slanted
+// or stretched, can leave the finite range: its loop needs no check for it.
+constexpr double FastBound = 1E100;
+constexpr double FastFactorBound = 1E50;
+
 // Keeps the sub-shape nesting depth of the run for the lifetime of a frame.
 class TDepthGuard {
 public:
@@ -46,7 +55,8 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
       FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
       FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
       FUpsideDown(AFont.FUpsideDown), FAbove(AFont.FAbove), FArcSmoothness(AFont.FArcSmoothness),
-      FStepLimit(AFont.FDrawStepLimit)
+      FStepLimit(AFont.FDrawStepLimit),
+      FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound)
 {
 }
 
@@ -200,166 +210,273 @@ void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
   PlotPoint(F);
 }
 
-// Runs every command before the last byte, which must be the ending 0.
-// The state the commands change most (position, scale, pen, extents, step
-// count, buffered points) is kept in locals so that it stays in registers;
-// it goes back to the frame around the commands that take the frame.
+// Runs every command before the last byte, which must be the ending 0:
+// as many as it can in RunFast, the others one at a time in ExecuteOne.
 void TShxRun::Execute(TFrame &F)
+{
+  const int Last = F.Decoder.Last();
+  TVerticalFlag Vertical;
+  int P = 0;
+  while (P < Last) {
+    const TFastStop Stop =
+        FOutput ? RunFast<true>(F, P, Vertical) : RunFast<false>(F, P, Vertical);
+    if (Stop == TFastStop::End)
+      break;
+    if (Stop == TFastStop::Flush)
+      Flush();
+    else
+      P = ExecuteOne(F, P, Vertical);
+  }
+  if (P > Last || F.Decoder.U(Last) != 0)
+    throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
+}
+
+// Every command it takes does exactly what ExecuteOne would do, with the
+// same steps counted and the same points plotted in the same order; what
+// it cannot see to be safe before starting it, it leaves. It stops after
+// a command that fills the buffer.
+template <bool Output>
+[[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP,
+                                                      TVerticalFlag &AVertical)
+{
+  const int Last = F.Decoder.Last();
+  auto Tame = [](double AValue) { return std::fabs(AValue) < FastBound; };
+  if (!FFastPlots || F.Map.Mapped || !Tame(F.X) || !Tame(F.Y) || !Tame(F.Scale))
+    return AP < Last ? TFastStop::Slow : TFastStop::End;
+  const Byte *const B = F.Decoder.Data();
+  const int Limit = FStepLimit;
+  const double Slope = FSlope;
+  const double XFactor = FXFactor;
+  // Multiplying by -1 negates exactly, as mirroring does.
+  const double YSign = FUpsideDown ? -1.0 : 1.0;
+  TShxPathPoint *const Buffer = FBuffer;
+
+  double X = F.X, Y = F.Y, Scale = F.Scale;
+  double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
+  bool PenDown = F.PenDown;
+  int Steps = FSteps;
+  int Buffered = FBuffered;
+  TVerticalFlag Vertical = AVertical;
+  int P = AP;
+  TFastStop Stop;
+
+  // PlotPoint without the step (counted by the command) and without the
+  // checks the command made before it started.
+  auto Plot = [&] {
+    const double PX = (X + Slope * Y) * XFactor;
+    const double PY = Y * YSign;
+    ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
+    if constexpr (Output)
+      Buffer[Buffered++] = {PX, PY, PenDown};
+  };
+  auto Full = [&] { return Output && Buffered == BufferSize; };
+
+  // Each case either completes its command or leaves the loop before
+  // changing anything.
+  while (P < Last) {
+    const Byte Code = B[P];
+    switch (Code) {
+    case 0:
+    case 1:
+    case 2:
+    case 14:
+      if (Steps >= Limit)
+        goto Leave;
+      ++Steps;
+      ++P;
+      Vertical.Runs(Code);
+      if (Code == 1)
+        PenDown = true;
+      else if (Code == 2)
+        PenDown = false;
+      continue;
+    case 8:
+      if (P + 2 >= Last || Steps > Limit - 2)
+        goto Leave;
+      ++Steps;
+      P += 3;
+      if (Vertical.Runs(Code)) {
+        ++Steps;
+        X += std::int8_t(B[P - 2]) * Scale;
+        Y += std::int8_t(B[P - 1]) * Scale;
+        Plot();
+        if (Full())
+          goto FlushFirst;
+      }
+      continue;
+    case 9: {
+      // The list's end first, so that nothing runs unless all of it can.
+      int End = P + 1;
+      while (End + 1 < Last && (B[End] | B[End + 1]) != 0)
+        End += 2;
+      const int Items = (End - P - 1) / 2;
+      if (End + 1 >= Last || Steps > Limit - 2 * Items - 2)
+        goto Leave;
+      if (Output && Buffered + Items > BufferSize) {
+        if (Buffered > 0)
+          goto FlushFirst;
+        goto Leave;
+      }
+      // The command, each item and the ending pair.
+      Steps += Items + 2;
+      if (Vertical.Runs(Code)) {
+        Steps += Items;
+        for (int Q = P + 1; Q < End; Q += 2) {
+          X += std::int8_t(B[Q]) * Scale;
+          Y += std::int8_t(B[Q + 1]) * Scale;
+          Plot();
+        }
+      }
+      P = End + 2;
+      if (Full())
+        goto FlushFirst;
+      continue;
+    }
+    case 3:
+    case 4: {
+      if (P + 1 >= Last || Steps >= Limit || (Code == 3 && B[P + 1] == 0))
+        goto Leave;
+      const double N = B[P + 1];
+      const double NewScale = Code == 3 ? Scale / N : Scale * N;
+      if (!Tame(NewScale))
+        goto Leave;
+      ++Steps;
+      P += 2;
+      if (Vertical.Runs(Code))
+        Scale = NewScale;
+      continue;
+    }
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      goto Leave;
+    default: {
+      if (Steps > Limit - 2)
+        goto Leave;
+      ++Steps;
+      ++P;
+      if (Vertical.Runs(Code)) {
+        ++Steps;
+        const Byte Length = Code >> 4;
+        const Byte Direction = Code & 0x0F;
+        X += Length * VectorDirections[Direction][0] * Scale;
+        Y += Length * VectorDirections[Direction][1] * Scale;
+        Plot();
+        if (Full())
+          goto FlushFirst;
+      }
+      continue;
+    }
+    }
+  }
+  Stop = TFastStop::End;
+  goto Done;
+Leave:
+  Stop = TFastStop::Slow;
+  goto Done;
+FlushFirst:
+  Stop = TFastStop::Flush;
+Done:
+  F.X = X;
+  F.Y = Y;
+  F.Scale = Scale;
+  F.PenDown = PenDown;
+  F.Xmin = Xmin;
+  F.Xmax = Xmax;
+  F.Ymin = Ymin;
+  F.Ymax = Ymax;
+  FSteps = Steps;
+  FBuffered = Buffered;
+  AVertical = Vertical;
+  AP = P;
+  return Stop;
+}
+
+int TShxRun::ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical)
 {
   const TShxDecoder &D = F.Decoder;
   const int Last = D.Last();
-  const int Limit = FStepLimit;
-
-  double X = F.X, Y = F.Y, Scale = F.Scale;
-  bool PenDown = F.PenDown;
-  double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
-  int Steps = FSteps;
-  int Buffered = FBuffered;
-
-  auto Store = [&] {
-    F.X = X;
-    F.Y = Y;
-    F.Scale = Scale;
-    F.PenDown = PenDown;
-    F.Xmin = Xmin;
-    F.Xmax = Xmax;
-    F.Ymin = Ymin;
-    F.Ymax = Ymax;
-    FSteps = Steps;
-    FBuffered = Buffered;
-  };
-  auto Load = [&] {
-    X = F.X;
-    Y = F.Y;
-    Scale = F.Scale;
-    PenDown = F.PenDown;
-    Xmin = F.Xmin;
-    Xmax = F.Xmax;
-    Ymin = F.Ymin;
-    Ymax = F.Ymax;
-    Steps = FSteps;
-    Buffered = FBuffered;
-  };
-  auto Step = [&]() __attribute__((always_inline)) {
-    if (++Steps > Limit) [[unlikely]]
-      RaiseSteps();
-  };
-  auto Plot = [&]() __attribute__((always_inline)) {
-    TShxRun::Plot(X, Y, PenDown, F.Map, Xmin, Xmax, Ymin, Ymax, Steps, Buffered);
-  };
-
-  TVerticalFlag Vertical;
-  int P = 0;
-  // Whether the frame, not the locals, holds the state (during the
-  // commands that take the frame).
-  bool InFrame = false;
-  try {
-    // The commands of real fonts are mostly moves (code 8 and the lists of
-    // code 9), pen changes and vector bytes: those are decoded in place.
-    while (P < Last) {
-      Step();
-      const Byte Code = D.U(P);
-      const bool Runs = Vertical.Runs(Code);
-      switch (Code) {
-      case 0:
-      case 14:
-        ++P;
-        continue;
-      case 1:
-        PenDown = true;
-        ++P;
-        continue;
-      case 2:
-        PenDown = false;
-        ++P;
-        continue;
-      case 8:
-        if (P + 2 >= Last) [[unlikely]]
-          D.RaiseSpecialCode(P);
-        if (Runs) {
-          X += D.S(P + 1) * Scale;
-          Y += D.S(P + 2) * Scale;
-          Plot();
-        }
-        P += 3;
-        continue;
-      case 9: {
-        int Q = P + 1;
-        for (;;) {
-          if (Q + 1 >= Last) [[unlikely]]
-            D.RaiseSpecialCode(Q - 1);
-          const bool Item = D.U(Q) != 0 || D.U(Q + 1) != 0;
-          Step();
-          if (!Item)
-            break;
-          if (Runs) {
-            X += D.S(Q) * Scale;
-            Y += D.S(Q + 1) * Scale;
-            Plot();
-          }
-          Q += 2;
-        }
-        P = Q + 2;
-        continue;
-      }
-      case 3:
-      case 4:
-        if (P + 1 >= Last) [[unlikely]]
-          D.RaiseSpecialCode(P);
-        if (Runs) {
-          const double N = D.U(P + 1);
-          Scale = Code == 3 ? CheckedDivide(Scale, N) : Scale * N;
-          if (!std::isfinite(Scale))
-            throw EShxError(ShxMessages::Overflow);
-        }
-        P += 2;
-        continue;
-      case 5:
-        if (Runs)
-          FStack.Push(TPosition(X, Y));
-        ++P;
-        continue;
-      case 6:
-      case 7:
-      case 10:
-      case 11:
-      case 12:
-      case 13: {
-        const TShxCommand C = D.Read(P);
-        if (Runs || Code == 13) {
-          Store();
-          InFrame = true;
-          P = ExecuteCommand(F, C, Runs);
-          InFrame = false;
-          Load();
-        } else {
-          P = C.Next();
-        }
-        continue;
-      }
-      default:
-        if (Runs) {
-          const Byte Length = Code >> 4;
-          const Byte Direction = Code & 0x0F;
-          X += Length * VectorDirections[Direction][0] * Scale;
-          Y += Length * VectorDirections[Direction][1] * Scale;
-          Plot();
-        }
-        ++P;
-        continue;
-      }
+  const int P = AP;
+  CountStep();
+  const Byte Code = D.U(P);
+  const bool Runs = AVertical.Runs(Code);
+  switch (Code) {
+  case 0:
+  case 14:
+    return P + 1;
+  case 1:
+    F.PenDown = true;
+    return P + 1;
+  case 2:
+    F.PenDown = false;
+    return P + 1;
+  case 8:
+    if (P + 2 >= Last)
+      D.RaiseSpecialCode(P);
+    if (Runs) {
+      F.X += D.S(P + 1) * F.Scale;
+      F.Y += D.S(P + 2) * F.Scale;
+      PlotPoint(F);
     }
-  } catch (...) {
-    // The points plotted so far are sent on before the error goes up.
-    if (!InFrame) {
-      FSteps = Steps;
-      FBuffered = Buffered;
+    return P + 3;
+  case 9: {
+    int Q = P + 1;
+    for (;;) {
+      if (Q + 1 >= Last)
+        D.RaiseSpecialCode(Q - 1);
+      const bool Item = D.U(Q) != 0 || D.U(Q + 1) != 0;
+      CountStep();
+      if (!Item)
+        break;
+      if (Runs) {
+        F.X += D.S(Q) * F.Scale;
+        F.Y += D.S(Q + 1) * F.Scale;
+        PlotPoint(F);
+      }
+      Q += 2;
     }
-    throw;
+    return Q + 2;
   }
-  Store();
-  if (P > Last || D.U(Last) != 0)
-    throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
+  case 3:
+  case 4:
+    if (P + 1 >= Last)
+      D.RaiseSpecialCode(P);
+    if (Runs) {
+      const double N = D.U(P + 1);
+      F.Scale = Code == 3 ? CheckedDivide(F.Scale, N) : F.Scale * N;
+      if (!std::isfinite(F.Scale))
+        throw EShxError(ShxMessages::Overflow);
+    }
+    return P + 2;
+  case 5:
+    if (Runs)
+      FStack.Push(TPosition(F.X, F.Y));
+    return P + 1;
+  case 6:
+  case 7:
+  case 10:
+  case 11:
+  case 12:
+  case 13: {
+    const TShxCommand C = D.Read(P);
+    if (Runs || Code == 13)
+      return ExecuteCommand(F, C, Runs);
+    return C.Next();
+  }
+  default:
+    if (Runs) {
+      const Byte Length = Code >> 4;
+      const Byte Direction = Code & 0x0F;
+      F.X += Length * VectorDirections[Direction][0] * F.Scale;
+      F.Y += Length * VectorDirections[Direction][1] * F.Scale;
+      PlotPoint(F);
+    }
+    return P + 1;
+  }
 }
 
 // The commands that draw through the frame: code 6, sub-shapes, arcs and
