@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the font core alone, as a library user runs it: a font
 // loaded from bytes in memory and every glyph run into polylines held in
-// memory; the same over a font of 65,534 glyphs; loading that font
-// against the raw floor of walking its record heads; and the checker.
+// memory; the same over a font of 65,534 glyphs; loading the fonts from
+// their files and from bytes, each against the raw floor of reading them
+// and walking their record heads; and the checker.
 #include "ShxBenchSupport.h"
 #include "ShxCheck.h"
 #include "ShxFont.h"
@@ -40,6 +41,22 @@ const std::vector<Byte> &FontBytes(const char *AFont)
   return Name == "kst32b.shx" ? Kst : Name == "iso3098.shx" ? Iso : Big;
 }
 
+// The font's file: the real ones from the fonts folder, the font of
+// 65,534 glyphs written once into a temporary folder.
+std::string FontFile(const char *AFont)
+{
+  const std::string Name(AFont);
+  if (Name != "big65534")
+    return FontPath(Name);
+  static const TTempDir Folder;
+  static const std::string Path = [] {
+    const std::vector<Byte> &Data = FontBytes("big65534");
+    WriteFile(Folder / "big65534.shx", std::string(Data.begin(), Data.end()));
+    return Folder / "big65534.shx";
+  }();
+  return Path;
+}
+
 // Walking the record heads of a Unicode font held in memory: the least any
 // reader of it must do.
 std::size_t RawFloor(const std::vector<Byte> &AData)
@@ -58,6 +75,24 @@ void BM_RawFloorBytes(benchmark::State &AState, const char *AFont)
   const std::vector<Byte> &Data = FontBytes(AFont);
   for (auto _ : AState)
     benchmark::DoNotOptimize(RawFloor(Data));
+}
+
+// Reading the file and walking its record heads, against LoadFromFile.
+void BM_RawFloorFile(benchmark::State &AState, const char *AFont)
+{
+  const std::string Path = FontFile(AFont);
+  for (auto _ : AState)
+    benchmark::DoNotOptimize(RawReadFloor(Path));
+}
+
+void BM_LoadFile(benchmark::State &AState, const char *AFont)
+{
+  const std::string Path = FontFile(AFont);
+  TShxFont Font;
+  for (auto _ : AState) {
+    Font.LoadFromFile(Path);
+    benchmark::DoNotOptimize(Font.Count());
+  }
 }
 
 void BM_LoadBytes(benchmark::State &AState, const char *AFont)
@@ -117,6 +152,8 @@ void BM_CheckFont(benchmark::State &AState, const char *AFont)
   BENCHMARK_CAPTURE(NAME, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond);                 \
   BENCHMARK_CAPTURE(NAME, big65534, "big65534")->Unit(benchmark::kMillisecond)
 
+CORE_BENCH(BM_RawFloorFile);
+CORE_BENCH(BM_LoadFile);
 CORE_BENCH(BM_RawFloorBytes);
 CORE_BENCH(BM_LoadBytes);
 CORE_BENCH(BM_Polylines);

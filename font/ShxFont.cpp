@@ -24,11 +24,6 @@ TPosition TPositionStack::Pop()
 
 const TPosition &TPositionStack::Peek() const { return FItems.back(); }
 
-TShxShape::TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
-    : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount)
-{
-}
-
 void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
 {
   const bool InFontBlock = AShape->FInFontBlock.InBlock;
@@ -51,24 +46,6 @@ void TShxFont::Clear()
   FShapeBlocks.clear();
   FShapeBlockNext = FShapeBlockEnd = nullptr;
   FFileBytes.reset();
-}
-
-std::unique_ptr<TShxShape> TShxFont::NewLoadedShape(Word ANumber, Word ABytesCount, int AMore)
-{
-  // A block holds the shapes still to come, up to 1024, so that a file
-  // claiming many shapes it does not hold does not get memory for them.
-  constexpr std::size_t MaxBlockShapes = 1024;
-  if (FShapeBlockNext == FShapeBlockEnd) {
-    const std::size_t Shapes = std::min(std::size_t(AMore < 1 ? 1 : AMore), MaxBlockShapes);
-    FShapeBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(Shapes * sizeof(TShxShape)));
-    FShapeBlockNext = FShapeBlocks.back().get();
-    FShapeBlockEnd = FShapeBlockNext + Shapes * sizeof(TShxShape);
-  }
-  std::byte *Slot = FShapeBlockNext;
-  FShapeBlockNext += sizeof(TShxShape);
-  auto *Shape = new (Slot) TShxShape(this, ANumber, ABytesCount);
-  Shape->FInFontBlock.InBlock = true;
-  return std::unique_ptr<TShxShape>(Shape);
 }
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape)

@@ -176,7 +176,10 @@ private:
 
 class TShxShape {
 public:
-  TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount);
+  TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
+      : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount)
+  {
+  }
   // Shapes the reader makes live in blocks their font holds; deleting one
   // runs its destructor and leaves the memory to the font.
   void operator delete(TShxShape *AShape, std::destroying_delete_t);

@@ -197,7 +197,7 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
       Got = Reader.Read(Head, 4);
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
-      Add(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
+      FShapes.push_back(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
       ReadShapeData(Reader, I);
     }
   } else {
@@ -205,7 +205,7 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
       Got = Reader.Read(Head, 4);
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
-      Add(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
+      FShapes.push_back(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
     }
     for (int I = 0; I < N; ++I)
       ReadShapeData(Reader, I);
@@ -314,6 +314,24 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
   FNumbersValid = false;
 }
 
+std::unique_ptr<TShxShape> TShxFont::NewLoadedShape(Word ANumber, Word ABytesCount, int AMore)
+{
+  // A block holds the shapes still to come, up to 1024, so that a file
+  // claiming many shapes it does not hold does not get memory for them.
+  constexpr std::size_t MaxBlockShapes = 1024;
+  if (FShapeBlockNext == FShapeBlockEnd) {
+    const std::size_t Shapes = std::min(std::size_t(AMore < 1 ? 1 : AMore), MaxBlockShapes);
+    FShapeBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(Shapes * sizeof(TShxShape)));
+    FShapeBlockNext = FShapeBlocks.back().get();
+    FShapeBlockEnd = FShapeBlockNext + Shapes * sizeof(TShxShape);
+  }
+  std::byte *Slot = FShapeBlockNext;
+  FShapeBlockNext += sizeof(TShxShape);
+  auto *Shape = new (Slot) TShxShape(this, ANumber, ABytesCount);
+  Shape->FInFontBlock.InBlock = true;
+  return std::unique_ptr<TShxShape>(Shape);
+}
+
 void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
 {
   TShxShape &Shape = *FShapes[std::size_t(AIndex)];
@@ -323,7 +341,9 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
     throw EShxError(Format(ShxMessages::ShapeRead, AIndex, int(Got), int(Shape.FBytesCount)));
   // The name runs to the first zero byte. A record without one is all name
   // and has no definition bytes.
-  const Byte *Zero = static_cast<const Byte *>(std::memchr(Record, 0, Got));
+  const Byte *Zero = Got > 0 && Record[0] == 0
+                         ? Record
+                         : static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
     Shape.SetName(AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength)));
