@@ -93,10 +93,13 @@ struct TShxPathPoint {
 // Where the pen path of a drawing goes when it is kept rather than
 // painted: every plotted point, unrounded, in order. A drawing hands its
 // points over in runs; a line of length 0 is a dot.
+class TShxPolylines;
 class TShxPathSink {
 public:
   virtual ~TShxPathSink() = default;
   virtual void AddPoints(std::span<const TShxPathPoint> APoints) = 0;
+  // The sink as strokes a drawing may write in place, when it is those.
+  virtual TShxPolylines *AsPolylines() { return nullptr; }
 };
 
 // Strokes as a library user keeps them: the points of each pen-down run
@@ -113,48 +116,87 @@ public:
     double Y;
   };
 
+  // Where a stroke starts in Points(); left unset by default, as TPoint.
+  struct TStart {
+    TStart() {}
+    TStart(std::size_t AAt) : At(AAt) {}
+    std::size_t At;
+  };
+
+  // The end of the strokes while points are written in place: between
+  // Open and Close both arrays are lengthened to their capacity, and the
+  // points go in with Append. A drawing into a TShxPolylines writes this
+  // way from its interpreter's loop.
+  struct TEnd {
+    TPoint *Points;
+    std::size_t Count;
+    TStart *Starts;
+    std::size_t StartCount;
+    TPoint Pen;
+    bool Open;
+    // How many more points fit (each may open a stroke: two places).
+    std::size_t Room;
+  };
+
+  // Room for at least AMore points past the end.
+  TEnd Open(std::size_t AMore)
+  {
+    const std::size_t N = FPoints.size();
+    const std::size_t S = FStarts.size();
+    if (FPoints.capacity() < N + 2 * AMore)
+      FPoints.reserve(std::max(2 * FPoints.capacity(), N + 2 * AMore));
+    if (FStarts.capacity() < S + AMore)
+      FStarts.reserve(std::max(2 * FStarts.capacity(), S + AMore));
+    FPoints.resize(FPoints.capacity());
+    FStarts.resize(FStarts.capacity());
+    return {FPoints.data(), N,    FStarts.data(), S,
+            FPen,           FOpen, std::min((FPoints.size() - N) / 2, FStarts.size() - S)};
+  }
+
+  // One point written at AEnd, which must have room, without a branch on
+  // the pen: the pen's point and then this one go to the end, and the end
+  // moves past both when a stroke opens here, past this one when it goes
+  // on, and not at all when the pen is up.
+  static void Append(TEnd &AEnd, double AX, double AY, bool APenDown)
+  {
+    const std::size_t Down = APenDown;
+    const std::size_t Opens = Down & std::size_t(!AEnd.Open);
+    const TPoint Point(AX, AY);
+    AEnd.Starts[AEnd.StartCount] = AEnd.Count;
+    AEnd.StartCount += Opens;
+    AEnd.Points[AEnd.Count] = AEnd.Pen;
+    AEnd.Points[AEnd.Count + Opens] = Point;
+    AEnd.Count += Down + Opens;
+    AEnd.Pen = Point;
+    AEnd.Open = APenDown;
+    --AEnd.Room;
+  }
+
+  // Both arrays cut back to what was written up to AEnd.
+  void Close(const TEnd &AEnd)
+  {
+    FPoints.resize(AEnd.Count);
+    FStarts.resize(AEnd.StartCount);
+    FPen = AEnd.Pen;
+    FOpen = AEnd.Open;
+  }
+
+  TShxPolylines *AsPolylines() override { return this; }
+
   void AddPoints(std::span<const TShxPathPoint> APoints) override
   {
-    // Room for the most a run can add (a stroke opened at every point),
-    // then written in place and cut to what was added. Every point is
-    // written the same way, without a branch on the pen: the pen's point
-    // and then this one go to the end, and the end moves past both when a
-    // stroke opens here, past this one when it goes on, and not at all
-    // when the pen is up.
-    std::size_t N = FPoints.size();
-    std::size_t S = FStarts.size();
-    const std::size_t Most = N + 2 * APoints.size();
-    if (FPoints.capacity() < Most)
-      FPoints.reserve(std::max(2 * FPoints.capacity(), Most));
-    FPoints.resize(Most);
-    FStarts.resize(S + APoints.size());
-    TPoint *const Out = FPoints.data();
-    std::size_t *const Starts = FStarts.data();
-    TPoint Pen = FPen;
-    bool Open = FOpen;
-    for (const TShxPathPoint &P : APoints) {
-      const std::size_t Down = P.PenDown;
-      const std::size_t Opens = Down & std::size_t(!Open);
-      const TPoint Point(P.X, P.Y);
-      Starts[S] = N;
-      S += Opens;
-      Out[N] = Pen;
-      Out[N + Opens] = Point;
-      N += Down + Opens;
-      Pen = Point;
-      Open = P.PenDown;
-    }
-    FPen = Pen;
-    FOpen = Open;
-    FStarts.resize(S);
-    FPoints.resize(N);
+    TEnd End = Open(APoints.size());
+    for (const TShxPathPoint &P : APoints)
+      Append(End, P.X, P.Y, P.PenDown);
+    Close(End);
   }
 
   std::size_t StrokeCount() const { return FStarts.size(); }
   std::span<const TPoint> Stroke(std::size_t AIndex) const
   {
-    const std::size_t End = AIndex + 1 < FStarts.size() ? FStarts[AIndex + 1] : FPoints.size();
-    return {FPoints.data() + FStarts[AIndex], End - FStarts[AIndex]};
+    const std::size_t Start = FStarts[AIndex].At;
+    const std::size_t End = AIndex + 1 < FStarts.size() ? FStarts[AIndex + 1].At : FPoints.size();
+    return {FPoints.data() + Start, End - Start};
   }
   // Every stroke's points one after the other.
   const std::vector<TPoint> &Points() const { return FPoints; }
@@ -167,7 +209,7 @@ public:
 
 private:
   std::vector<TPoint> FPoints;
-  std::vector<std::size_t> FStarts;
+  std::vector<TStart> FStarts;
   TPoint FPen{0.0, 0.0};
   bool FOpen = false;
 };

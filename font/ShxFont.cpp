@@ -91,16 +91,43 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
     return -1;
   if (!FNumbersValid) {
     FNumbers.resize(FShapes.size());
-    for (std::size_t I = 0; I < FShapes.size(); ++I)
+    bool Rising = true;
+    for (std::size_t I = 0; I < FShapes.size(); ++I) {
       FNumbers[I] = FShapes[I]->FNumber;
+      Rising = Rising && (I == 0 || FNumbers[I - 1] < FNumbers[I]);
+    }
+    FNumberStarts.clear();
+    if (Rising) {
+      FNumberStarts.resize(257);
+      std::size_t I = 0;
+      for (std::size_t High = 0; High <= 256; ++High) {
+        while (I < FNumbers.size() && std::size_t(FNumbers[I] >> 8) < High)
+          ++I;
+        FNumberStarts[High] = std::uint32_t(I);
+      }
+    }
     FNumbersValid = true;
   }
-  // Bisection, written with masks rather than branches on the numbers,
-  // which a lookup could not predict. The probes are those of the plain
-  // bisection, so that a font out of order finds what it always found.
   const Word *const Numbers = FNumbers.data();
   int Low = 0;
   int High = Count() - 1;
+  if (!FNumberStarts.empty()) {
+    // Numbers that rise strictly: only the numbers with the same high byte
+    // can match, and a run of consecutive numbers is hit at once.
+    const std::uint32_t First = FNumberStarts[AShapeNumber >> 8];
+    const std::uint32_t End = FNumberStarts[(AShapeNumber >> 8) + 1];
+    if (First == End || AShapeNumber < Numbers[First])
+      return -1;
+    const std::uint32_t Guess = First + (AShapeNumber - Numbers[First]);
+    if (Guess < End && Numbers[Guess] == AShapeNumber)
+      return int(Guess);
+    Low = int(First);
+    High = int(End) - 1;
+  }
+  // Bisection, written with masks rather than branches on the numbers,
+  // which a lookup could not predict. Over the whole list its probes are
+  // those of the plain bisection, so that a font out of order finds what
+  // it always found.
   while (Low < High) {
     const int Mid = Low + (High - Low) / 2;
     // All ones when the probe is below the number sought, else zero.

@@ -445,6 +445,9 @@ private:
   // shapes would touch a shape each step. Made again on the first lookup
   // after the list or a number changes.
   mutable std::vector<Word> FNumbers;
+  // When the numbers rise strictly (as in every font a compiler writes),
+  // where the numbers with each high byte start, 257 entries; else empty.
+  mutable std::vector<std::uint32_t> FNumberStarts;
   mutable bool FNumbersValid = false;
   std::string FFontFileName;
   std::string FFontName;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(ShxFontModel, NewFontHasDefaults)
@@ -91,6 +92,21 @@ TEST(ShxFontModel, GetShapeIndexIsABisectionFindingTheFirst)
   AddShape(G, 1, {0});
   AddShape(G, 65535, {0});
   EXPECT_EQ(G.GetShapeIndex(65535), 1);
+
+  // Strictly rising numbers, in runs and gaps across high bytes: every
+  // number finds its shape or nothing; then a renumbering out of order
+  // goes back to the plain bisection.
+  TShxFont H;
+  const std::vector<int> Numbers{1, 2, 3, 10, 254, 255, 256, 300, 0x1FF, 0x4100, 0xFF00, 0xFFFF};
+  for (int N : Numbers)
+    AddShape(H, Word(N), {0});
+  for (int N = 0; N <= 0xFFFF; ++N) {
+    const auto At = std::find(Numbers.begin(), Numbers.end(), N);
+    ASSERT_EQ(H.GetShapeIndex(Word(N)), At == Numbers.end() ? -1 : int(At - Numbers.begin())) << N;
+  }
+  H.Shapes(3).SetNumber(0x4101);
+  EXPECT_EQ(H.GetShapeIndex(0x4101), -1);
+  EXPECT_EQ(H.GetShapeIndex(0x1FF), 8);
 }
 
 TEST(ShxFontModel, ListOperationsAndIndexErrors)

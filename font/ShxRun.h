@@ -14,6 +14,11 @@
 class TShxRun {
 public:
   TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink = nullptr);
+  ~TShxRun()
+  {
+    if (FStrokes)
+      FStrokes->Close(FEnd);
+  }
   TShxRun(const TShxRun &) = delete;
   TShxRun &operator=(const TShxRun &) = delete;
 
@@ -66,15 +71,21 @@ private:
 
   void Execute(TFrame &F);
   // How far RunFast got: to the end of the definition, to a buffer that
-  // must be flushed first, or to a command it leaves to ExecuteOne.
-  enum class TFastStop { End, Flush, Slow };
+  // must be flushed first, to strokes that need more room (FNeeded
+  // points), or to a command it leaves to ExecuteOne.
+  enum class TFastStop { End, Flush, Grow, Slow };
+  // Where RunFast's points go: nowhere (extents only), to the buffer (a
+  // canvas or a sink), or straight into a TShxPolylines.
+  enum class TOutput { None, Buffer, Strokes };
   // Runs the commands real fonts are made of (moves, lists of moves, pen
   // changes, scale changes, vector bytes) from AP on, with the run's state
   // in registers: it calls nothing, so nothing needs saving around calls.
   // It takes a command only when it can see that the command cannot fail,
   // overrun the step limit or the buffer, or leave the finite range, and
   // stops before any other; ExecuteOne then runs that one.
-  template <bool Output> TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical);
+  template <TOutput Output> TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical);
+  // Room in the strokes for at least AMore more points.
+  void GrowStrokes(std::size_t AMore);
   // Runs the one command at AP, of any kind, raising its errors; returns
   // where the next command starts.
   int ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical);
@@ -108,7 +119,11 @@ private:
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
       RaiseNotFinite(PX, PY);
     ExtendExtents(F.Xmin, F.Xmax, F.Ymin, F.Ymax, PX, PY);
-    if (FOutput) {
+    if (FStrokes) {
+      if (FEnd.Room == 0) [[unlikely]]
+        GrowStrokes(1);
+      TShxPolylines::Append(FEnd, PX, PY, F.PenDown);
+    } else if (FOutput) {
       FBuffer[FBuffered++] = {PX, PY, F.PenDown};
       if (FBuffered == BufferSize) [[unlikely]]
         Flush();
@@ -136,6 +151,11 @@ private:
   TCanvas *FCanvas;
   TShxPathSink *FSink;
   bool FOutput;
+  // A TShxPolylines sink is written in place, not through the buffer: the
+  // run holds the end of its strokes from construction to destruction.
+  TShxPolylines *FStrokes;
+  TShxPolylines::TEnd FEnd{};
+  std::size_t FNeeded = 0;
   int FBuffered = 0;
   TShxPathPoint FBuffer[BufferSize];
   TPositionStack &FStack;

@@ -90,8 +90,10 @@ public:
 // A glyph run under every step limit from 1 up: below the steps the run
 // takes it fails with the step error, having handed over exactly the
 // points plotted before the limit (each limit one step more, so at most
-// one point more); at the limit it completes. Steps: the start point, each
-// command, each list item and ending pair, each plotted point.
+// one point more); at the limit it completes. Drawn into strokes, which
+// the run writes in place, it leaves the strokes those points make.
+// Steps: the start point, each command, each list item and ending pair,
+// each plotted point.
 TEST(ShxRun, EveryStepLimitStopsAtItsStep)
 {
   std::vector<int> LongList{9};
@@ -139,6 +141,20 @@ TEST(ShxRun, EveryStepLimitStopsAtItsStep)
         ASSERT_EQ(Log.Points[I].PenDown, Full.Points[I].PenDown);
       }
       Before = Log.Points.size();
+
+      // Drawn straight into strokes: the same strokes as those points make.
+      TShxPolylines Strokes, Expected;
+      Strokes.AddPoints(std::span(Full.Points).first(1));
+      Expected.AddPoints(std::span(Full.Points).first(1));
+      EXPECT_EQ(ErrorOf([&] { F.DrawGlyphPath(Strokes, 65); }), Error);
+      Expected.AddPoints(Log.Points);
+      ASSERT_EQ(Strokes.StrokeCount(), Expected.StrokeCount()) << "limit " << Limit;
+      for (std::size_t I = 0; I < Strokes.Points().size(); ++I) {
+        ASSERT_EQ(Strokes.Points()[I].X, Expected.Points()[I].X);
+        ASSERT_EQ(Strokes.Points()[I].Y, Expected.Points()[I].Y);
+      }
+      for (std::size_t I = 0; I < Strokes.StrokeCount(); ++I)
+        ASSERT_EQ(Strokes.Stroke(I).size(), Expected.Stroke(I).size());
     }
     EXPECT_EQ(Before, Full.Points.size());
   }

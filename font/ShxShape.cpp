@@ -51,6 +51,7 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
 
 TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
     : FFont(AFont), FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
+      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()),
       FStack(AFont.Positions()),
       FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
       FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
@@ -58,6 +59,14 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
       FStepLimit(AFont.FDrawStepLimit),
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound)
 {
+  if (FStrokes)
+    FEnd = FStrokes->Open(BufferSize);
+}
+
+void TShxRun::GrowStrokes(std::size_t AMore)
+{
+  FStrokes->Close(FEnd);
+  FEnd = FStrokes->Open(std::max<std::size_t>(AMore, BufferSize));
 }
 
 void TShxRun::RaiseSteps() const
@@ -218,12 +227,15 @@ void TShxRun::Execute(TFrame &F)
   TVerticalFlag Vertical;
   int P = 0;
   while (P < Last) {
-    const TFastStop Stop =
-        FOutput ? RunFast<true>(F, P, Vertical) : RunFast<false>(F, P, Vertical);
+    const TFastStop Stop = FStrokes  ? RunFast<TOutput::Strokes>(F, P, Vertical)
+                           : FOutput ? RunFast<TOutput::Buffer>(F, P, Vertical)
+                                     : RunFast<TOutput::None>(F, P, Vertical);
     if (Stop == TFastStop::End)
       break;
     if (Stop == TFastStop::Flush)
       Flush();
+    else if (Stop == TFastStop::Grow)
+      GrowStrokes(FNeeded);
     else
       P = ExecuteOne(F, P, Vertical);
   }
@@ -234,8 +246,9 @@ void TShxRun::Execute(TFrame &F)
 // Every command it takes does exactly what ExecuteOne would do, with the
 // same steps counted and the same points plotted in the same order; what
 // it cannot see to be safe before starting it, it leaves. It stops after
-// a command that fills the buffer.
-template <bool Output>
+// a command that fills the buffer, and before one the strokes have no room
+// for.
+template <TShxRun::TOutput Output>
 [[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP,
                                                       TVerticalFlag &AVertical)
 {
@@ -256,6 +269,7 @@ template <bool Output>
   bool PenDown = F.PenDown;
   int Steps = FSteps;
   int Buffered = FBuffered;
+  TShxPolylines::TEnd End = FEnd;
   TVerticalFlag Vertical = AVertical;
   int P = AP;
   TFastStop Stop;
@@ -266,10 +280,19 @@ template <bool Output>
     const double PX = (X + Slope * Y) * XFactor;
     const double PY = Y * YSign;
     ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
-    if constexpr (Output)
+    if constexpr (Output == TOutput::Buffer)
       Buffer[Buffered++] = {PX, PY, PenDown};
+    else if constexpr (Output == TOutput::Strokes)
+      TShxPolylines::Append(End, PX, PY, PenDown);
   };
-  auto Full = [&] { return Output && Buffered == BufferSize; };
+  auto Full = [&] { return Output == TOutput::Buffer && Buffered == BufferSize; };
+  // Whether the strokes lack room for ACount more points.
+  auto Cramped = [&](int ACount) {
+    if (Output != TOutput::Strokes || End.Room >= std::size_t(ACount))
+      return false;
+    FNeeded = std::size_t(ACount);
+    return true;
+  };
 
   // Each case either completes its command or leaves the loop before
   // changing anything.
@@ -293,6 +316,8 @@ template <bool Output>
     case 8:
       if (P + 2 >= Last || Steps > Limit - 2)
         goto Leave;
+      if (Cramped(1))
+        goto GrowFirst;
       ++Steps;
       P += 3;
       if (Vertical.Runs(Code)) {
@@ -312,11 +337,13 @@ template <bool Output>
       const int Items = (End - P - 1) / 2;
       if (End + 1 >= Last || Steps > Limit - 2 * Items - 2)
         goto Leave;
-      if (Output && Buffered + Items > BufferSize) {
+      if (Output == TOutput::Buffer && Buffered + Items > BufferSize) {
         if (Buffered > 0)
           goto FlushFirst;
         goto Leave;
       }
+      if (Cramped(Items))
+        goto GrowFirst;
       // The command, each item and the ending pair.
       Steps += Items + 2;
       if (Vertical.Runs(Code)) {
@@ -357,6 +384,8 @@ template <bool Output>
     default: {
       if (Steps > Limit - 2)
         goto Leave;
+      if (Cramped(1))
+        goto GrowFirst;
       ++Steps;
       ++P;
       if (Vertical.Runs(Code)) {
@@ -380,6 +409,9 @@ Leave:
   goto Done;
 FlushFirst:
   Stop = TFastStop::Flush;
+  goto Done;
+GrowFirst:
+  Stop = TFastStop::Grow;
 Done:
   F.X = X;
   F.Y = Y;
@@ -391,6 +423,7 @@ Done:
   F.Ymax = Ymax;
   FSteps = Steps;
   FBuffered = Buffered;
+  FEnd = End;
   AVertical = Vertical;
   AP = P;
   return Stop;
