@@ -139,6 +139,15 @@ char *PutOctant(char *P, Byte AValue)
   return PutHex(P, unsigned(AValue & 7), 1);
 }
 
+// The octant byte of codes 10 and 11 as an operand: in its own notation,
+// unless bit 3 is set, which that notation cannot hold (drawing ignores
+// it); then as the plain number, so that the text compiles back to the
+// same byte.
+char *PutOctantOperand(char *P, Byte AValue)
+{
+  return AValue & 0x08 ? PutInt(P, AValue) : PutOctant(P, AValue);
+}
+
 // Appends the SHP source text of AShape's definition to AWriter.
 void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
@@ -236,7 +245,7 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
       P = PutText(P, "10,(");
       P = PutInt(P, U(I + 1));
       *P++ = ',';
-      P = PutOctant(P, Glyph[std::size_t(I) + 2]);
+      P = PutOctantOperand(P, Glyph[std::size_t(I) + 2]);
       P = PutText(P, "),");
       break;
     case 11:
@@ -245,7 +254,7 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
         P = PutInt(P, U(I + K));
         *P++ = ',';
       }
-      P = PutOctant(P, Glyph[std::size_t(I) + 5]);
+      P = PutOctantOperand(P, Glyph[std::size_t(I) + 5]);
       P = PutText(P, "),");
       break;
     case 12:

@@ -87,6 +87,10 @@ TEST(ShpDefinition, ItemFormats)
       {"0A 01 B2", false, "10,(1,-032),"},
       {"0A FF 43", false, "10,(255,043),"},
       {"0B 38 1C 00 03 31", false, "11,(56,28,0,3,031),"},
+      // Bit 3 of an octant byte has no place in its notation: the number.
+      {"0A 03 08", false, "10,(3,8),"},
+      {"0A 03 8F", false, "10,(3,143),"},
+      {"0B 38 1C 00 03 39", false, "11,(56,28,0,3,57),"},
       {"0C 03 FD 7F", false, "12,(3,-3,127),"},
       {"0D 02 03 14 FE 01 EC 00 00", false, "13,(2,3,20),(-2,1,-20),(0,0),"},
       // A 0 inside the definition keeps its comma; the walk goes on.
