@@ -92,7 +92,8 @@ struct TShxPathPoint {
 
 // Where the pen path of a drawing goes when it is kept rather than
 // painted: every plotted point, unrounded, in order. A drawing hands its
-// points over in runs; a line of length 0 is a dot.
+// points over in runs (a TShxPolylines it writes in place); a line of
+// length 0 is a dot.
 class TShxPolylines;
 class TShxPathSink {
 public:

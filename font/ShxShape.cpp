@@ -331,11 +331,11 @@ template <TShxRun::TOutput Output>
       continue;
     case 9: {
       // The list's end first, so that nothing runs unless all of it can.
-      int End = P + 1;
-      while (End + 1 < Last && (B[End] | B[End + 1]) != 0)
-        End += 2;
-      const int Items = (End - P - 1) / 2;
-      if (End + 1 >= Last || Steps > Limit - 2 * Items - 2)
+      int ListEnd = P + 1;
+      while (ListEnd + 1 < Last && (B[ListEnd] | B[ListEnd + 1]) != 0)
+        ListEnd += 2;
+      const int Items = (ListEnd - P - 1) / 2;
+      if (ListEnd + 1 >= Last || Steps > Limit - 2 * Items - 2)
         goto Leave;
       if (Output == TOutput::Buffer && Buffered + Items > BufferSize) {
         if (Buffered > 0)
@@ -348,13 +348,13 @@ template <TShxRun::TOutput Output>
       Steps += Items + 2;
       if (Vertical.Runs(Code)) {
         Steps += Items;
-        for (int Q = P + 1; Q < End; Q += 2) {
+        for (int Q = P + 1; Q < ListEnd; Q += 2) {
           X += std::int8_t(B[Q]) * Scale;
           Y += std::int8_t(B[Q + 1]) * Scale;
           Plot();
         }
       }
-      P = End + 2;
+      P = ListEnd + 2;
       if (Full())
         goto FlushFirst;
       continue;
