@@ -294,114 +294,113 @@ template <TShxRun::TOutput Output>
     return true;
   };
 
-  // Each case either completes its command or leaves the loop before
-  // changing anything.
-  while (P < Last) {
-    const Byte Code = B[P];
-    switch (Code) {
-    case 0:
-    case 1:
-    case 2:
-    case 14:
-      if (Steps >= Limit)
-        goto Leave;
-      ++Steps;
-      ++P;
-      Vertical.Runs(Code);
-      if (Code == 1)
-        PenDown = true;
-      else if (Code == 2)
-        PenDown = false;
-      continue;
-    case 8:
-      if (P + 2 >= Last || Steps > Limit - 2)
-        goto Leave;
-      if (Cramped(1))
-        goto GrowFirst;
-      ++Steps;
-      P += 3;
-      if (Vertical.Runs(Code)) {
-        ++Steps;
-        X += std::int8_t(B[P - 2]) * Scale;
-        Y += std::int8_t(B[P - 1]) * Scale;
-        Plot();
-        if (Full())
-          goto FlushFirst;
-      }
-      continue;
-    case 9: {
-      // The list's end first, so that nothing runs unless all of it can.
-      int ListEnd = P + 1;
-      while (ListEnd + 1 < Last && (B[ListEnd] | B[ListEnd + 1]) != 0)
-        ListEnd += 2;
-      const int Items = (ListEnd - P - 1) / 2;
-      if (ListEnd + 1 >= Last || Steps > Limit - 2 * Items - 2)
-        goto Leave;
-      if (Output == TOutput::Buffer && Buffered + Items > BufferSize) {
-        if (Buffered > 0)
-          goto FlushFirst;
-        goto Leave;
-      }
-      if (Cramped(Items))
-        goto GrowFirst;
-      // The command, each item and the ending pair.
-      Steps += Items + 2;
-      if (Vertical.Runs(Code)) {
-        Steps += Items;
-        for (int Q = P + 1; Q < ListEnd; Q += 2) {
-          X += std::int8_t(B[Q]) * Scale;
-          Y += std::int8_t(B[Q + 1]) * Scale;
-          Plot();
-        }
-      }
-      P = ListEnd + 2;
-      if (Full())
-        goto FlushFirst;
-      continue;
-    }
-    case 3:
-    case 4: {
-      if (P + 1 >= Last || Steps >= Limit || (Code == 3 && B[P + 1] == 0))
-        goto Leave;
-      const double N = B[P + 1];
-      const double NewScale = Code == 3 ? Scale / N : Scale * N;
-      if (!Tame(NewScale))
-        goto Leave;
-      ++Steps;
-      P += 2;
-      if (Vertical.Runs(Code))
-        Scale = NewScale;
-      continue;
-    }
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      goto Leave;
-    default: {
-      if (Steps > Limit - 2)
-        goto Leave;
-      if (Cramped(1))
-        goto GrowFirst;
-      ++Steps;
-      ++P;
-      if (Vertical.Runs(Code)) {
-        ++Steps;
-        const Byte Length = Code >> 4;
-        const Byte Direction = Code & 0x0F;
-        X += Length * VectorDirections[Direction][0] * Scale;
-        Y += Length * VectorDirections[Direction][1] * Scale;
-        Plot();
-        if (Full())
-          goto FlushFirst;
-      }
-      continue;
-    }
+  // Each handler either completes its command or leaves before changing
+  // anything, then goes straight on to the next command's handler, so that
+  // each handler's jump is predicted on its own.
+  static const void *const Handlers[16] = {
+    &&Pen,   &&Pen,   &&Pen,   &&Scales, &&Scales, &&Leave, &&Leave, &&Leave,
+    &&Move,  &&Moves, &&Leave, &&Leave,  &&Leave,  &&Leave, &&Pen,   &&Vector};
+  Byte Code;
+#define NEXT_COMMAND                                                                               \
+  do {                                                                                             \
+    if (P >= Last)                                                                                 \
+      goto Finished;                                                                               \
+    Code = B[P];                                                                                   \
+    goto *Handlers[Code < 15 ? Code : 15];                                                         \
+  } while (false)
+
+  NEXT_COMMAND;
+Pen:
+  if (Steps >= Limit)
+    goto Leave;
+  ++Steps;
+  ++P;
+  Vertical.Runs(Code);
+  if (Code == 1)
+    PenDown = true;
+  else if (Code == 2)
+    PenDown = false;
+  NEXT_COMMAND;
+Move:
+  if (P + 2 >= Last || Steps > Limit - 2)
+    goto Leave;
+  if (Cramped(1))
+    goto GrowFirst;
+  ++Steps;
+  P += 3;
+  if (Vertical.Runs(Code)) {
+    ++Steps;
+    X += std::int8_t(B[P - 2]) * Scale;
+    Y += std::int8_t(B[P - 1]) * Scale;
+    Plot();
+    if (Full())
+      goto FlushFirst;
+  }
+  NEXT_COMMAND;
+Moves: {
+  // The list's end first, so that nothing runs unless all of it can.
+  int ListEnd = P + 1;
+  while (ListEnd + 1 < Last && (B[ListEnd] | B[ListEnd + 1]) != 0)
+    ListEnd += 2;
+  const int Items = (ListEnd - P - 1) / 2;
+  if (ListEnd + 1 >= Last || Steps > Limit - 2 * Items - 2)
+    goto Leave;
+  if (Output == TOutput::Buffer && Buffered + Items > BufferSize) {
+    if (Buffered > 0)
+      goto FlushFirst;
+    goto Leave;
+  }
+  if (Cramped(Items))
+    goto GrowFirst;
+  // The command, each item and the ending pair.
+  Steps += Items + 2;
+  if (Vertical.Runs(Code)) {
+    Steps += Items;
+    for (int Q = P + 1; Q < ListEnd; Q += 2) {
+      X += std::int8_t(B[Q]) * Scale;
+      Y += std::int8_t(B[Q + 1]) * Scale;
+      Plot();
     }
   }
+  P = ListEnd + 2;
+  if (Full())
+    goto FlushFirst;
+  NEXT_COMMAND;
+}
+Scales: {
+  if (P + 1 >= Last || Steps >= Limit || (Code == 3 && B[P + 1] == 0))
+    goto Leave;
+  const double N = B[P + 1];
+  const double NewScale = Code == 3 ? Scale / N : Scale * N;
+  if (!Tame(NewScale))
+    goto Leave;
+  ++Steps;
+  P += 2;
+  if (Vertical.Runs(Code))
+    Scale = NewScale;
+  NEXT_COMMAND;
+}
+Vector:
+  if (Steps > Limit - 2)
+    goto Leave;
+  if (Cramped(1))
+    goto GrowFirst;
+  ++Steps;
+  ++P;
+  if (Vertical.Runs(Code)) {
+    ++Steps;
+    const Byte Length = Code >> 4;
+    const Byte Direction = Code & 0x0F;
+    X += Length * VectorDirections[Direction][0] * Scale;
+    Y += Length * VectorDirections[Direction][1] * Scale;
+    Plot();
+    if (Full())
+      goto FlushFirst;
+  }
+  NEXT_COMMAND;
+#undef NEXT_COMMAND
+
+Finished:
   Stop = TFastStop::End;
   goto Done;
 Leave:
