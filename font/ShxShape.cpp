@@ -297,19 +297,47 @@ template <TShxRun::TOutput Output>
   // Each handler either completes its command or leaves before changing
   // anything, then goes straight on to the next command's handler, so that
   // each handler's jump is predicted on its own.
+  Byte Code;
+#if defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH)
+  // GCC and Clang jump through a table of the handlers' addresses.
   static const void *const Handlers[16] = {
     &&Pen,   &&Pen,   &&Pen,   &&Scales, &&Scales, &&Leave, &&Leave, &&Leave,
     &&Move,  &&Moves, &&Leave, &&Leave,  &&Leave,  &&Leave, &&Pen,   &&Vector};
-  Byte Code;
+#define DISPATCH goto *Handlers[Code < 15 ? Code : 15]
+#else
+#define DISPATCH goto Dispatch
+#endif
 #define NEXT_COMMAND                                                                               \
   do {                                                                                             \
     if (P >= Last)                                                                                 \
       goto Finished;                                                                               \
     Code = B[P];                                                                                   \
-    goto *Handlers[Code < 15 ? Code : 15];                                                         \
+    DISPATCH;                                                                                      \
   } while (false)
 
   NEXT_COMMAND;
+#if !(defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH))
+  // Elsewhere one switch does the same.
+Dispatch:
+  switch (Code < 15 ? Code : 15) {
+  case 0:
+  case 1:
+  case 2:
+  case 14:
+    goto Pen;
+  case 3:
+  case 4:
+    goto Scales;
+  case 8:
+    goto Move;
+  case 9:
+    goto Moves;
+  case 15:
+    goto Vector;
+  default:
+    goto Leave;
+  }
+#endif
 Pen:
   if (Steps >= Limit)
     goto Leave;
@@ -399,6 +427,7 @@ Vector:
   }
   NEXT_COMMAND;
 #undef NEXT_COMMAND
+#undef DISPATCH
 
 Finished:
   Stop = TFastStop::End;
