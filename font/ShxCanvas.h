@@ -134,7 +134,7 @@ public:
     TStart *Starts;
     std::size_t StartCount;
     TPoint Pen;
-    bool Open;
+    bool InStroke;
     // How many more points fit (each may open a stroke: two places).
     std::size_t Room;
   };
@@ -161,7 +161,7 @@ public:
   static void Append(TEnd &AEnd, double AX, double AY, bool APenDown)
   {
     const std::size_t Down = APenDown;
-    const std::size_t Opens = Down & std::size_t(!AEnd.Open);
+    const std::size_t Opens = Down & std::size_t(!AEnd.InStroke);
     const TPoint Point(AX, AY);
     AEnd.Starts[AEnd.StartCount] = AEnd.Count;
     AEnd.StartCount += Opens;
@@ -169,7 +169,7 @@ public:
     AEnd.Points[AEnd.Count + Opens] = Point;
     AEnd.Count += Down + Opens;
     AEnd.Pen = Point;
-    AEnd.Open = APenDown;
+    AEnd.InStroke = APenDown;
     --AEnd.Room;
   }
 
@@ -179,7 +179,7 @@ public:
     FPoints.resize(AEnd.Count);
     FStarts.resize(AEnd.StartCount);
     FPen = AEnd.Pen;
-    FOpen = AEnd.Open;
+    FOpen = AEnd.InStroke;
   }
 
   TShxPolylines *AsPolylines() override { return this; }

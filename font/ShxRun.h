@@ -101,6 +101,16 @@ private:
   [[noreturn]] void RaiseSteps() const;
   [[noreturn]] static void RaiseNotFinite(double APX, double APY);
 
+  // Where a point lands: slanted, stretched by the width factor (negative
+  // for a backwards font) and mirrored by AYSign (multiplying by -1
+  // negates exactly).
+  static void Transform(double AX, double AY, double ASlope, double AXFactor, double AYSign,
+                        double &APX, double &APY)
+  {
+    APX = (AX + ASlope * AY) * AXFactor;
+    APY = AY * AYSign;
+  }
+
   // Transforms F's point, grows F's extents and puts the point in the
   // buffer, sending the buffer on when it is full.
   void PlotPoint(TFrame &F)
@@ -112,8 +122,8 @@ private:
       X = F.Map.OX + X * F.Map.SX;
       Y = F.Map.OY + Y * F.Map.SY;
     }
-    const double PX = (X + FSlope * Y) * FXFactor;
-    const double PY = FUpsideDown ? -Y : Y;
+    double PX, PY;
+    Transform(X, Y, FSlope, FXFactor, FYSign, PX, PY);
     // Scales multiplied up by codes 4 can overflow; an infinite point has
     // no place on a canvas or in the extents.
     if (!(std::fabs(PX) <= MaxDouble) || !(std::fabs(PY) <= MaxDouble)) [[unlikely]]
@@ -164,7 +174,8 @@ private:
   // The width factor, negated for a backwards font (negating the product
   // afterwards gives the same value).
   double FXFactor;
-  bool FUpsideDown;
+  // -1 for an upside-down font, else 1.
+  double FYSign;
   double FAbove;
   int FArcSmoothness;
   int FStepLimit;

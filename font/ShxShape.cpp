@@ -12,6 +12,16 @@ constexpr double VectorDirections[16][2] = {
   {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
 };
 
+// Moves (AX, AY) by the vector byte ACode: its length (high nibble) in its
+// direction (low nibble), at AScale.
+inline void MoveByVector(Byte ACode, double AScale, double &AX, double &AY)
+{
+  const Byte Length = ACode >> 4;
+  const Byte Direction = ACode & 0x0F;
+  AX += Length * VectorDirections[Direction][0] * AScale;
+  AY += Length * VectorDirections[Direction][1] * AScale;
+}
+
 // RunFast starts only while the position and the scale are below
 // FastBound, takes a scale change only when the new scale is below it, and
 // runs only with slant and width factor below FastFactorBound. Between
@@ -55,7 +65,8 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
       FStack(AFont.Positions()),
       FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
       FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
-      FUpsideDown(AFont.FUpsideDown), FAbove(AFont.FAbove), FArcSmoothness(AFont.FArcSmoothness),
+      FYSign(AFont.FUpsideDown ? -1.0 : 1.0), FAbove(AFont.FAbove),
+      FArcSmoothness(AFont.FArcSmoothness),
       FStepLimit(AFont.FDrawStepLimit),
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound)
 {
@@ -260,8 +271,7 @@ template <TShxRun::TOutput Output>
   const int Limit = FStepLimit;
   const double Slope = FSlope;
   const double XFactor = FXFactor;
-  // Multiplying by -1 negates exactly, as mirroring does.
-  const double YSign = FUpsideDown ? -1.0 : 1.0;
+  const double YSign = FYSign;
   TShxPathPoint *const Buffer = FBuffer;
 
   double X = F.X, Y = F.Y, Scale = F.Scale;
@@ -277,8 +287,8 @@ template <TShxRun::TOutput Output>
   // PlotPoint without the step (counted by the command) and without the
   // checks the command made before it started.
   auto Plot = [&] {
-    const double PX = (X + Slope * Y) * XFactor;
-    const double PY = Y * YSign;
+    double PX, PY;
+    Transform(X, Y, Slope, XFactor, YSign, PX, PY);
     ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
     if constexpr (Output == TOutput::Buffer)
       Buffer[Buffered++] = {PX, PY, PenDown};
@@ -417,10 +427,7 @@ Vector:
   ++P;
   if (Vertical.Runs(Code)) {
     ++Steps;
-    const Byte Length = Code >> 4;
-    const Byte Direction = Code & 0x0F;
-    X += Length * VectorDirections[Direction][0] * Scale;
-    Y += Length * VectorDirections[Direction][1] * Scale;
+    MoveByVector(Code, Scale, X, Y);
     Plot();
     if (Full())
       goto FlushFirst;
@@ -530,10 +537,7 @@ int TShxRun::ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical)
   }
   default:
     if (Runs) {
-      const Byte Length = Code >> 4;
-      const Byte Direction = Code & 0x0F;
-      F.X += Length * VectorDirections[Direction][0] * F.Scale;
-      F.Y += Length * VectorDirections[Direction][1] * F.Scale;
+      MoveByVector(Code, F.Scale, F.X, F.Y);
       PlotPoint(F);
     }
     return P + 1;
