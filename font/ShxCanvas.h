@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "ShxFlatArray.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -109,49 +111,58 @@ public:
 class TShxPolylines : public TShxPathSink {
 public:
   struct TPoint {
-    // Left unset by default, so that growing the array for a run of
-    // points does not first fill it.
-    TPoint() {}
+    TPoint() = default;
     TPoint(double AX, double AY) : X(AX), Y(AY) {}
     double X;
     double Y;
   };
 
-  // Where a stroke starts in Points(); left unset by default, as TPoint.
+  // Where a stroke starts in Points().
   struct TStart {
-    TStart() {}
+    TStart() = default;
     TStart(std::size_t AAt) : At(AAt) {}
     std::size_t At;
   };
 
-  // The end of the strokes while points are written in place: between
-  // Open and Close both arrays are lengthened to their capacity, and the
-  // points go in with Append. A drawing into a TShxPolylines writes this
-  // way from its interpreter's loop.
+  // The end of the strokes while points are written in place, between
+  // Open and Close: the arrays, what they hold and how much they can hold.
+  // A drawing into a TShxPolylines writes this way from its interpreter's
+  // loop.
   struct TEnd {
     TPoint *Points;
     std::size_t Count;
+    std::size_t Capacity;
     TStart *Starts;
     std::size_t StartCount;
+    std::size_t StartCapacity;
+    // The last point, and whether the pen was down there (a stroke is open).
     TPoint Pen;
     bool InStroke;
     // How many more points fit (each may open a stroke: two places).
-    std::size_t Room;
+    std::size_t Room() const
+    {
+      return std::min((Capacity - Count) / 2, StartCapacity - StartCount);
+    }
   };
 
-  // Room for at least AMore points past the end.
-  TEnd Open(std::size_t AMore)
+  // Room for at least AMore points past the end, written to AEnd field by
+  // field (a copy of the whole would go through the stack).
+  void Open(TEnd &AEnd, std::size_t AMore)
   {
     const std::size_t N = FPoints.size();
     const std::size_t S = FStarts.size();
     if (FPoints.capacity() < N + 2 * AMore)
-      FPoints.reserve(std::max(2 * FPoints.capacity(), N + 2 * AMore));
+      FPoints.Reserve(std::max(2 * FPoints.capacity(), N + 2 * AMore));
     if (FStarts.capacity() < S + AMore)
-      FStarts.reserve(std::max(2 * FStarts.capacity(), S + AMore));
-    FPoints.resize(FPoints.capacity());
-    FStarts.resize(FStarts.capacity());
-    return {FPoints.data(), N,    FStarts.data(), S,
-            FPen,           FOpen, std::min((FPoints.size() - N) / 2, FStarts.size() - S)};
+      FStarts.Reserve(std::max(2 * FStarts.capacity(), S + AMore));
+    AEnd.Points = FPoints.data();
+    AEnd.Count = N;
+    AEnd.Capacity = FPoints.capacity();
+    AEnd.Starts = FStarts.data();
+    AEnd.StartCount = S;
+    AEnd.StartCapacity = FStarts.capacity();
+    AEnd.Pen = FPen;
+    AEnd.InStroke = FOpen;
   }
 
   // One point written at AEnd, which must have room, without a branch on
@@ -170,14 +181,13 @@ public:
     AEnd.Count += Down + Opens;
     AEnd.Pen = Point;
     AEnd.InStroke = APenDown;
-    --AEnd.Room;
   }
 
-  // Both arrays cut back to what was written up to AEnd.
+  // What was written up to AEnd becomes the strokes.
   void Close(const TEnd &AEnd)
   {
-    FPoints.resize(AEnd.Count);
-    FStarts.resize(AEnd.StartCount);
+    FPoints.SetSize(AEnd.Count);
+    FStarts.SetSize(AEnd.StartCount);
     FPen = AEnd.Pen;
     FOpen = AEnd.InStroke;
   }
@@ -186,7 +196,8 @@ public:
 
   void AddPoints(std::span<const TShxPathPoint> APoints) override
   {
-    TEnd End = Open(APoints.size());
+    TEnd End;
+    Open(End, APoints.size());
     for (const TShxPathPoint &P : APoints)
       Append(End, P.X, P.Y, P.PenDown);
     Close(End);
@@ -200,17 +211,17 @@ public:
     return {FPoints.data() + Start, End - Start};
   }
   // Every stroke's points one after the other.
-  const std::vector<TPoint> &Points() const { return FPoints; }
+  std::span<const TPoint> Points() const { return {FPoints.data(), FPoints.size()}; }
   void Clear()
   {
-    FPoints.clear();
-    FStarts.clear();
+    FPoints.SetSize(0);
+    FStarts.SetSize(0);
     FOpen = false;
   }
 
 private:
-  std::vector<TPoint> FPoints;
-  std::vector<TStart> FStarts;
+  TFlatArray<TPoint> FPoints;
+  TFlatArray<TStart> FStarts;
   TPoint FPen{0.0, 0.0};
   bool FOpen = false;
 };

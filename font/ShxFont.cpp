@@ -4,6 +4,7 @@
 #include "ShxFont.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 
@@ -96,34 +97,29 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
       FNumbers[I] = FShapes[I]->FNumber;
       Rising = Rising && (I == 0 || FNumbers[I - 1] < FNumbers[I]);
     }
-    FNumberStarts.clear();
+    FNumberWords.clear();
     if (Rising) {
-      FNumberStarts.resize(257);
-      std::size_t I = 0;
-      for (std::size_t High = 0; High <= 256; ++High) {
-        while (I < FNumbers.size() && std::size_t(FNumbers[I] >> 8) < High)
-          ++I;
-        FNumberStarts[High] = std::uint32_t(I);
+      FNumberWords.assign(65536 / 64, TNumberWord{0, 0});
+      for (const Word Number : FNumbers)
+        FNumberWords[Number >> 6].Bits |= std::uint64_t(1) << (Number & 63);
+      std::uint32_t Below = 0;
+      for (TNumberWord &W : FNumberWords) {
+        W.Below = Below;
+        Below += std::uint32_t(std::popcount(W.Bits));
       }
     }
     FNumbersValid = true;
   }
+  if (!FNumberWords.empty()) {
+    const TNumberWord W = FNumberWords[AShapeNumber >> 6];
+    const std::uint64_t Bit = std::uint64_t(1) << (AShapeNumber & 63);
+    if (!(W.Bits & Bit))
+      return -1;
+    return int(W.Below) + std::popcount(W.Bits & (Bit - 1));
+  }
   const Word *const Numbers = FNumbers.data();
   int Low = 0;
   int High = Count() - 1;
-  if (!FNumberStarts.empty()) {
-    // Numbers that rise strictly: only the numbers with the same high byte
-    // can match, and a run of consecutive numbers is hit at once.
-    const std::uint32_t First = FNumberStarts[AShapeNumber >> 8];
-    const std::uint32_t End = FNumberStarts[(AShapeNumber >> 8) + 1];
-    if (First == End || AShapeNumber < Numbers[First])
-      return -1;
-    const std::uint32_t Guess = First + (AShapeNumber - Numbers[First]);
-    if (Guess < End && Numbers[Guess] == AShapeNumber)
-      return int(Guess);
-    Low = int(First);
-    High = int(End) - 1;
-  }
   // Bisection, written with masks rather than branches on the numbers,
   // which a lookup could not predict. Over the whole list its probes are
   // those of the plain bisection, so that a font out of order finds what

@@ -446,8 +446,14 @@ private:
   // after the list or a number changes.
   mutable std::vector<Word> FNumbers;
   // When the numbers rise strictly (as in every font a compiler writes),
-  // where the numbers with each high byte start, 257 entries; else empty.
-  mutable std::vector<std::uint32_t> FNumberStarts;
+  // which of the 65,536 numbers the font has, 64 to a word, each word with
+  // the count of numbers below it, so that a number's place is that count
+  // plus the bits below it in its word; else empty.
+  struct TNumberWord {
+    std::uint64_t Bits;
+    std::uint32_t Below;
+  };
+  mutable std::vector<TNumberWord> FNumberWords;
   mutable bool FNumbersValid = false;
   std::string FFontFileName;
   std::string FFontName;

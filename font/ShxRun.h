@@ -130,7 +130,7 @@ private:
       RaiseNotFinite(PX, PY);
     ExtendExtents(F.Xmin, F.Xmax, F.Ymin, F.Ymax, PX, PY);
     if (FStrokes) {
-      if (FEnd.Room == 0) [[unlikely]]
+      if (FEnd.Room() == 0) [[unlikely]]
         GrowStrokes(1);
       TShxPolylines::Append(FEnd, PX, PY, F.PenDown);
     } else if (FOutput) {

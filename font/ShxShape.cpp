@@ -71,13 +71,13 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound)
 {
   if (FStrokes)
-    FEnd = FStrokes->Open(BufferSize);
+    FStrokes->Open(FEnd, BufferSize);
 }
 
 void TShxRun::GrowStrokes(std::size_t AMore)
 {
   FStrokes->Close(FEnd);
-  FEnd = FStrokes->Open(std::max<std::size_t>(AMore, BufferSize));
+  FStrokes->Open(FEnd, std::max<std::size_t>(AMore, BufferSize));
 }
 
 void TShxRun::RaiseSteps() const
@@ -256,19 +256,56 @@ void TShxRun::Execute(TFrame &F)
 
 // Every command it takes does exactly what ExecuteOne would do, with the
 // same steps counted and the same points plotted in the same order; what
-// it cannot see to be safe before starting it, it leaves. It stops after
-// a command that fills the buffer, and before one the strokes have no room
-// for.
+// it cannot see to be safe before starting it, it leaves.
+//
+// No command takes more than two steps or plots more than one point a
+// byte, so the commands that end within a span of bytes sized by the
+// steps left and the room in the output can pass neither: inside that
+// span (up to SafeEnd) a command needs no check of its own. At its end
+// the run stops, to flush the buffer or grow the strokes when the output
+// was what bounded the span, else to leave the command to ExecuteOne.
+//
+// Strokes are written as the pen moves: a pen-up point is written just
+// past the end without moving it, so that the pen's point is already in
+// place when code 1 opens a stroke there; a pen-down point moves the end.
+// A stroke opened by code 1 that has no point yet ("fresh") is taken back
+// when the pen goes up, and when the run stops, as no stroke is made of
+// the pen's point alone.
 template <TShxRun::TOutput Output>
 [[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP,
                                                       TVerticalFlag &AVertical)
 {
   const int Last = F.Decoder.Last();
+  const int First = AP;
+  if (First >= Last)
+    return TFastStop::End;
   auto Tame = [](double AValue) { return std::fabs(AValue) < FastBound; };
   if (!FFastPlots || F.Map.Mapped || !Tame(F.X) || !Tame(F.Y) || !Tame(F.Scale))
-    return AP < Last ? TFastStop::Slow : TFastStop::End;
+    return TFastStop::Slow;
+
+  const std::int64_t Rest = Last - First;
+  const std::int64_t StepSpan = (std::int64_t(FStepLimit) - FSteps) / 2;
+  std::int64_t OutSpan = Rest;
+  if constexpr (Output == TOutput::Buffer)
+    OutSpan = BufferSize - FBuffered;
+  else if constexpr (Output == TOutput::Strokes)
+    // Two places past the points: the pen's point, and a stroke opened.
+    OutSpan = std::int64_t(std::min<std::size_t>(FEnd.Room(), std::size_t(Rest) + 2)) - 2;
+  // Whether the output, rather than the steps or the definition's end,
+  // bounds the span.
+  const bool OutBound = OutSpan < Rest && OutSpan <= StepSpan;
+  if (StepSpan <= 0)
+    return TFastStop::Slow;
+  if (OutSpan <= 0) {
+    if constexpr (Output == TOutput::Strokes) {
+      FNeeded = std::size_t(Rest) + 2;
+      return TFastStop::Grow;
+    }
+    return TFastStop::Flush;
+  }
+  const int SafeEnd = First + int(std::min({Rest, StepSpan, OutSpan}));
+
   const Byte *const B = F.Decoder.Data();
-  const int Limit = FStepLimit;
   const double Slope = FSlope;
   const double XFactor = FXFactor;
   const double YSign = FYSign;
@@ -276,51 +313,61 @@ template <TShxRun::TOutput Output>
 
   double X = F.X, Y = F.Y, Scale = F.Scale;
   double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
-  bool PenDown = F.PenDown;
+  std::size_t Down = F.PenDown;
   int Steps = FSteps;
   int Buffered = FBuffered;
-  TShxPolylines::TEnd End = FEnd;
   TVerticalFlag Vertical = AVertical;
-  int P = AP;
+  int P = First;
   TFastStop Stop;
 
+  // The strokes' end (Strokes only): a stroke is open, and fresh.
+  TShxPolylines::TPoint *const Points = FEnd.Points;
+  TShxPolylines::TStart *const Starts = FEnd.Starts;
+  std::size_t Count = FEnd.Count;
+  std::size_t StartCount = FEnd.StartCount;
+  std::size_t Open = FEnd.InStroke;
+  std::size_t Fresh = 0;
+  if constexpr (Output == TOutput::Strokes) {
+    Points[Count] = FEnd.Pen;
+    if (Down && !Open) {
+      Starts[StartCount++] = Count++;
+      Open = Fresh = 1;
+    }
+  }
+
   // PlotPoint without the step (counted by the command) and without the
-  // checks the command made before it started.
+  // checks the span made.
   auto Plot = [&] {
     double PX, PY;
     Transform(X, Y, Slope, XFactor, YSign, PX, PY);
     ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
-    if constexpr (Output == TOutput::Buffer)
-      Buffer[Buffered++] = {PX, PY, PenDown};
-    else if constexpr (Output == TOutput::Strokes)
-      TShxPolylines::Append(End, PX, PY, PenDown);
-  };
-  auto Full = [&] { return Output == TOutput::Buffer && Buffered == BufferSize; };
-  // Whether the strokes lack room for ACount more points.
-  auto Cramped = [&](int ACount) {
-    if (Output != TOutput::Strokes || End.Room >= std::size_t(ACount))
-      return false;
-    FNeeded = std::size_t(ACount);
-    return true;
+    if constexpr (Output == TOutput::Buffer) {
+      Buffer[Buffered++] = {PX, PY, Down != 0};
+    } else if constexpr (Output == TOutput::Strokes) {
+      Points[Count] = {PX, PY};
+      Count += Down;
+      Open = Down;
+      Fresh = 0;
+    }
   };
 
-  // Each handler either completes its command or leaves before changing
-  // anything, then goes straight on to the next command's handler, so that
-  // each handler's jump is predicted on its own.
+  // Each handler completes its command or leaves before changing anything,
+  // then goes straight on to the next command's handler, so that each
+  // handler's jump is predicted on its own.
   Byte Code;
 #if defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH)
   // GCC and Clang jump through a table of the handlers' addresses.
   static const void *const Handlers[16] = {
-    &&Pen,   &&Pen,   &&Pen,   &&Scales, &&Scales, &&Leave, &&Leave, &&Leave,
-    &&Move,  &&Moves, &&Leave, &&Leave,  &&Leave,  &&Leave, &&Pen,   &&Vector};
+    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave, &&Leave,    &&Leave,
+    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave, &&Vertical, &&Vector};
 #define DISPATCH goto *Handlers[Code < 15 ? Code : 15]
 #else
 #define DISPATCH goto Dispatch
 #endif
 #define NEXT_COMMAND                                                                               \
   do {                                                                                             \
-    if (P >= Last)                                                                                 \
-      goto Finished;                                                                               \
+    if (P >= SafeEnd)                                                                              \
+      goto Boundary;                                                                               \
     Code = B[P];                                                                                   \
     DISPATCH;                                                                                      \
   } while (false)
@@ -331,10 +378,11 @@ template <TShxRun::TOutput Output>
 Dispatch:
   switch (Code < 15 ? Code : 15) {
   case 0:
+    goto Nop;
   case 1:
+    goto PenDown;
   case 2:
-  case 14:
-    goto Pen;
+    goto PenUp;
   case 3:
   case 4:
     goto Scales;
@@ -342,28 +390,52 @@ Dispatch:
     goto Move;
   case 9:
     goto Moves;
+  case 14:
+    goto Vertical;
   case 15:
     goto Vector;
   default:
     goto Leave;
   }
 #endif
-Pen:
-  if (Steps >= Limit)
-    goto Leave;
+Nop:
+  ++Steps;
+  ++P;
+  NEXT_COMMAND;
+Vertical:
   ++Steps;
   ++P;
   Vertical.Runs(Code);
-  if (Code == 1)
-    PenDown = true;
-  else if (Code == 2)
-    PenDown = false;
+  NEXT_COMMAND;
+PenDown:
+  ++Steps;
+  ++P;
+  if constexpr (Output == TOutput::Strokes) {
+    // Opens a stroke at the pen's point unless one is open.
+    const std::size_t Opens = Open ^ 1;
+    Starts[StartCount] = Count;
+    StartCount += Opens;
+    Count += Opens;
+    Fresh |= Opens;
+    Open = 1;
+  }
+  Down = 1;
+  NEXT_COMMAND;
+PenUp:
+  ++Steps;
+  ++P;
+  if constexpr (Output == TOutput::Strokes) {
+    // Takes back a stroke that has no point yet.
+    StartCount -= Fresh;
+    Count -= Fresh;
+    Open &= Fresh ^ 1;
+    Fresh = 0;
+  }
+  Down = 0;
   NEXT_COMMAND;
 Move:
-  if (P + 2 >= Last || Steps > Limit - 2)
-    goto Leave;
-  if (Cramped(1))
-    goto GrowFirst;
+  if (P + 3 > SafeEnd)
+    goto Boundary;
   ++Steps;
   P += 3;
   if (Vertical.Runs(Code)) {
@@ -371,25 +443,16 @@ Move:
     X += std::int8_t(B[P - 2]) * Scale;
     Y += std::int8_t(B[P - 1]) * Scale;
     Plot();
-    if (Full())
-      goto FlushFirst;
   }
   NEXT_COMMAND;
 Moves: {
   // The list's end first, so that nothing runs unless all of it can.
   int ListEnd = P + 1;
-  while (ListEnd + 1 < Last && (B[ListEnd] | B[ListEnd + 1]) != 0)
+  while (ListEnd + 1 < SafeEnd && (B[ListEnd] | B[ListEnd + 1]) != 0)
     ListEnd += 2;
+  if (ListEnd + 1 >= SafeEnd)
+    goto Boundary;
   const int Items = (ListEnd - P - 1) / 2;
-  if (ListEnd + 1 >= Last || Steps > Limit - 2 * Items - 2)
-    goto Leave;
-  if (Output == TOutput::Buffer && Buffered + Items > BufferSize) {
-    if (Buffered > 0)
-      goto FlushFirst;
-    goto Leave;
-  }
-  if (Cramped(Items))
-    goto GrowFirst;
   // The command, each item and the ending pair.
   Steps += Items + 2;
   if (Vertical.Runs(Code)) {
@@ -401,12 +464,12 @@ Moves: {
     }
   }
   P = ListEnd + 2;
-  if (Full())
-    goto FlushFirst;
   NEXT_COMMAND;
 }
 Scales: {
-  if (P + 1 >= Last || Steps >= Limit || (Code == 3 && B[P + 1] == 0))
+  if (P + 2 > SafeEnd)
+    goto Boundary;
+  if (Code == 3 && B[P + 1] == 0)
     goto Leave;
   const double N = B[P + 1];
   const double NewScale = Code == 3 ? Scale / N : Scale * N;
@@ -419,46 +482,52 @@ Scales: {
   NEXT_COMMAND;
 }
 Vector:
-  if (Steps > Limit - 2)
-    goto Leave;
-  if (Cramped(1))
-    goto GrowFirst;
   ++Steps;
   ++P;
   if (Vertical.Runs(Code)) {
     ++Steps;
     MoveByVector(Code, Scale, X, Y);
     Plot();
-    if (Full())
-      goto FlushFirst;
   }
   NEXT_COMMAND;
 #undef NEXT_COMMAND
 #undef DISPATCH
 
-Finished:
-  Stop = TFastStop::End;
+Boundary:
+  // The command at P does not end within the span.
+  if (P >= Last) {
+    Stop = TFastStop::End;
+  } else if (Output == TOutput::Strokes && OutBound) {
+    FNeeded = std::size_t(Last - P) + 2;
+    Stop = TFastStop::Grow;
+  } else if (Output == TOutput::Buffer && OutBound && Buffered > 0) {
+    Stop = TFastStop::Flush;
+  } else {
+    Stop = TFastStop::Slow;
+  }
   goto Done;
 Leave:
   Stop = TFastStop::Slow;
-  goto Done;
-FlushFirst:
-  Stop = TFastStop::Flush;
-  goto Done;
-GrowFirst:
-  Stop = TFastStop::Grow;
 Done:
   F.X = X;
   F.Y = Y;
   F.Scale = Scale;
-  F.PenDown = PenDown;
+  F.PenDown = Down != 0;
   F.Xmin = Xmin;
   F.Xmax = Xmax;
   F.Ymin = Ymin;
   F.Ymax = Ymax;
   FSteps = Steps;
   FBuffered = Buffered;
-  FEnd = End;
+  if constexpr (Output == TOutput::Strokes) {
+    StartCount -= Fresh;
+    Count -= Fresh;
+    Open &= Fresh ^ 1;
+    FEnd.Count = Count;
+    FEnd.StartCount = StartCount;
+    FEnd.InStroke = Open != 0;
+    FEnd.Pen = Points[Open ? Count - 1 : Count];
+  }
   AVertical = Vertical;
   AP = P;
   return Stop;
