@@ -151,6 +151,10 @@ private:
 // which sets it again.
 class TVerticalFlag {
 public:
+  TVerticalFlag() = default;
+  explicit TVerticalFlag(bool APending) : FSet(APending) {}
+  // Whether the next command that takes the flag is skipped.
+  bool Pending() const { return FSet; }
   // Whether the command with ACode runs; call once per command, in order.
   bool Runs(Byte ACode)
   {

@@ -166,6 +166,8 @@ private:
   TShxPolylines *FStrokes;
   TShxPolylines::TEnd FEnd{};
   std::size_t FNeeded = 0;
+  // Whether the room in the output bounded RunFast's last span.
+  bool FOutBound = false;
   int FBuffered = 0;
   TShxPathPoint FBuffer[BufferSize];
   TPositionStack &FStack;

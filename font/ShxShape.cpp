@@ -291,9 +291,6 @@ template <TShxRun::TOutput Output>
   else if constexpr (Output == TOutput::Strokes)
     // Two places past the points: the pen's point, and a stroke opened.
     OutSpan = std::int64_t(std::min<std::size_t>(FEnd.Room(), std::size_t(Rest) + 2)) - 2;
-  // Whether the output, rather than the steps or the definition's end,
-  // bounds the span.
-  const bool OutBound = OutSpan < Rest && OutSpan <= StepSpan;
   if (StepSpan <= 0)
     return TFastStop::Slow;
   if (OutSpan <= 0) {
@@ -303,9 +300,12 @@ template <TShxRun::TOutput Output>
     }
     return TFastStop::Flush;
   }
-  const int SafeEnd = First + int(std::min({Rest, StepSpan, OutSpan}));
+  // Whether the output, rather than the steps or the definition's end,
+  // bounds the span.
+  FOutBound = OutSpan < Rest && OutSpan <= StepSpan;
 
   const Byte *const B = F.Decoder.Data();
+  const Byte *const SafeEnd = B + First + std::min({Rest, StepSpan, OutSpan});
   const double Slope = FSlope;
   const double XFactor = FXFactor;
   const double YSign = FYSign;
@@ -316,21 +316,19 @@ template <TShxRun::TOutput Output>
   std::size_t Down = F.PenDown;
   int Steps = FSteps;
   int Buffered = FBuffered;
-  TVerticalFlag Vertical = AVertical;
-  int P = First;
+  const Byte *Ip = B + First;
   TFastStop Stop;
 
   // The strokes' end (Strokes only): a stroke is open, and fresh.
   TShxPolylines::TPoint *const Points = FEnd.Points;
-  TShxPolylines::TStart *const Starts = FEnd.Starts;
-  std::size_t Count = FEnd.Count;
-  std::size_t StartCount = FEnd.StartCount;
+  TShxPolylines::TPoint *Pt = Points + FEnd.Count;
+  TShxPolylines::TStart *St = FEnd.Starts + FEnd.StartCount;
   std::size_t Open = FEnd.InStroke;
   std::size_t Fresh = 0;
   if constexpr (Output == TOutput::Strokes) {
-    Points[Count] = FEnd.Pen;
+    *Pt = FEnd.Pen;
     if (Down && !Open) {
-      Starts[StartCount++] = Count++;
+      *St++ = std::size_t(Pt++ - Points);
       Open = Fresh = 1;
     }
   }
@@ -344,8 +342,8 @@ template <TShxRun::TOutput Output>
     if constexpr (Output == TOutput::Buffer) {
       Buffer[Buffered++] = {PX, PY, Down != 0};
     } else if constexpr (Output == TOutput::Strokes) {
-      Points[Count] = {PX, PY};
-      Count += Down;
+      *Pt = {PX, PY};
+      Pt += Down;
       Open = Down;
       Fresh = 0;
     }
@@ -353,24 +351,53 @@ template <TShxRun::TOutput Output>
 
   // Each handler completes its command or leaves before changing anything,
   // then goes straight on to the next command's handler, so that each
-  // handler's jump is predicted on its own.
+  // handler's jump is predicted on its own. After code 14 the commands
+  // that take the flag go to handlers that skip them.
   Byte Code;
 #if defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH)
-  // GCC and Clang jump through a table of the handlers' addresses.
-  static const void *const Handlers[16] = {
-    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave, &&Leave,    &&Leave,
-    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave, &&Vertical, &&Vector};
-#define DISPATCH goto *Handlers[Code < 15 ? Code : 15]
+  // GCC and Clang jump through a table of the handlers' addresses, one
+  // for each value of the byte, and switch tables while a skip is pending.
+#define REPEAT_16(L) L, L, L, L, L, L, L, L, L, L, L, L, L, L, L, L
+#define REPEAT_240(L)                                                                              \
+  REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),              \
+    REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),            \
+    REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
+  static const void *const Running[256] = {
+    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave,    &&Leave,  &&Leave,
+    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave,    &&Vertical, &&Vector,
+    REPEAT_240(&&Vector)};
+  static const void *const Skipping[256] = {
+    &&Nop,      &&PenDown,   &&PenUp, &&SkipScale, &&SkipScale, &&Leave,    &&Leave,      &&Leave,
+    &&SkipMove, &&SkipMoves, &&Leave, &&Leave,     &&Leave,     &&Leave,    &&Vertical, &&SkipVector,
+    REPEAT_240(&&SkipVector)};
+#undef REPEAT_240
+#undef REPEAT_16
+  const void *const *Table = AVertical.Pending() ? Skipping : Running;
+#define DISPATCH goto *Table[Code]
+#define SET_SKIP(ASkip) Table = (ASkip) ? Skipping : Running
+#define SKIPPING (Table == Skipping)
 #else
+  bool Skip = AVertical.Pending();
 #define DISPATCH goto Dispatch
+#define SET_SKIP(ASkip) Skip = (ASkip)
+#define SKIPPING Skip
 #endif
 #define NEXT_COMMAND                                                                               \
   do {                                                                                             \
-    if (P >= SafeEnd)                                                                              \
+    if (Ip >= SafeEnd)                                                                             \
       goto Boundary;                                                                               \
-    Code = B[P];                                                                                   \
+    Code = *Ip;                                                                                    \
     DISPATCH;                                                                                      \
   } while (false)
+
+  // Where the list of code 9 at Ip ends (at its ending pair), or null when
+  // it does not end within the span.
+  auto ListEnd = [&]() -> const Byte * {
+    const Byte *Q = Ip + 1;
+    while (Q + 1 < SafeEnd && (Q[0] | Q[1]) != 0)
+      Q += 2;
+    return Q + 1 < SafeEnd ? Q : nullptr;
+  };
 
   NEXT_COMMAND;
 #if !(defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH))
@@ -385,14 +412,22 @@ Dispatch:
     goto PenUp;
   case 3:
   case 4:
+    if (Skip)
+      goto SkipScale;
     goto Scales;
   case 8:
+    if (Skip)
+      goto SkipMove;
     goto Move;
   case 9:
+    if (Skip)
+      goto SkipMoves;
     goto Moves;
   case 14:
     goto Vertical;
   case 15:
+    if (Skip)
+      goto SkipVector;
     goto Vector;
   default:
     goto Leave;
@@ -400,22 +435,22 @@ Dispatch:
 #endif
 Nop:
   ++Steps;
-  ++P;
+  ++Ip;
   NEXT_COMMAND;
 Vertical:
   ++Steps;
-  ++P;
-  Vertical.Runs(Code);
+  ++Ip;
+  SET_SKIP(true);
   NEXT_COMMAND;
 PenDown:
   ++Steps;
-  ++P;
+  ++Ip;
   if constexpr (Output == TOutput::Strokes) {
     // Opens a stroke at the pen's point unless one is open.
     const std::size_t Opens = Open ^ 1;
-    Starts[StartCount] = Count;
-    StartCount += Opens;
-    Count += Opens;
+    *St = std::size_t(Pt - Points);
+    St += Opens;
+    Pt += Opens;
     Fresh |= Opens;
     Open = 1;
   }
@@ -423,84 +458,98 @@ PenDown:
   NEXT_COMMAND;
 PenUp:
   ++Steps;
-  ++P;
+  ++Ip;
   if constexpr (Output == TOutput::Strokes) {
     // Takes back a stroke that has no point yet.
-    StartCount -= Fresh;
-    Count -= Fresh;
+    St -= Fresh;
+    Pt -= Fresh;
     Open &= Fresh ^ 1;
     Fresh = 0;
   }
   Down = 0;
   NEXT_COMMAND;
 Move:
-  if (P + 3 > SafeEnd)
+  if (Ip + 3 > SafeEnd)
     goto Boundary;
-  ++Steps;
-  P += 3;
-  if (Vertical.Runs(Code)) {
-    ++Steps;
-    X += std::int8_t(B[P - 2]) * Scale;
-    Y += std::int8_t(B[P - 1]) * Scale;
-    Plot();
-  }
+  Steps += 2;
+  Ip += 3;
+  X += std::int8_t(Ip[-2]) * Scale;
+  Y += std::int8_t(Ip[-1]) * Scale;
+  Plot();
+  NEXT_COMMAND;
+SkipMove:
+  if (Ip + 3 > SafeEnd)
+    goto Boundary;
+  Steps += 1;
+  Ip += 3;
+  SET_SKIP(false);
   NEXT_COMMAND;
 Moves: {
   // The list's end first, so that nothing runs unless all of it can.
-  int ListEnd = P + 1;
-  while (ListEnd + 1 < SafeEnd && (B[ListEnd] | B[ListEnd + 1]) != 0)
-    ListEnd += 2;
-  if (ListEnd + 1 >= SafeEnd)
+  const Byte *const End = ListEnd();
+  if (!End)
     goto Boundary;
-  const int Items = (ListEnd - P - 1) / 2;
-  // The command, each item and the ending pair.
-  Steps += Items + 2;
-  if (Vertical.Runs(Code)) {
-    Steps += Items;
-    for (int Q = P + 1; Q < ListEnd; Q += 2) {
-      X += std::int8_t(B[Q]) * Scale;
-      Y += std::int8_t(B[Q + 1]) * Scale;
-      Plot();
-    }
+  // The command, each item twice (the item, its point) and the ending pair.
+  Steps += int(End - Ip) + 1;
+  for (++Ip; Ip < End; Ip += 2) {
+    X += std::int8_t(Ip[0]) * Scale;
+    Y += std::int8_t(Ip[1]) * Scale;
+    Plot();
   }
-  P = ListEnd + 2;
+  Ip = End + 2;
+  NEXT_COMMAND;
+}
+SkipMoves: {
+  const Byte *const End = ListEnd();
+  if (!End)
+    goto Boundary;
+  // The command, each item and the ending pair.
+  Steps += int(End - Ip - 1) / 2 + 2;
+  Ip = End + 2;
+  SET_SKIP(false);
   NEXT_COMMAND;
 }
 Scales: {
-  if (P + 2 > SafeEnd)
+  if (Ip + 2 > SafeEnd)
     goto Boundary;
-  if (Code == 3 && B[P + 1] == 0)
+  const bool Divides = Ip[0] == 3;
+  if (Divides && Ip[1] == 0)
     goto Leave;
-  const double N = B[P + 1];
-  const double NewScale = Code == 3 ? Scale / N : Scale * N;
+  const double N = Ip[1];
+  const double NewScale = Divides ? Scale / N : Scale * N;
   if (!Tame(NewScale))
     goto Leave;
   ++Steps;
-  P += 2;
-  if (Vertical.Runs(Code))
-    Scale = NewScale;
+  Ip += 2;
+  Scale = NewScale;
   NEXT_COMMAND;
 }
-Vector:
+SkipScale:
+  if (Ip + 2 > SafeEnd)
+    goto Boundary;
   ++Steps;
-  ++P;
-  if (Vertical.Runs(Code)) {
-    ++Steps;
-    MoveByVector(Code, Scale, X, Y);
-    Plot();
-  }
+  Ip += 2;
+  SET_SKIP(false);
   NEXT_COMMAND;
-#undef NEXT_COMMAND
-#undef DISPATCH
-
+Vector:
+  Steps += 2;
+  ++Ip;
+  MoveByVector(Ip[-1], Scale, X, Y);
+  Plot();
+  NEXT_COMMAND;
+SkipVector:
+  ++Steps;
+  ++Ip;
+  SET_SKIP(false);
+  NEXT_COMMAND;
 Boundary:
-  // The command at P does not end within the span.
-  if (P >= Last) {
+  // The command at Ip does not end within the span.
+  if (Ip >= B + F.Decoder.Last()) {
     Stop = TFastStop::End;
-  } else if (Output == TOutput::Strokes && OutBound) {
-    FNeeded = std::size_t(Last - P) + 2;
+  } else if (Output == TOutput::Strokes && FOutBound) {
+    FNeeded = std::size_t(B + F.Decoder.Last() - Ip) + 2;
     Stop = TFastStop::Grow;
-  } else if (Output == TOutput::Buffer && OutBound && Buffered > 0) {
+  } else if (Output == TOutput::Buffer && FOutBound && Buffered > 0) {
     Stop = TFastStop::Flush;
   } else {
     Stop = TFastStop::Slow;
@@ -520,16 +569,20 @@ Done:
   FSteps = Steps;
   FBuffered = Buffered;
   if constexpr (Output == TOutput::Strokes) {
-    StartCount -= Fresh;
-    Count -= Fresh;
+    St -= Fresh;
+    Pt -= Fresh;
     Open &= Fresh ^ 1;
-    FEnd.Count = Count;
-    FEnd.StartCount = StartCount;
+    FEnd.Count = std::size_t(Pt - Points);
+    FEnd.StartCount = std::size_t(St - FEnd.Starts);
     FEnd.InStroke = Open != 0;
-    FEnd.Pen = Points[Open ? Count - 1 : Count];
+    FEnd.Pen = Pt[Open ? -1 : 0];
   }
-  AVertical = Vertical;
-  AP = P;
+  AVertical = TVerticalFlag(SKIPPING);
+#undef NEXT_COMMAND
+#undef DISPATCH
+#undef SET_SKIP
+#undef SKIPPING
+  AP = int(Ip - B);
   return Stop;
 }
 
