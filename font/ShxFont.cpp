@@ -4,7 +4,6 @@
 #include "ShxFont.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 
@@ -86,6 +85,20 @@ void TShxFont::SetShapes(int AIndex, std::unique_ptr<TShxShape> AShape)
   FShapes[std::size_t(AIndex)] = std::move(AShape);
 }
 
+namespace {
+
+// The number of bits set in AValue, without a call into the compiler's
+// library where the processor's own count is not assumed.
+int CountBits(std::uint64_t AValue)
+{
+  AValue -= (AValue >> 1) & 0x5555555555555555u;
+  AValue = (AValue & 0x3333333333333333u) + ((AValue >> 2) & 0x3333333333333333u);
+  AValue = (AValue + (AValue >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((AValue * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
 int TShxFont::GetShapeIndex(Word AShapeNumber) const
 {
   if (FShapes.empty())
@@ -105,7 +118,7 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
       std::uint32_t Below = 0;
       for (TNumberWord &W : FNumberWords) {
         W.Below = Below;
-        Below += std::uint32_t(std::popcount(W.Bits));
+        Below += std::uint32_t(CountBits(W.Bits));
       }
     }
     FNumbersValid = true;
@@ -115,7 +128,7 @@ int TShxFont::GetShapeIndex(Word AShapeNumber) const
     const std::uint64_t Bit = std::uint64_t(1) << (AShapeNumber & 63);
     if (!(W.Bits & Bit))
       return -1;
-    return int(W.Below) + std::popcount(W.Bits & (Bit - 1));
+    return int(W.Below) + CountBits(W.Bits & (Bit - 1));
   }
   const Word *const Numbers = FNumbers.data();
   int Low = 0;

@@ -312,7 +312,13 @@ template <TShxRun::TOutput Output>
   TShxPathPoint *const Buffer = FBuffer;
 
   double X = F.X, Y = F.Y, Scale = F.Scale;
+#if defined(__SSE2__)
+  // The extents' lower bounds (x, y) in one register, the upper in another.
+  __m128d Min = _mm_set_pd(F.Ymin, F.Xmin);
+  __m128d Max = _mm_set_pd(F.Ymax, F.Xmax);
+#else
   double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
+#endif
   std::size_t Down = F.PenDown;
   int Steps = FSteps;
   int Buffered = FBuffered;
@@ -338,11 +344,23 @@ template <TShxRun::TOutput Output>
   auto Plot = [&] {
     double PX, PY;
     Transform(X, Y, Slope, XFactor, YSign, PX, PY);
+#if defined(__SSE2__)
+    // Both coordinates at once: minpd and maxpd take the first operand
+    // only when it is strictly beyond, as ExtendExtents does.
+    const __m128d Point = _mm_set_pd(PY, PX);
+    Min = _mm_min_pd(Point, Min);
+    Max = _mm_max_pd(Point, Max);
+#else
     ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
+#endif
     if constexpr (Output == TOutput::Buffer) {
       Buffer[Buffered++] = {PX, PY, Down != 0};
     } else if constexpr (Output == TOutput::Strokes) {
+#if defined(__SSE2__)
+      _mm_storeu_pd(reinterpret_cast<double *>(Pt), Point);
+#else
       *Pt = {PX, PY};
+#endif
       Pt += Down;
       Open = Down;
       Fresh = 0;
@@ -562,10 +580,17 @@ Done:
   F.Y = Y;
   F.Scale = Scale;
   F.PenDown = Down != 0;
+#if defined(__SSE2__)
+  F.Xmin = _mm_cvtsd_f64(Min);
+  F.Ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(Min, Min));
+  F.Xmax = _mm_cvtsd_f64(Max);
+  F.Ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(Max, Max));
+#else
   F.Xmin = Xmin;
   F.Xmax = Xmax;
   F.Ymin = Ymin;
   F.Ymax = Ymax;
+#endif
   FSteps = Steps;
   FBuffered = Buffered;
   if constexpr (Output == TOutput::Strokes) {
