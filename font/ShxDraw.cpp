@@ -34,19 +34,6 @@ void TShxFont::ResetBounds()
   FYmax = -MaxDouble;
 }
 
-void TShxFont::ExtendFontBounds(double X, double Y)
-{
-  ExtendExtents(FXmin, FXmax, FYmin, FYmax, X, Y);
-}
-
-void TShxFont::GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
-{
-  AXmin = FXmin;
-  AXmax = FXmax;
-  AYmin = FYmin;
-  AYmax = FYmax;
-}
-
 // The set-up shared by the complete drawing operations.
 void TShxFont::BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
                             double &Y)

@@ -327,8 +327,14 @@ public:
   void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale,
                     double &AX, double &AY);
   void CalcBounds(bool SkipLineFeed);
-  void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
-  void ExtendFontBounds(double X, double Y);
+  void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
+  {
+    AXmin = FXmin;
+    AXmax = FXmax;
+    AYmin = FYmin;
+    AYmax = FYmax;
+  }
+  void ExtendFontBounds(double X, double Y) { ExtendExtents(FXmin, FXmax, FYmin, FYmax, X, Y); }
   void ResetBounds();
 
   // Properties.

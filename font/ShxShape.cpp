@@ -4,6 +4,8 @@
 // grows the extents and moves or draws on the canvas.
 #include "ShxRun.h"
 
+#include <bit>
+
 namespace {
 
 // Unit steps of the sixteen vector directions.
@@ -412,6 +414,18 @@ template <TShxRun::TOutput Output>
   // it does not end within the span.
   auto ListEnd = [&]() -> const Byte * {
     const Byte *Q = Ip + 1;
+#if defined(__SSE2__)
+    // Eight pairs at a time while they lie within the span: most lists end
+    // within the first eight, with no loop to leave.
+    while (Q + 16 <= SafeEnd) {
+      const __m128i Pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Q));
+      // Bit 2k set when pair k is (0, 0).
+      const unsigned Ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(Pairs, _mm_setzero_si128()))) & 0x5555u;
+      if (Ends != 0)
+        return Q + std::countr_zero(Ends);
+      Q += 16;
+    }
+#endif
     while (Q + 1 < SafeEnd && (Q[0] | Q[1]) != 0)
       Q += 2;
     return Q + 1 < SafeEnd ? Q : nullptr;

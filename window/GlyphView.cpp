@@ -154,7 +154,7 @@ QImage TGlyphView::Render()
 
     // Only this picture's own drawing has a rectangle: the font's extents
     // may otherwise be those of the last thumbnail, or empty.
-    double Xmin, Xmax, Ymin, Ymax;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
     if (FFont)
       FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
     if (FStyle.ShowBounds && Drew && DrawableExtents(Xmin, Xmax, Ymin, Ymax)) {
