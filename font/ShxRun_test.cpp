@@ -159,3 +159,71 @@ TEST(ShxRun, EveryStepLimitStopsAtItsStep)
     EXPECT_EQ(Before, Full.Points.size());
   }
 }
+
+// Strokes written in place as the pen moves are the strokes the run's
+// points make when handed over one by one: pen codes with and without a
+// point between them, a pen left down at the end, commands the loop
+// leaves to the general path between pen codes, glyphs drawn one after
+// another into the same strokes, and a glyph whose points outgrow the
+// room the strokes had when it started.
+TEST(ShxRun, StrokesWrittenInPlaceAreThoseOfThePoints)
+{
+  std::vector<int> Long;
+  for (int I = 0; I < 300; ++I)
+    Long.insert(Long.end(), {1, 0x10, 8, 1, 2, 2, I % 3 == 0 ? 1 : 2, 0x14});
+  Long.push_back(0);
+  // Lists of 0 to 9 items, each with more bytes after it than a list of
+  // eight items takes, under alternating pens.
+  std::vector<int> Lists;
+  for (int Items = 0; Items <= 9; ++Items) {
+    Lists.insert(Lists.end(), {Items % 2 + 1, 9});
+    for (int I = 0; I < Items; ++I)
+      Lists.insert(Lists.end(), {I + 1, -I});
+    Lists.insert(Lists.end(), {0, 0});
+  }
+  Lists.insert(Lists.end(), 20, 0x12);
+  Lists.push_back(0);
+  struct TCase {
+    const char *What;
+    std::vector<std::vector<int>> Glyphs;
+  } Cases[] = {
+    {"down, up and down again before a move", {{1, 2, 1, 8, 1, 2, 0}}},
+    {"down and up with no point between", {{8, 1, 2, 1, 2, 8, 3, 4, 0}}},
+    {"up and down with no point between go on with the stroke", {{1, 0x10, 2, 1, 0x10, 0}}},
+    {"a point with the pen up ends the stroke", {{1, 0x10, 2, 0x10, 1, 0x10, 0}}},
+    {"down twice, up twice", {{1, 1, 0x10, 2, 2, 1, 0x14, 0}}},
+    {"the pen left down at the end", {{2, 8, 1, 1, 1, 0}}},
+    {"lists of each length", {Lists}},
+    {"a list under each pen", {{2, 9, 1, 1, 2, 0, 0, 0, 1, 9, 3, 3, 0xFF, 0, 0, 0, 0}}},
+    {"skips among pen codes", {{14, 1, 8, 5, 5, 0x10, 14, 2, 0x10, 1, 14, 9, 1, 1, 0, 0, 0x10, 0}}},
+    {"an arc and the position stack between pen codes",
+     {{1, 5, 0x10, 2, 6, 1, 10, 2, 0x12, 2, 1, 0x10, 0}}},
+    {"one glyph after another", {{1, 0x10, 0}, {0x10, 1, 0x10, 2, 0}, {1, 2, 0}, {0x10, 0}}},
+    {"points that outgrow the room", {Long}},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.What);
+    TShxFont F;
+    TPositionStack Own;
+    F.SetPositionStack(&Own);
+    for (std::size_t I = 0; I < C.Glyphs.size(); ++I) {
+      TShxShape &Shape = AddShape(F, Word(65 + I), {});
+      Shape.SetGlyphBytes(std::vector<Byte>(C.Glyphs[I].begin(), C.Glyphs[I].end()));
+    }
+    TShxPolylines Strokes, Expected;
+    for (std::size_t I = 0; I < C.Glyphs.size(); ++I) {
+      TPointLog Log;
+      F.DrawGlyphPath(Log, Word(65 + I));
+      Expected.AddPoints(Log.Points);
+      F.DrawGlyphPath(Strokes, Word(65 + I));
+    }
+    ASSERT_EQ(Strokes.Points().size(), Expected.Points().size());
+    for (std::size_t I = 0; I < Strokes.Points().size(); ++I) {
+      ASSERT_EQ(Strokes.Points()[I].X, Expected.Points()[I].X) << "point " << I;
+      ASSERT_EQ(Strokes.Points()[I].Y, Expected.Points()[I].Y) << "point " << I;
+    }
+    ASSERT_EQ(Strokes.StrokeCount(), Expected.StrokeCount());
+    for (std::size_t I = 0; I < Strokes.StrokeCount(); ++I)
+      ASSERT_EQ(Strokes.Stroke(I).size(), Expected.Stroke(I).size()) << "stroke " << I;
+  }
+}
