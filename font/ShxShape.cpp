@@ -146,7 +146,10 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   // A shape of a big font's companion reads its bytes in its own font's form.
   const TShxCodeForm Form = AShape.FFont ? AShape.FFont->CodeForm() : FFont.CodeForm();
   TFrame F{AShape, TShxDecoder(AShape.GlyphView(), Form), AX, AY, AScale};
-  F.Map = AMap;
+  // Copied only when it maps: a copy of the whole, just written by the
+  // caller, would wait on the stores of its fields.
+  if (AMap.Mapped)
+    F.Map = AMap;
   PlotPoint(F);
   F.PenDown = true;
 
