@@ -461,6 +461,11 @@ private:
   };
   mutable std::vector<TNumberWord> FNumberWords;
   mutable bool FNumbersValid = false;
+  // The offsets of a move's bytes at the scale the font's drawings last
+  // ran at other than 1 (see TShxRun::OffsetsAt).
+  mutable double FOffsets[256];
+  mutable std::uint64_t FOffsetsScale = 0;
+  mutable bool FOffsetsMade = false;
   std::string FFontFileName;
   std::string FFontName;
   TShxFontKind FFontKind = fkUnknown;

@@ -72,8 +72,9 @@ private:
   void Execute(TFrame &F);
   // How far RunFast got: to the end of the definition, to a buffer that
   // must be flushed first, to strokes that need more room (FNeeded
-  // points), or to a command it leaves to ExecuteOne.
-  enum class TFastStop { End, Flush, Grow, Slow };
+  // points), to a command it leaves to ExecuteOne, or to a new scale it
+  // goes on with after looking up its offsets.
+  enum class TFastStop { End, Flush, Grow, Slow, Again };
   // Where RunFast's points go: nowhere (extents only), to the buffer (a
   // canvas or a sink), or straight into a TShxPolylines.
   enum class TOutput { None, Buffer, Strokes };
@@ -86,6 +87,9 @@ private:
   template <TOutput Output> TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical);
   // Room in the strokes for at least AMore more points.
   void GrowStrokes(std::size_t AMore);
+  // The 256 offsets of a move's byte at AScale: a shared table at scale 1,
+  // else the font's, made again when the scale differs from the last.
+  const double *OffsetsAt(double AScale);
   // Runs the one command at AP, of any kind, raising its errors; returns
   // where the next command starts.
   int ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical);

@@ -4,6 +4,7 @@
 // grows the extents and moves or draws on the canvas.
 #include "ShxRun.h"
 
+#include <array>
 #include <bit>
 
 namespace {
@@ -23,6 +24,15 @@ inline void MoveByVector(Byte ACode, double AScale, double &AX, double &AY)
   AX += Length * VectorDirections[Direction][0] * AScale;
   AY += Length * VectorDirections[Direction][1] * AScale;
 }
+
+// Each byte's move as a signed offset at scale 1: what a byte multiplied
+// by 1 gives, exactly.
+constexpr auto UnitOffsets = [] {
+  std::array<double, 256> Offsets{};
+  for (int I = 0; I < 256; ++I)
+    Offsets[std::size_t(I)] = double(std::int8_t(I));
+  return Offsets;
+}();
 
 // RunFast starts only while the position and the scale are below
 // FastBound, takes a scale change only when the new scale is below it, and
@@ -80,6 +90,20 @@ void TShxRun::GrowStrokes(std::size_t AMore)
 {
   FStrokes->Close(FEnd);
   FStrokes->Open(FEnd, std::max<std::size_t>(AMore, BufferSize));
+}
+
+const double *TShxRun::OffsetsAt(double AScale)
+{
+  if (std::bit_cast<std::uint64_t>(AScale) == std::bit_cast<std::uint64_t>(1.0))
+    return UnitOffsets.data();
+  const std::uint64_t Scale = std::bit_cast<std::uint64_t>(AScale);
+  if (!FFont.FOffsetsMade || FFont.FOffsetsScale != Scale) {
+    for (int I = 0; I < 256; ++I)
+      FFont.FOffsets[I] = std::int8_t(I) * AScale;
+    FFont.FOffsetsScale = Scale;
+    FFont.FOffsetsMade = true;
+  }
+  return FFont.FOffsets;
 }
 
 void TShxRun::RaiseSteps() const
@@ -248,6 +272,8 @@ void TShxRun::Execute(TFrame &F)
                                      : RunFast<TOutput::None>(F, P, Vertical);
     if (Stop == TFastStop::End)
       break;
+    if (Stop == TFastStop::Again)
+      continue;
     if (Stop == TFastStop::Flush)
       Flush();
     else if (Stop == TFastStop::Grow)
@@ -309,6 +335,9 @@ template <TShxRun::TOutput Output>
   // bounds the span.
   FOutBound = OutSpan < Rest && OutSpan <= StepSpan;
 
+  // The offsets of the bytes of moves at this scale: what a byte times the
+  // scale gives, exactly, looked up rather than converted and multiplied.
+  const double *const Offsets = OffsetsAt(F.Scale);
   const Byte *const B = F.Decoder.Data();
   const Byte *const SafeEnd = B + First + std::min({Rest, StepSpan, OutSpan});
   const double Slope = FSlope;
@@ -508,8 +537,8 @@ Move:
     goto Boundary;
   Steps += 2;
   Ip += 3;
-  X += std::int8_t(Ip[-2]) * Scale;
-  Y += std::int8_t(Ip[-1]) * Scale;
+  X += Offsets[Ip[-2]];
+  Y += Offsets[Ip[-1]];
   Plot();
   NEXT_COMMAND;
 SkipMove:
@@ -527,8 +556,8 @@ Moves: {
   // The command, each item twice (the item, its point) and the ending pair.
   Steps += int(End - Ip) + 1;
   for (++Ip; Ip < End; Ip += 2) {
-    X += std::int8_t(Ip[0]) * Scale;
-    Y += std::int8_t(Ip[1]) * Scale;
+    X += Offsets[Ip[0]];
+    Y += Offsets[Ip[1]];
     Plot();
   }
   Ip = End + 2;
@@ -557,7 +586,9 @@ Scales: {
   ++Steps;
   Ip += 2;
   Scale = NewScale;
-  NEXT_COMMAND;
+  // The offsets of the new scale are looked up again on re-entry.
+  Stop = TFastStop::Again;
+  goto Done;
 }
 SkipScale:
   if (Ip + 2 > SafeEnd)
