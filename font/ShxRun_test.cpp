@@ -227,3 +227,35 @@ TEST(ShxRun, StrokesWrittenInPlaceAreThoseOfThePoints)
       ASSERT_EQ(Strokes.Stroke(I).size(), Expected.Stroke(I).size()) << "stroke " << I;
   }
 }
+
+// A move's bytes go by at the scale the move runs at: the glyph's own
+// scale changes included, and the same font drawn at one scale after
+// another.
+TEST(ShxRun, MovesFollowEveryScale)
+{
+  TShxFont F;
+  TPositionStack Own;
+  F.SetPositionStack(&Own);
+  // A move, the scale times 3, a list, the scale divided by 2, a move.
+  AddShape(F, 65, {8, 1, 0xFE, 4, 3, 9, 0x7F, 0x80, 0, 0, 3, 2, 8, 0xFF, 5, 0});
+  for (const double Scale : {1.0, 2.0, 0.1, 2.0, -1.5, 1.0}) {
+    SCOPED_TRACE(Scale);
+    TPointLog Log;
+    F.DrawGlyphPath(Log, 65, Scale);
+    double X = 0, Y = 0;
+    std::vector<std::pair<double, double>> Expected{{X, Y}};
+    auto Move = [&](int ADX, int ADY, double AScale) {
+      X += ADX * AScale;
+      Y += ADY * AScale;
+      Expected.push_back({X, Y});
+    };
+    Move(1, -2, Scale);
+    Move(127, -128, Scale * 3);
+    Move(-1, 5, Scale * 3 / 2);
+    ASSERT_EQ(Log.Points.size(), Expected.size());
+    for (std::size_t I = 0; I < Expected.size(); ++I) {
+      EXPECT_EQ(Log.Points[I].X, Expected[I].first) << "point " << I;
+      EXPECT_EQ(Log.Points[I].Y, Expected[I].second) << "point " << I;
+    }
+  }
+}
