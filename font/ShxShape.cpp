@@ -7,6 +7,17 @@
 #include <array>
 #include <bit>
 
+// The interpreter's loop jumps through a table of its handlers' addresses
+// where GCC and Clang give one, and works on pairs of numbers with SSE2
+// where the processor has it. GLYPHWELL_PORTABLE builds it as any C++
+// compiler would, with neither.
+#if defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE)
+#define GLYPHWELL_LABEL_TABLE 1
+#endif
+#if defined(__SSE2__) && !defined(GLYPHWELL_PORTABLE)
+#define GLYPHWELL_SSE2 1
+#endif
+
 namespace {
 
 // Unit steps of the sixteen vector directions.
@@ -346,7 +357,7 @@ template <TShxRun::TOutput Output>
   TShxPathPoint *const Buffer = FBuffer;
 
   double X = F.X, Y = F.Y, Scale = F.Scale;
-#if defined(__SSE2__)
+#if defined(GLYPHWELL_SSE2)
   // The extents' lower bounds (x, y) in one register, the upper in another.
   __m128d Min = _mm_set_pd(F.Ymin, F.Xmin);
   __m128d Max = _mm_set_pd(F.Ymax, F.Xmax);
@@ -378,7 +389,7 @@ template <TShxRun::TOutput Output>
   auto Plot = [&] {
     double PX, PY;
     Transform(X, Y, Slope, XFactor, YSign, PX, PY);
-#if defined(__SSE2__)
+#if defined(GLYPHWELL_SSE2)
     // Both coordinates at once: minpd and maxpd take the first operand
     // only when it is strictly beyond, as ExtendExtents does.
     const __m128d Point = _mm_set_pd(PY, PX);
@@ -390,7 +401,7 @@ template <TShxRun::TOutput Output>
     if constexpr (Output == TOutput::Buffer) {
       Buffer[Buffered++] = {PX, PY, Down != 0};
     } else if constexpr (Output == TOutput::Strokes) {
-#if defined(__SSE2__)
+#if defined(GLYPHWELL_SSE2)
       _mm_storeu_pd(reinterpret_cast<double *>(Pt), Point);
 #else
       *Pt = {PX, PY};
@@ -406,7 +417,7 @@ template <TShxRun::TOutput Output>
   // handler's jump is predicted on its own. After code 14 the commands
   // that take the flag go to handlers that skip them.
   Byte Code;
-#if defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH)
+#if defined(GLYPHWELL_LABEL_TABLE)
   // GCC and Clang jump through a table of the handlers' addresses, one
   // for each value of the byte, and switch tables while a skip is pending.
 #define REPEAT_16(L) L, L, L, L, L, L, L, L, L, L, L, L, L, L, L, L
@@ -446,7 +457,7 @@ template <TShxRun::TOutput Output>
   // it does not end within the span.
   auto ListEnd = [&]() -> const Byte * {
     const Byte *Q = Ip + 1;
-#if defined(__SSE2__)
+#if defined(GLYPHWELL_SSE2)
     // Eight pairs at a time while they lie within the span: most lists end
     // within the first eight, with no loop to leave.
     while (Q + 16 <= SafeEnd) {
@@ -464,7 +475,7 @@ template <TShxRun::TOutput Output>
   };
 
   NEXT_COMMAND;
-#if !(defined(__GNUC__) && !defined(GLYPHWELL_PORTABLE_DISPATCH))
+#if !defined(GLYPHWELL_LABEL_TABLE)
   // Elsewhere one switch does the same.
 Dispatch:
   switch (Code < 15 ? Code : 15) {
@@ -628,7 +639,7 @@ Done:
   F.Y = Y;
   F.Scale = Scale;
   F.PenDown = Down != 0;
-#if defined(__SSE2__)
+#if defined(GLYPHWELL_SSE2)
   F.Xmin = _mm_cvtsd_f64(Min);
   F.Ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(Min, Min));
   F.Xmax = _mm_cvtsd_f64(Max);
