@@ -384,6 +384,14 @@ template <TShxRun::TOutput Output>
     }
   }
 
+  // Takes back a stroke that has no point yet (Strokes only).
+  auto TakeBackFresh = [&] {
+    St -= Fresh;
+    Pt -= Fresh;
+    Open &= Fresh ^ 1;
+    Fresh = 0;
+  };
+
   // PlotPoint without the step (counted by the command) and without the
   // checks the span made.
   auto Plot = [&] {
@@ -426,12 +434,12 @@ template <TShxRun::TOutput Output>
     REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),            \
     REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
   static const void *const Running[256] = {
-    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave,    &&Leave,  &&Leave,
-    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave,    &&Vertical, &&Vector,
+    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave, &&Leave,    &&Leave,
+    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave, &&Vertical, &&Vector,
     REPEAT_240(&&Vector)};
   static const void *const Skipping[256] = {
-    &&Nop,      &&PenDown,   &&PenUp, &&SkipScale, &&SkipScale, &&Leave,    &&Leave,      &&Leave,
-    &&SkipMove, &&SkipMoves, &&Leave, &&Leave,     &&Leave,     &&Leave,    &&Vertical, &&SkipVector,
+    &&Nop,      &&PenDown,   &&PenUp, &&SkipScale, &&SkipScale, &&Leave, &&Leave,    &&Leave,
+    &&SkipMove, &&SkipMoves, &&Leave, &&Leave,     &&Leave,     &&Leave, &&Vertical, &&SkipVector,
     REPEAT_240(&&SkipVector)};
 #undef REPEAT_240
 #undef REPEAT_16
@@ -463,7 +471,8 @@ template <TShxRun::TOutput Output>
     while (Q + 16 <= SafeEnd) {
       const __m128i Pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Q));
       // Bit 2k set when pair k is (0, 0).
-      const unsigned Ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(Pairs, _mm_setzero_si128()))) & 0x5555u;
+      const __m128i Zero = _mm_cmpeq_epi16(Pairs, _mm_setzero_si128());
+      const unsigned Ends = unsigned(_mm_movemask_epi8(Zero)) & 0x5555u;
       if (Ends != 0)
         return Q + std::countr_zero(Ends);
       Q += 16;
@@ -534,13 +543,8 @@ PenDown:
 PenUp:
   ++Steps;
   ++Ip;
-  if constexpr (Output == TOutput::Strokes) {
-    // Takes back a stroke that has no point yet.
-    St -= Fresh;
-    Pt -= Fresh;
-    Open &= Fresh ^ 1;
-    Fresh = 0;
-  }
+  if constexpr (Output == TOutput::Strokes)
+    TakeBackFresh();
   Down = 0;
   NEXT_COMMAND;
 Move:
@@ -653,9 +657,7 @@ Done:
   FSteps = Steps;
   FBuffered = Buffered;
   if constexpr (Output == TOutput::Strokes) {
-    St -= Fresh;
-    Pt -= Fresh;
-    Open &= Fresh ^ 1;
+    TakeBackFresh();
     FEnd.Count = std::size_t(Pt - Points);
     FEnd.StartCount = std::size_t(St - FEnd.Starts);
     FEnd.InStroke = Open != 0;
