@@ -27,8 +27,9 @@
 //      own limit takes far longer to reach, and is measured by
 //      ShxWorstCase and tested in font/ShxHardening_test.cpp
 //
-// Each glyph is run on its own with no canvas and again with a canvas; the
-// two runs must agree exactly, end or stop with EShxError, leave finite
+// Each glyph's path is drawn into strokes, written in place, and must be
+// the strokes its points make. Each glyph is run on its own with no canvas
+// and again with a canvas; the two runs must agree exactly, end or stop with EShxError, leave finite
 // extents and an end point after a success, and keep every canvas point
 // inside the extents. Its definition text and census must agree (see
 // ShxFuzzDefinition.h) and agree with the run: a run that succeeds has a
@@ -49,6 +50,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -94,6 +96,50 @@ TRunOutcome Run(TShxFont &AFont, TShxShape &AShape, TCanvas *ACanvas, double ASc
   return Result;
 }
 
+// Every point a drawing hands over, pen state included.
+class TPointLog : public TShxPathSink {
+public:
+  void AddPoints(std::span<const TShxPathPoint> APoints) override
+  {
+    Points.insert(Points.end(), APoints.begin(), APoints.end());
+  }
+  std::vector<TShxPathPoint> Points;
+};
+
+std::string PathError(TShxFont &AFont, TShxPathSink &ASink, Word ANumber, double AScale)
+{
+  PositionStack().Clear();
+  try {
+    AFont.DrawGlyphPath(ASink, ANumber, AScale);
+  } catch (const EShxError &E) {
+    return E.what();
+  }
+  return "";
+}
+
+// The glyph's path drawn into strokes, which the run writes in place, is
+// the strokes the run's points make when handed over one run at a time,
+// and stops alike.
+void CheckStrokes(TShxFont &AFont, TShxShape &AShape, double AScale)
+{
+  TPointLog Log;
+  TShxPolylines Strokes, Expected;
+  const std::string LogError = PathError(AFont, Log, AShape.Number(), AScale);
+  const std::string StrokesError = PathError(AFont, Strokes, AShape.Number(), AScale);
+  Require(LogError == StrokesError, "a path stops alike in strokes and in points",
+          LogError + " / " + StrokesError);
+  Expected.AddPoints(Log.Points);
+  Require(Strokes.Points().size() == Expected.Points().size() &&
+              Strokes.StrokeCount() == Expected.StrokeCount(),
+          "strokes written in place are those of the points");
+  for (std::size_t I = 0; I < Strokes.Points().size(); ++I)
+    Require(std::memcmp(&Strokes.Points()[I], &Expected.Points()[I], sizeof(TShxPolylines::TPoint)) == 0,
+            "strokes written in place hold the points");
+  for (std::size_t I = 0; I < Strokes.StrokeCount(); ++I)
+    Require(Strokes.Stroke(I).size() == Expected.Stroke(I).size(),
+            "strokes written in place break where the points do");
+}
+
 bool Finite(const double (&ABounds)[4])
 {
   for (double B : ABounds)
@@ -105,6 +151,7 @@ bool Finite(const double (&ABounds)[4])
 void CheckGlyph(TShxFont &AFont, TShxShape &AShape, double AScale, const TDefinitionOutcome &AOwn,
                 const std::vector<TDefinitionOutcome> &AAll)
 {
+  CheckStrokes(AFont, AShape, AScale);
   const TRunOutcome Plain = Run(AFont, AShape, nullptr, AScale);
   TBoundsCanvas Canvas;
   const TRunOutcome Drawn = Run(AFont, AShape, &Canvas, AScale);
