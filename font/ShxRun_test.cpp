@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ShxPointLog.h"
 #include "ShxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,20 +73,6 @@ TEST(ShxRun, LinesDrawnBeforeAnErrorStayDrawn)
             Format(ShxMessages::ListIndex, -1));
   EXPECT_EQ(Canvas.Path(), "M0,0 L0,2 L2,2");
 }
-
-namespace {
-
-// Every point a drawing hands over, pen state included.
-class TPointLog : public TShxPathSink {
-public:
-  void AddPoints(std::span<const TShxPathPoint> APoints) override
-  {
-    Points.insert(Points.end(), APoints.begin(), APoints.end());
-  }
-  std::vector<TShxPathPoint> Points;
-};
-
-} // namespace
 
 // A glyph run under every step limit from 1 up: below the steps the run
 // takes it fails with the step error, having handed over exactly the

@@ -42,6 +42,7 @@
 // drawing and QPainter's meet the points the runs reach).
 #include "ShxFileBuilder.h"
 #include "ShxFuzzDefinition.h"
+#include "ShxPointLog.h"
 
 #ifdef GLYPHWELL_QT_CANVAS
 #include "QtCanvas.h"
@@ -95,16 +96,6 @@ TRunOutcome Run(TShxFont &AFont, TShxShape &AShape, TCanvas *ACanvas, double ASc
   }
   return Result;
 }
-
-// Every point a drawing hands over, pen state included.
-class TPointLog : public TShxPathSink {
-public:
-  void AddPoints(std::span<const TShxPathPoint> APoints) override
-  {
-    Points.insert(Points.end(), APoints.begin(), APoints.end());
-  }
-  std::vector<TShxPathPoint> Points;
-};
 
 std::string PathError(TShxFont &AFont, TShxPathSink &ASink, Word ANumber, double AScale)
 {
