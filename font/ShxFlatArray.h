@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A growable array of plain values whose storage grows with realloc: a
-// long array grows in place or by remapping its pages where the allocator
-// can, rather than by copying every element into a new block, and growing
-// leaves the new elements unset.
+// A growable array of plain values whose storage grows with realloc: the
+// allocator may extend the block where it lies, and where it must move it
+// moves it as one block rather than element by element; growing leaves
+// the new elements unset.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +40,8 @@ public:
 
   std::size_t size() const { return FSize; }
   std::size_t capacity() const { return FCapacity; }
-  bool empty() const { return FSize == 0; }
   T *data() { return FData; }
   const T *data() const { return FData; }
-  T &operator[](std::size_t AIndex) { return FData[AIndex]; }
   const T &operator[](std::size_t AIndex) const { return FData[AIndex]; }
 
   // Room for at least ACapacity elements; the elements kept keep their

@@ -170,7 +170,9 @@ private:
   TShxPolylines *FStrokes;
   TShxPolylines::TEnd FEnd{};
   std::size_t FNeeded = 0;
-  // Whether the room in the output bounded RunFast's last span.
+  // Whether the room in the output bounded RunFast's last span; kept here,
+  // as only the span's end reads it, so that it takes no register in the
+  // loop.
   bool FOutBound = false;
   int FBuffered = 0;
   TShxPathPoint FBuffer[BufferSize];

@@ -204,14 +204,7 @@ TEST(ShxRun, StrokesWrittenInPlaceAreThoseOfThePoints)
       Expected.AddPoints(Log.Points);
       F.DrawGlyphPath(Strokes, Word(65 + I));
     }
-    ASSERT_EQ(Strokes.Points().size(), Expected.Points().size());
-    for (std::size_t I = 0; I < Strokes.Points().size(); ++I) {
-      ASSERT_EQ(Strokes.Points()[I].X, Expected.Points()[I].X) << "point " << I;
-      ASSERT_EQ(Strokes.Points()[I].Y, Expected.Points()[I].Y) << "point " << I;
-    }
-    ASSERT_EQ(Strokes.StrokeCount(), Expected.StrokeCount());
-    for (std::size_t I = 0; I < Strokes.StrokeCount(); ++I)
-      ASSERT_EQ(Strokes.Stroke(I).size(), Expected.Stroke(I).size()) << "stroke " << I;
+    EXPECT_EQ(StrokesDiffer(Strokes, Expected), "");
   }
 }
 

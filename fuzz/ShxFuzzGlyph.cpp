@@ -51,7 +51,6 @@
 #endif
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -120,15 +119,8 @@ void CheckStrokes(TShxFont &AFont, TShxShape &AShape, double AScale)
   Require(LogError == StrokesError, "a path stops alike in strokes and in points",
           LogError + " / " + StrokesError);
   Expected.AddPoints(Log.Points);
-  Require(Strokes.Points().size() == Expected.Points().size() &&
-              Strokes.StrokeCount() == Expected.StrokeCount(),
-          "strokes written in place are those of the points");
-  for (std::size_t I = 0; I < Strokes.Points().size(); ++I)
-    Require(std::memcmp(&Strokes.Points()[I], &Expected.Points()[I], sizeof(TShxPolylines::TPoint)) == 0,
-            "strokes written in place hold the points");
-  for (std::size_t I = 0; I < Strokes.StrokeCount(); ++I)
-    Require(Strokes.Stroke(I).size() == Expected.Stroke(I).size(),
-            "strokes written in place break where the points do");
+  const std::string Difference = StrokesDiffer(Strokes, Expected);
+  Require(Difference.empty(), "strokes written in place are those of the points", Difference);
 }
 
 bool Finite(const double (&ABounds)[4])
