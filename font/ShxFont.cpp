@@ -83,23 +83,11 @@ void TShxFont::SetShapes(int AIndex, std::unique_ptr<TShxShape> AShape)
   if (AIndex < 0 || AIndex >= Count())
     throw EShxError(Format(ShxMessages::ListIndex, AIndex));
   FShapes[std::size_t(AIndex)] = std::move(AShape);
+  // The new shape may have another number.
+  FNumbersValid = false;
 }
 
-namespace {
-
-// The number of bits set in AValue, without a call into the compiler's
-// library where the processor's own count is not assumed.
-int CountBits(std::uint64_t AValue)
-{
-  AValue -= (AValue >> 1) & 0x5555555555555555u;
-  AValue = (AValue & 0x3333333333333333u) + ((AValue >> 2) & 0x3333333333333333u);
-  AValue = (AValue + (AValue >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return int((AValue * 0x0101010101010101u) >> 56);
-}
-
-} // namespace
-
-int TShxFont::GetShapeIndex(Word AShapeNumber) const
+int TShxFont::FindShapeIndex(Word AShapeNumber) const
 {
   if (FShapes.empty())
     return -1;

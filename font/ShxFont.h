@@ -290,7 +290,19 @@ public:
   void SetShapes(int AIndex, std::unique_ptr<TShxShape> AShape);
   TShxShape &GetShape(int AIndex) const { return Shapes(AIndex); }
   // Bisection over the list, which is taken to be in ascending order.
-  int GetShapeIndex(Word AShapeNumber) const;
+  int GetShapeIndex(Word AShapeNumber) const
+  {
+    // A font whose numbers rise, once its index is made: the count of the
+    // numbers below the number's word, plus those below it in its word.
+    if (FNumbersValid && !FNumberWords.empty()) [[likely]] {
+      const TNumberWord W = FNumberWords[AShapeNumber >> 6];
+      const std::uint64_t Bit = std::uint64_t(1) << (AShapeNumber & 63);
+      if (!(W.Bits & Bit))
+        return -1;
+      return int(W.Below) + CountBits(W.Bits & (Bit - 1));
+    }
+    return FindShapeIndex(AShapeNumber);
+  }
 
   // Reading (fails with EShxError, never returns false).
   bool LoadFromFile(const std::string &AFileName);
@@ -461,6 +473,17 @@ private:
   };
   mutable std::vector<TNumberWord> FNumberWords;
   mutable bool FNumbersValid = false;
+  // GetShapeIndex when the index is not made, or the font is out of order.
+  int FindShapeIndex(Word AShapeNumber) const;
+  // The number of bits set in AValue, without a call into the compiler's
+  // library where the processor's own count is not assumed.
+  static int CountBits(std::uint64_t AValue)
+  {
+    AValue -= (AValue >> 1) & 0x5555555555555555u;
+    AValue = (AValue & 0x3333333333333333u) + ((AValue >> 2) & 0x3333333333333333u);
+    AValue = (AValue + (AValue >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((AValue * 0x0101010101010101u) >> 56);
+  }
   // The offsets of a move's bytes at the scale the font's drawings last
   // ran at other than 1 (see TShxRun::OffsetsAt).
   mutable double FOffsets[256];

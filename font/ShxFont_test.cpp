@@ -114,12 +114,18 @@ TEST(ShxFontModel, ListOperationsAndIndexErrors)
   TShxFont F;
   AddShape(F, 1, {0});
   AddShape(F, 2, {0});
+  ASSERT_EQ(F.GetShapeIndex(1), 0);
+  // Each change of the list is seen by the next lookup by number.
   F.SetShapes(0, std::make_unique<TShxShape>(&F, 7, 1));
   EXPECT_EQ(F.Shapes(0).Number(), 7);
+  EXPECT_EQ(F.GetShapeIndex(1), -1);
   F.Insert(2, std::make_unique<TShxShape>(&F, 9, 1));
   EXPECT_EQ(F.Shapes(2).Number(), 9);
+  EXPECT_EQ(F.GetShapeIndex(9), 2);
   F.Delete(1);
   EXPECT_EQ(F.Count(), 2);
+  EXPECT_EQ(F.GetShapeIndex(2), -1);
+  EXPECT_EQ(F.GetShapeIndex(9), 1);
   EXPECT_EQ(ErrorOf([&] { F.Shapes(2); }), "List index out of bounds (2)");
   EXPECT_EQ(ErrorOf([&] { F.Shapes(-1); }), "List index out of bounds (-1)");
   F.Clear();

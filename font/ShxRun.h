@@ -84,7 +84,8 @@ private:
   // It takes a command only when it can see that the command cannot fail,
   // overrun the step limit or the buffer, or leave the finite range, and
   // stops before any other; ExecuteOne then runs that one.
-  template <TOutput Output> TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical);
+  template <TOutput Output>
+  TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical, bool &AStart);
   // Room in the strokes for at least AMore more points.
   void GrowStrokes(std::size_t AMore);
   // The 256 offsets of a move's byte at AScale: a shared table at scale 1,

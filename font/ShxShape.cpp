@@ -185,13 +185,14 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   // caller, would wait on the stores of its fields.
   if (AMap.Mapped)
     F.Map = AMap;
-  PlotPoint(F);
-  F.PenDown = true;
 
   const int Last = F.Decoder.Last();
   // A definition without bytes lacks even its ending 0.
-  if (Last < 0)
+  if (Last < 0) {
+    PlotPoint(F);
     throw EShxError(Format(ShxMessages::DefinitionEnd, 0, Last));
+  }
+  // Plots the start point with the pen up, then runs with the pen down.
   Execute(F);
   FCurrentNumber = Caller;
 
@@ -270,17 +271,31 @@ void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
   PlotPoint(F);
 }
 
-// Runs every command before the last byte, which must be the ending 0:
-// as many as it can in RunFast, the others one at a time in ExecuteOne.
+// Plots the start point, with the pen up, and runs every command before
+// the last byte, which must be the ending 0, with the pen down: as many
+// as it can in RunFast, the others one at a time in ExecuteOne.
 void TShxRun::Execute(TFrame &F)
 {
   const int Last = F.Decoder.Last();
   TVerticalFlag Vertical;
   int P = 0;
+  // RunFast plots the start point with its first span when it can.
+  bool Start = P < Last;
+  if (!Start) {
+    PlotPoint(F);
+    F.PenDown = true;
+  }
   while (P < Last) {
-    const TFastStop Stop = FStrokes  ? RunFast<TOutput::Strokes>(F, P, Vertical)
-                           : FOutput ? RunFast<TOutput::Buffer>(F, P, Vertical)
-                                     : RunFast<TOutput::None>(F, P, Vertical);
+    const TFastStop Stop = FStrokes  ? RunFast<TOutput::Strokes>(F, P, Vertical, Start)
+                           : FOutput ? RunFast<TOutput::Buffer>(F, P, Vertical, Start)
+                                     : RunFast<TOutput::None>(F, P, Vertical, Start);
+    if (Start) {
+      // RunFast left before it started: it changed nothing.
+      PlotPoint(F);
+      F.PenDown = true;
+      Start = false;
+      continue;
+    }
     if (Stop == TFastStop::End)
       break;
     if (Stop == TFastStop::Again)
@@ -313,9 +328,12 @@ void TShxRun::Execute(TFrame &F)
 // A stroke opened by code 1 that has no point yet ("fresh") is taken back
 // when the pen goes up, and when the run stops, as no stroke is made of
 // the pen's point alone.
+//
+// With AStart set the run's start point comes first, plotted with the pen
+// up before the pen goes down; AStart is cleared once it is.
 template <TShxRun::TOutput Output>
-[[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP,
-                                                      TVerticalFlag &AVertical)
+[[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical,
+                                                      bool &AStart)
 {
   const int Last = F.Decoder.Last();
   const int First = AP;
@@ -325,11 +343,13 @@ template <TShxRun::TOutput Output>
   if (!FFastPlots || F.Map.Mapped || !Tame(F.X) || !Tame(F.Y) || !Tame(F.Scale))
     return TFastStop::Slow;
 
+  // The start point takes a step, and a place in the buffer.
+  const int Start = AStart;
   const std::int64_t Rest = Last - First;
-  const std::int64_t StepSpan = (std::int64_t(FStepLimit) - FSteps) / 2;
+  const std::int64_t StepSpan = (std::int64_t(FStepLimit) - FSteps - Start) / 2;
   std::int64_t OutSpan = Rest;
   if constexpr (Output == TOutput::Buffer)
-    OutSpan = BufferSize - FBuffered;
+    OutSpan = BufferSize - FBuffered - Start;
   else if constexpr (Output == TOutput::Strokes)
     // Two places past the points: the pen's point, and a stroke opened.
     OutSpan = std::int64_t(std::min<std::size_t>(FEnd.Room(), std::size_t(Rest) + 2)) - 2;
@@ -376,13 +396,8 @@ template <TShxRun::TOutput Output>
   TShxPolylines::TStart *St = FEnd.Starts + FEnd.StartCount;
   std::size_t Open = FEnd.InStroke;
   std::size_t Fresh = 0;
-  if constexpr (Output == TOutput::Strokes) {
+  if constexpr (Output == TOutput::Strokes)
     *Pt = FEnd.Pen;
-    if (Down && !Open) {
-      *St++ = std::size_t(Pt++ - Points);
-      Open = Fresh = 1;
-    }
-  }
 
   // Takes back a stroke that has no point yet (Strokes only).
   auto TakeBackFresh = [&] {
@@ -419,6 +434,19 @@ template <TShxRun::TOutput Output>
       Fresh = 0;
     }
   };
+
+  if (Start) {
+    ++Steps;
+    Plot();
+    Down = 1;
+    AStart = false;
+  }
+  if constexpr (Output == TOutput::Strokes) {
+    if (Down && !Open) {
+      *St++ = std::size_t(Pt++ - Points);
+      Open = Fresh = 1;
+    }
+  }
 
   // Each handler completes its command or leaves before changing anything,
   // then goes straight on to the next command's handler, so that each
