@@ -84,7 +84,8 @@ private:
   // It takes a command only when it can see that the command cannot fail,
   // overrun the step limit or the buffer, or leave the finite range, and
   // stops before any other; ExecuteOne then runs that one.
-  template <TOutput Output>
+  // Unstretched: width factor 1, not backwards nor upside down.
+  template <TOutput Output, bool Unstretched>
   TFastStop RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical, bool &AStart);
   // Room in the strokes for at least AMore more points.
   void GrowStrokes(std::size_t AMore);
@@ -191,6 +192,9 @@ private:
   // Whether slant and width factor are small enough for RunFast's bound on
   // the size of coordinates (always, with the settings' limits).
   bool FFastPlots;
+  // Width factor 1, not backwards nor upside down: only the slant moves a
+  // point (RunFast leaves out the products by 1).
+  bool FUnstretched;
   int FSteps = 0;
   int FDepth = 0;
   // The shape whose frame is running, for the step-limit error.

@@ -91,7 +91,8 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
       FYSign(AFont.FUpsideDown ? -1.0 : 1.0), FAbove(AFont.FAbove),
       FArcSmoothness(AFont.FArcSmoothness),
       FStepLimit(AFont.FDrawStepLimit),
-      FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound)
+      FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound),
+      FUnstretched(FXFactor == 1.0 && FYSign == 1.0)
 {
   if (FStrokes)
     FStrokes->Open(FEnd, BufferSize);
@@ -163,7 +164,8 @@ void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
     Flush();
     throw;
   }
-  Flush();
+  if (FBuffered > 0)
+    Flush();
 }
 
 void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale,
@@ -286,9 +288,16 @@ void TShxRun::Execute(TFrame &F)
     F.PenDown = true;
   }
   while (P < Last) {
-    const TFastStop Stop = FStrokes  ? RunFast<TOutput::Strokes>(F, P, Vertical, Start)
-                           : FOutput ? RunFast<TOutput::Buffer>(F, P, Vertical, Start)
-                                     : RunFast<TOutput::None>(F, P, Vertical, Start);
+    TFastStop Stop;
+    if (FStrokes)
+      Stop = FUnstretched ? RunFast<TOutput::Strokes, true>(F, P, Vertical, Start)
+                          : RunFast<TOutput::Strokes, false>(F, P, Vertical, Start);
+    else if (FOutput)
+      Stop = FUnstretched ? RunFast<TOutput::Buffer, true>(F, P, Vertical, Start)
+                          : RunFast<TOutput::Buffer, false>(F, P, Vertical, Start);
+    else
+      Stop = FUnstretched ? RunFast<TOutput::None, true>(F, P, Vertical, Start)
+                          : RunFast<TOutput::None, false>(F, P, Vertical, Start);
     if (Start) {
       // RunFast left before it started: it changed nothing.
       PlotPoint(F);
@@ -331,7 +340,7 @@ void TShxRun::Execute(TFrame &F)
 //
 // With AStart set the run's start point comes first, plotted with the pen
 // up before the pen goes down; AStart is cleared once it is.
-template <TShxRun::TOutput Output>
+template <TShxRun::TOutput Output, bool Unstretched>
 [[gnu::noinline]] TShxRun::TFastStop TShxRun::RunFast(TFrame &F, int &AP, TVerticalFlag &AVertical,
                                                       bool &AStart)
 {
@@ -411,7 +420,13 @@ template <TShxRun::TOutput Output>
   // checks the span made.
   auto Plot = [&] {
     double PX, PY;
-    Transform(X, Y, Slope, XFactor, YSign, PX, PY);
+    if constexpr (Unstretched) {
+      // Multiplying by 1 changes nothing: the products are left out.
+      PX = X + Slope * Y;
+      PY = Y;
+    } else {
+      Transform(X, Y, Slope, XFactor, YSign, PX, PY);
+    }
 #if defined(GLYPHWELL_SSE2)
     // Both coordinates at once: minpd and maxpd take the first operand
     // only when it is strictly beyond, as ExtendExtents does.
