@@ -393,32 +393,22 @@ template <TShxRun::TOutput Output, bool Unstretched>
 #else
   double Xmin = F.Xmin, Xmax = F.Xmax, Ymin = F.Ymin, Ymax = F.Ymax;
 #endif
-  std::size_t Down = F.PenDown;
   int Steps = FSteps;
   int Buffered = FBuffered;
   const Byte *Ip = B + First;
   TFastStop Stop;
 
-  // The strokes' end (Strokes only): a stroke is open, and fresh.
+  // The strokes' end (Strokes only).
   TShxPolylines::TPoint *const Points = FEnd.Points;
   TShxPolylines::TPoint *Pt = Points + FEnd.Count;
   TShxPolylines::TStart *St = FEnd.Starts + FEnd.StartCount;
-  std::size_t Open = FEnd.InStroke;
-  std::size_t Fresh = 0;
   if constexpr (Output == TOutput::Strokes)
     *Pt = FEnd.Pen;
 
-  // Takes back a stroke that has no point yet (Strokes only).
-  auto TakeBackFresh = [&] {
-    St -= Fresh;
-    Pt -= Fresh;
-    Open &= Fresh ^ 1;
-    Fresh = 0;
-  };
-
   // PlotPoint without the step (counted by the command) and without the
-  // checks the span made.
-  auto Plot = [&] {
+  // checks the span made; ADown is the pen's state, known to each handler.
+  auto Plot = [&](auto ADown) {
+    constexpr bool Down = decltype(ADown)::value;
     double PX, PY;
     if constexpr (Unstretched) {
       // Multiplying by 1 changes nothing: the products are left out.
@@ -437,64 +427,102 @@ template <TShxRun::TOutput Output, bool Unstretched>
     ExtendExtents(Xmin, Xmax, Ymin, Ymax, PX, PY);
 #endif
     if constexpr (Output == TOutput::Buffer) {
-      Buffer[Buffered++] = {PX, PY, Down != 0};
+      Buffer[Buffered++] = {PX, PY, Down};
     } else if constexpr (Output == TOutput::Strokes) {
 #if defined(GLYPHWELL_SSE2)
       _mm_storeu_pd(reinterpret_cast<double *>(Pt), Point);
 #else
       *Pt = {PX, PY};
 #endif
-      Pt += Down;
-      Open = Down;
-      Fresh = 0;
+      if constexpr (Down)
+        ++Pt;
     }
   };
 
-  if (Start) {
-    ++Steps;
-    Plot();
-    Down = 1;
-    AStart = false;
-  }
-  if constexpr (Output == TOutput::Strokes) {
-    if (Down && !Open) {
+  // The pen's state before the first command: up with no stroke open (0),
+  // up after a stroke still open (1), down on a stroke opened here with
+  // no point yet, "fresh" (2), down on a stroke with points (3).
+  int PenState;
+  {
+    const bool Open = FEnd.InStroke;
+    bool Down = F.PenDown;
+    if (Start) {
+      ++Steps;
+      Plot(std::false_type{});
+      Down = true;
+      AStart = false;
+      if constexpr (Output == TOutput::Strokes) {
+        *St++ = std::size_t(Pt++ - Points);
+        PenState = 2;
+      } else {
+        PenState = 3;
+      }
+    } else if (Output != TOutput::Strokes) {
+      PenState = Down ? 3 : 0;
+    } else if (Down && !Open) {
       *St++ = std::size_t(Pt++ - Points);
-      Open = Fresh = 1;
+      PenState = 2;
+    } else {
+      PenState = Down ? 3 : Open ? 1 : 0;
     }
   }
 
   // Each handler completes its command or leaves before changing anything,
   // then goes straight on to the next command's handler, so that each
-  // handler's jump is predicted on its own. After code 14 the commands
-  // that take the flag go to handlers that skip them.
+  // handler's jump is predicted on its own. The table in use says what the
+  // byte's handler is for the pen's state and whether code 14 is pending:
+  // tables 0 to 3 run commands in pen states 0 to 3, tables 4 to 7 skip
+  // the next command that takes the flag. A handler that changes the
+  // state moves to another table, so that the state takes no register.
+  constexpr std::ptrdiff_t Rows = 256;
+  constexpr std::ptrdiff_t Skipping = 4 * Rows;
   Byte Code;
 #if defined(GLYPHWELL_LABEL_TABLE)
-  // GCC and Clang jump through a table of the handlers' addresses, one
-  // for each value of the byte, and switch tables while a skip is pending.
+  // GCC and Clang jump through tables of the handlers' addresses.
+#define HANDLER(Name) &&Name
+  using THandlerRef = const void *;
+#else
+  // Elsewhere the tables hold the handlers' numbers, and a switch jumps.
+  enum class THandler : unsigned char {
+    Nop, Vertical, PenDown0, PenDown1, PenUp2, PenUp3, Scales, Leave,
+    Move0, Move1, Move2, Move3, Moves0, Moves1, Moves2, Moves3,
+    Vector0, Vector1, Vector2, Vector3, SkipScale, SkipMove, SkipMoves, SkipVector,
+  };
+#define HANDLER(Name) THandler::Name
+  using THandlerRef = THandler;
+#endif
 #define REPEAT_16(L) L, L, L, L, L, L, L, L, L, L, L, L, L, L, L, L
 #define REPEAT_240(L)                                                                              \
   REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),              \
     REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),            \
     REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
-  static const void *const Running[256] = {
-    &&Nop,  &&PenDown, &&PenUp, &&Scales, &&Scales, &&Leave, &&Leave,    &&Leave,
-    &&Move, &&Moves,   &&Leave, &&Leave,  &&Leave,  &&Leave, &&Vertical, &&Vector,
-    REPEAT_240(&&Vector)};
-  static const void *const Skipping[256] = {
-    &&Nop,      &&PenDown,   &&PenUp, &&SkipScale, &&SkipScale, &&Leave, &&Leave,    &&Leave,
-    &&SkipMove, &&SkipMoves, &&Leave, &&Leave,     &&Leave,     &&Leave, &&Vertical, &&SkipVector,
-    REPEAT_240(&&SkipVector)};
+#define RUNNING(Down, Up, Move, Moves, Vector)                                                     \
+  {HANDLER(Nop),   HANDLER(Down),   HANDLER(Up),    HANDLER(Scales), HANDLER(Scales),              \
+   HANDLER(Leave), HANDLER(Leave),  HANDLER(Leave), HANDLER(Move),   HANDLER(Moves),               \
+   HANDLER(Leave), HANDLER(Leave),  HANDLER(Leave), HANDLER(Leave),  HANDLER(Vertical),            \
+   HANDLER(Vector), REPEAT_240(HANDLER(Vector))}
+#define SKIPPING(Down, Up)                                                                         \
+  {HANDLER(Nop),       HANDLER(Down),      HANDLER(Up),        HANDLER(SkipScale),                 \
+   HANDLER(SkipScale), HANDLER(Leave),     HANDLER(Leave),     HANDLER(Leave),                     \
+   HANDLER(SkipMove),  HANDLER(SkipMoves), HANDLER(Leave),     HANDLER(Leave),                     \
+   HANDLER(Leave),     HANDLER(Leave),     HANDLER(Nop),       HANDLER(SkipVector),                \
+   REPEAT_240(HANDLER(SkipVector))}
+  static const THandlerRef Tables[8][Rows] = {
+    RUNNING(PenDown0, Nop, Move0, Moves0, Vector0), RUNNING(PenDown1, Nop, Move1, Moves1, Vector1),
+    RUNNING(Nop, PenUp2, Move2, Moves2, Vector2),   RUNNING(Nop, PenUp3, Move3, Moves3, Vector3),
+    SKIPPING(PenDown0, Nop),                        SKIPPING(PenDown1, Nop),
+    SKIPPING(Nop, PenUp2),                          SKIPPING(Nop, PenUp3),
+  };
+#undef SKIPPING
+#undef RUNNING
 #undef REPEAT_240
 #undef REPEAT_16
-  const void *const *Table = AVertical.Pending() ? Skipping : Running;
+#undef HANDLER
+  const THandlerRef *Table = Tables[(AVertical.Pending() ? 4 : 0) + PenState];
+#if defined(GLYPHWELL_LABEL_TABLE)
 #define DISPATCH goto *Table[Code]
-#define SET_SKIP(ASkip) Table = (ASkip) ? Skipping : Running
-#define SKIPPING (Table == Skipping)
 #else
-  bool Skip = AVertical.Pending();
 #define DISPATCH goto Dispatch
-#define SET_SKIP(ASkip) Skip = (ASkip)
-#define SKIPPING Skip
 #endif
 #define NEXT_COMMAND                                                                               \
   do {                                                                                             \
@@ -528,38 +556,60 @@ template <TShxRun::TOutput Output, bool Unstretched>
 
   NEXT_COMMAND;
 #if !defined(GLYPHWELL_LABEL_TABLE)
-  // Elsewhere one switch does the same.
 Dispatch:
-  switch (Code < 15 ? Code : 15) {
-  case 0:
+  switch (Table[Code]) {
+  case THandler::Nop:
     goto Nop;
-  case 1:
-    goto PenDown;
-  case 2:
-    goto PenUp;
-  case 3:
-  case 4:
-    if (Skip)
-      goto SkipScale;
-    goto Scales;
-  case 8:
-    if (Skip)
-      goto SkipMove;
-    goto Move;
-  case 9:
-    if (Skip)
-      goto SkipMoves;
-    goto Moves;
-  case 14:
+  case THandler::Vertical:
     goto Vertical;
-  case 15:
-    if (Skip)
-      goto SkipVector;
-    goto Vector;
-  default:
+  case THandler::PenDown0:
+    goto PenDown0;
+  case THandler::PenDown1:
+    goto PenDown1;
+  case THandler::PenUp2:
+    goto PenUp2;
+  case THandler::PenUp3:
+    goto PenUp3;
+  case THandler::Scales:
+    goto Scales;
+  case THandler::Leave:
     goto Leave;
+  case THandler::Move0:
+    goto Move0;
+  case THandler::Move1:
+    goto Move1;
+  case THandler::Move2:
+    goto Move2;
+  case THandler::Move3:
+    goto Move3;
+  case THandler::Moves0:
+    goto Moves0;
+  case THandler::Moves1:
+    goto Moves1;
+  case THandler::Moves2:
+    goto Moves2;
+  case THandler::Moves3:
+    goto Moves3;
+  case THandler::Vector0:
+    goto Vector0;
+  case THandler::Vector1:
+    goto Vector1;
+  case THandler::Vector2:
+    goto Vector2;
+  case THandler::Vector3:
+    goto Vector3;
+  case THandler::SkipScale:
+    goto SkipScale;
+  case THandler::SkipMove:
+    goto SkipMove;
+  case THandler::SkipMoves:
+    goto SkipMoves;
+  case THandler::SkipVector:
+    goto SkipVector;
   }
 #endif
+  // Commands that leave the pen and the state as they are (pen codes that
+  // change nothing among them).
 Nop:
   ++Steps;
   ++Ip;
@@ -567,70 +617,84 @@ Nop:
 Vertical:
   ++Steps;
   ++Ip;
-  SET_SKIP(true);
+  Table += Skipping;
   NEXT_COMMAND;
-PenDown:
+  // Code 1 with the pen up: state 0 opens a stroke at the pen's point,
+  // which is already in place; state 1 goes on with its stroke.
+PenDown0:
   ++Steps;
   ++Ip;
   if constexpr (Output == TOutput::Strokes) {
-    // Opens a stroke at the pen's point unless one is open.
-    const std::size_t Opens = Open ^ 1;
-    *St = std::size_t(Pt - Points);
-    St += Opens;
-    Pt += Opens;
-    Fresh |= Opens;
-    Open = 1;
+    *St++ = std::size_t(Pt - Points);
+    ++Pt;
   }
-  Down = 1;
+  Table += 2 * Rows;
   NEXT_COMMAND;
-PenUp:
+PenDown1:
   ++Steps;
   ++Ip;
-  if constexpr (Output == TOutput::Strokes)
-    TakeBackFresh();
-  Down = 0;
+  Table += 2 * Rows;
   NEXT_COMMAND;
-Move:
-  if (Ip + 3 > SafeEnd)
-    goto Boundary;
-  Steps += 2;
-  Ip += 3;
-  X += Offsets[Ip[-2]];
-  Y += Offsets[Ip[-1]];
-  Plot();
-  NEXT_COMMAND;
-SkipMove:
-  if (Ip + 3 > SafeEnd)
-    goto Boundary;
-  Steps += 1;
-  Ip += 3;
-  SET_SKIP(false);
-  NEXT_COMMAND;
-Moves: {
-  // The list's end first, so that nothing runs unless all of it can.
-  const Byte *const End = ListEnd();
-  if (!End)
-    goto Boundary;
-  // The command, each item twice (the item, its point) and the ending pair.
-  Steps += int(End - Ip) + 1;
-  for (++Ip; Ip < End; Ip += 2) {
-    X += Offsets[Ip[0]];
-    Y += Offsets[Ip[1]];
-    Plot();
+  // Code 2 with the pen down: a fresh stroke is taken back.
+PenUp2:
+  ++Steps;
+  ++Ip;
+  if constexpr (Output == TOutput::Strokes) {
+    --St;
+    --Pt;
   }
-  Ip = End + 2;
+  Table -= 2 * Rows;
   NEXT_COMMAND;
-}
-SkipMoves: {
-  const Byte *const End = ListEnd();
-  if (!End)
-    goto Boundary;
-  // The command, each item and the ending pair.
-  Steps += int(End - Ip - 1) / 2 + 2;
-  Ip = End + 2;
-  SET_SKIP(false);
+PenUp3:
+  ++Steps;
+  ++Ip;
+  Table -= 2 * Rows;
   NEXT_COMMAND;
-}
+
+  // A move, a list of moves and a vector byte in each pen state. A point
+  // plotted ends state 1 (the pen's point is no longer the stroke's last)
+  // and state 2 (the stroke has a point).
+#define MOVES_IN_STATE(S, Down, Delta)                                                             \
+  Move##S:                                                                                         \
+  if (Ip + 3 > SafeEnd)                                                                            \
+    goto Boundary;                                                                                 \
+  Steps += 2;                                                                                      \
+  Ip += 3;                                                                                         \
+  X += Offsets[Ip[-2]];                                                                            \
+  Y += Offsets[Ip[-1]];                                                                            \
+  Plot(std::bool_constant<Down>{});                                                                \
+  Table += (Delta) * Rows;                                                                         \
+  NEXT_COMMAND;                                                                                    \
+  Moves##S : {                                                                                     \
+    /* The list's end first, so that nothing runs unless all of it can. */                        \
+    const Byte *const End = ListEnd();                                                             \
+    if (!End)                                                                                      \
+      goto Boundary;                                                                               \
+    /* The command, each item twice (the item, its point), the ending pair. */                     \
+    Steps += int(End - Ip) + 1;                                                                    \
+    if ((Delta) != 0 && End != Ip + 1)                                                             \
+      Table += (Delta) * Rows;                                                                     \
+    for (++Ip; Ip < End; Ip += 2) {                                                                \
+      X += Offsets[Ip[0]];                                                                         \
+      Y += Offsets[Ip[1]];                                                                         \
+      Plot(std::bool_constant<Down>{});                                                            \
+    }                                                                                              \
+    Ip = End + 2;                                                                                  \
+    NEXT_COMMAND;                                                                                  \
+  }                                                                                                \
+  Vector##S:                                                                                       \
+  Steps += 2;                                                                                      \
+  ++Ip;                                                                                            \
+  MoveByVector(Ip[-1], Scale, X, Y);                                                               \
+  Plot(std::bool_constant<Down>{});                                                                \
+  Table += (Delta) * Rows;                                                                         \
+  NEXT_COMMAND;
+  MOVES_IN_STATE(0, false, 0)
+  MOVES_IN_STATE(1, false, -1)
+  MOVES_IN_STATE(2, true, 1)
+  MOVES_IN_STATE(3, true, 0)
+#undef MOVES_IN_STATE
+
 Scales: {
   if (Ip + 2 > SafeEnd)
     goto Boundary;
@@ -648,24 +712,38 @@ Scales: {
   Stop = TFastStop::Again;
   goto Done;
 }
+
+  // The commands skipped after code 14, which then runs again.
+SkipMove:
+  if (Ip + 3 > SafeEnd)
+    goto Boundary;
+  Steps += 1;
+  Ip += 3;
+  Table -= Skipping;
+  NEXT_COMMAND;
+SkipMoves: {
+  const Byte *const End = ListEnd();
+  if (!End)
+    goto Boundary;
+  // The command, each item and the ending pair.
+  Steps += int(End - Ip - 1) / 2 + 2;
+  Ip = End + 2;
+  Table -= Skipping;
+  NEXT_COMMAND;
+}
 SkipScale:
   if (Ip + 2 > SafeEnd)
     goto Boundary;
   ++Steps;
   Ip += 2;
-  SET_SKIP(false);
-  NEXT_COMMAND;
-Vector:
-  Steps += 2;
-  ++Ip;
-  MoveByVector(Ip[-1], Scale, X, Y);
-  Plot();
+  Table -= Skipping;
   NEXT_COMMAND;
 SkipVector:
   ++Steps;
   ++Ip;
-  SET_SKIP(false);
+  Table -= Skipping;
   NEXT_COMMAND;
+
 Boundary:
   // The command at Ip does not end within the span.
   if (Ip >= B + F.Decoder.Last()) {
@@ -681,11 +759,13 @@ Boundary:
   goto Done;
 Leave:
   Stop = TFastStop::Slow;
-Done:
+Done: {
+  const std::ptrdiff_t Row = (Table - Tables[0]) / Rows;
+  const int State = int(Row % 4);
   F.X = X;
   F.Y = Y;
   F.Scale = Scale;
-  F.PenDown = Down != 0;
+  F.PenDown = State >= 2;
 #if defined(GLYPHWELL_SSE2)
   F.Xmin = _mm_cvtsd_f64(Min);
   F.Ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(Min, Min));
@@ -700,17 +780,21 @@ Done:
   FSteps = Steps;
   FBuffered = Buffered;
   if constexpr (Output == TOutput::Strokes) {
-    TakeBackFresh();
+    // A fresh stroke is taken back: no stroke is made of the pen's point
+    // alone.
+    const bool Fresh = State == 2;
+    St -= Fresh;
+    Pt -= Fresh;
+    const bool Open = State == 1 || State == 3;
     FEnd.Count = std::size_t(Pt - Points);
     FEnd.StartCount = std::size_t(St - FEnd.Starts);
-    FEnd.InStroke = Open != 0;
+    FEnd.InStroke = Open;
     FEnd.Pen = Pt[Open ? -1 : 0];
   }
-  AVertical = TVerticalFlag(SKIPPING);
+  AVertical = TVerticalFlag(Row >= 4);
+}
 #undef NEXT_COMMAND
 #undef DISPATCH
-#undef SET_SKIP
-#undef SKIPPING
   AP = int(Ip - B);
   return Stop;
 }
