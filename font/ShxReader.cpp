@@ -191,10 +191,12 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
   const int N = ReadWord(CountBytes);
   FShapes.reserve(std::size_t(N));
 
-  Byte Head[4];
+  // Each record's head is read where it lies: copied byte by byte into a
+  // buffer and read back as words, it would wait on those stores.
+  const Byte *Head;
   if (Uni) {
     for (int I = 0; I < N; ++I) {
-      Got = Reader.Read(Head, 4);
+      Got = int(Reader.Take(4, Head));
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
       FShapes.push_back(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
@@ -202,7 +204,7 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
     }
   } else {
     for (int I = 0; I < N; ++I) {
-      Got = Reader.Read(Head, 4);
+      Got = int(Reader.Take(4, Head));
       if (Got < 4)
         throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 4));
       FShapes.push_back(NewLoadedShape(ReadWord(Head), ReadWord(Head + 2), N - I));
