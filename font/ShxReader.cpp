@@ -276,8 +276,9 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
   };
   std::vector<TEntry> Entries;
   for (int I = 0; I < TableSize; ++I) {
-    Byte Entry[8];
-    Got = AReader.Read(Entry, 8);
+    // Read where it lies, as the heads of the other kinds.
+    const Byte *Entry;
+    Got = int(AReader.Take(8, Entry));
     if (Got < 8)
       throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 8));
     const Word Count = ReadWord(Entry + 2);
