@@ -282,12 +282,8 @@ void TShxRun::Execute(TFrame &F)
   TVerticalFlag Vertical;
   int P = 0;
   // RunFast plots the start point with its first span when it can.
-  bool Start = P < Last;
-  if (!Start) {
-    PlotPoint(F);
-    F.PenDown = true;
-  }
-  while (P < Last) {
+  bool Start = true;
+  while (Start || P < Last) {
     TFastStop Stop;
     if (FStrokes)
       Stop = FUnstretched ? RunFast<TOutput::Strokes, true>(F, P, Vertical, Start)
@@ -299,7 +295,8 @@ void TShxRun::Execute(TFrame &F)
       Stop = FUnstretched ? RunFast<TOutput::None, true>(F, P, Vertical, Start)
                           : RunFast<TOutput::None, false>(F, P, Vertical, Start);
     if (Start) {
-      // RunFast left before it started: it changed nothing.
+      // RunFast left before it started (or had no command to run): it
+      // changed nothing.
       PlotPoint(F);
       F.PenDown = true;
       Start = false;
@@ -442,29 +439,22 @@ template <TShxRun::TOutput Output, bool Unstretched>
   // The pen's state before the first command: up with no stroke open (0),
   // up after a stroke still open (1), down on a stroke opened here with
   // no point yet, "fresh" (2), down on a stroke with points (3).
+  if (Start) {
+    // The start point, with the pen up, which then goes down.
+    ++Steps;
+    Plot(std::false_type{});
+    AStart = false;
+  }
+  const bool Down = Start || F.PenDown;
+  const bool Open = !Start && FEnd.InStroke;
   int PenState;
-  {
-    const bool Open = FEnd.InStroke;
-    bool Down = F.PenDown;
-    if (Start) {
-      ++Steps;
-      Plot(std::false_type{});
-      Down = true;
-      AStart = false;
-      if constexpr (Output == TOutput::Strokes) {
-        *St++ = std::size_t(Pt++ - Points);
-        PenState = 2;
-      } else {
-        PenState = 3;
-      }
-    } else if (Output != TOutput::Strokes) {
-      PenState = Down ? 3 : 0;
-    } else if (Down && !Open) {
-      *St++ = std::size_t(Pt++ - Points);
-      PenState = 2;
-    } else {
-      PenState = Down ? 3 : Open ? 1 : 0;
-    }
+  if (Output != TOutput::Strokes) {
+    PenState = Down ? 3 : 0;
+  } else if (Down && !Open) {
+    *St++ = std::size_t(Pt++ - Points);
+    PenState = 2;
+  } else {
+    PenState = Down ? 3 : Open ? 1 : 0;
   }
 
   // Each handler completes its command or leaves before changing anything,
