@@ -54,8 +54,7 @@ void DrawLine(QPainter &APainter, const QRect &ARect, const QString &AText)
 
 TMemoryStatus ReadMemoryStatus(const char *AFileName)
 {
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> File(std::fopen(AFileName, "r"),
-                                                         &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> File(std::fopen(AFileName, "r"), &std::fclose);
   if (!File)
     RaiseSystemError(errno);
   TMemoryStatus Result;
@@ -93,11 +92,11 @@ std::function<bool(const QUrl &)> TfrmAbout::UrlOpener = &QDesktopServices::open
 std::function<TMemoryStatus()> TfrmAbout::MemoryReader = [] { return ReadMemoryStatus(); };
 
 TfrmAbout::TfrmAbout(QWidget *AParent)
-  // CustomizeWindowHint makes the window manager take these hints as the
-  // whole list: a title and a close button, no minimise or maximise.
-  : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint)
+    // CustomizeWindowHint makes the window manager take these hints as the
+    // whole list: a title and a close button, no minimise or maximise.
+    : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint)
 {
   setFixedSize(411, 190);
   // Tahoma is rarely installed on Linux; font matching picks the nearest.
@@ -182,8 +181,8 @@ void TfrmAbout::paintEvent(QPaintEvent *)
   Painter.setPen(palette().color(QPalette::WindowText));
 
   DrawEtchedBottom(Painter, EdgeRect(1, 1, W - 1, 72), palette());
-  GradientRect(Painter, EdgeRect(1, 1, W - 1, 69), RGBColor(255, 251, 240),
-               RGBColor(255, 64, 0), 1);
+  GradientRect(Painter, EdgeRect(1, 1, W - 1, 69), RGBColor(255, 251, 240), RGBColor(255, 64, 0),
+               1);
   QIcon Icon = QApplication::windowIcon();
   if (Icon.isNull())
     Icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
@@ -210,11 +209,9 @@ void TfrmAbout::paintEvent(QPaintEvent *)
     return;
   }
   Line.translate(0, 36);
-  DrawLine(Painter, Line,
-           FormatMemoryLine(tr("Всего физической памяти: "), Memory.Total));
+  DrawLine(Painter, Line, FormatMemoryLine(tr("Всего физической памяти: "), Memory.Total));
   Line.translate(0, Painter.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Wj")).height());
-  DrawLine(Painter, Line,
-           FormatMemoryLine(tr("Доступно физической памяти: "), Memory.Available));
+  DrawLine(Painter, Line, FormatMemoryLine(tr("Доступно физической памяти: "), Memory.Available));
 
   DrawEtchedBottom(Painter, EdgeRect(1, 1, W - 1, H - 48), palette());
 }
@@ -237,7 +234,6 @@ void TfrmAbout::ShowMemoryError(const QString &AMessage)
 bool ShowAboutBox(QWidget *AParent)
 {
   TfrmAbout Form(AParent ? AParent : QApplication::activeWindow());
-  Form.setWindowTitle(
-      TfrmAbout::tr("О программе \"%1\"").arg(QCoreApplication::applicationName()));
+  Form.setWindowTitle(TfrmAbout::tr("О программе \"%1\"").arg(QCoreApplication::applicationName()));
   return Form.exec() == QDialog::Accepted;
 }

@@ -55,9 +55,7 @@ private slots:
 void TfrmAboutTest::initTestCase()
 {
   QCoreApplication::setApplicationName(QStringLiteral("Glyphwell"));
-  TfrmAbout::MemoryReader = [] {
-    return TMemoryStatus{17179869184ull, 8589934591ull};
-  };
+  TfrmAbout::MemoryReader = [] { return TMemoryStatus{17179869184ull, 8589934591ull}; };
 }
 
 void TfrmAboutTest::ShowAboutBoxResult_data()
@@ -138,8 +136,10 @@ void TfrmAboutTest::LinkClickOpensAddress_data()
 {
   QTest::addColumn<QString>("Label");
   QTest::addColumn<QString>("Url");
-  QTest::newRow("mail") << "lblMail" << "mailto:glyphwell@example.org";
-  QTest::newRow("web") << "lblInternet" << "https://glyphwell.example.org";
+  QTest::newRow("mail") << "lblMail"
+                        << "mailto:glyphwell@example.org";
+  QTest::newRow("web") << "lblInternet"
+                       << "https://glyphwell.example.org";
 }
 
 void TfrmAboutTest::LinkClickOpensAddress()

@@ -168,7 +168,7 @@ void BM_ThumbnailsFreshMemory(benchmark::State &AState, const char *AFont)
 } // namespace
 
 #define FONT_BENCH(NAME)                                                                           \
-  BENCHMARK_CAPTURE(NAME, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);                   \
+  BENCHMARK_CAPTURE(NAME, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);                    \
   BENCHMARK_CAPTURE(NAME, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond)
 
 FONT_BENCH(BM_RawFloor);

@@ -28,8 +28,8 @@ inline std::u16string BenchText(const TShxFont &AFont)
 // A 2,000 x 2,000 picture, y up, the first line's baseline 40 pixels from
 // the top: at a text height of 2.5 mm the 25 lines fall inside the picture.
 constexpr int BenchImageSize = 2000;
-constexpr TMapInfo BenchTextMap{BenchImageSize, BenchImageSize, BenchImageSize,
-                                -BenchImageSize, 10, 40};
+constexpr TMapInfo BenchTextMap{
+    BenchImageSize, BenchImageSize, BenchImageSize, -BenchImageSize, 10, 40};
 constexpr double BenchTextHeight = 2.5;
 
 // Reading the file into memory and walking its record heads: the least any

@@ -148,8 +148,8 @@ void BM_CheckFont(benchmark::State &AState, const char *AFont)
 } // namespace
 
 #define CORE_BENCH(NAME)                                                                           \
-  BENCHMARK_CAPTURE(NAME, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);                   \
-  BENCHMARK_CAPTURE(NAME, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond);                 \
+  BENCHMARK_CAPTURE(NAME, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);                    \
+  BENCHMARK_CAPTURE(NAME, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond);                  \
   BENCHMARK_CAPTURE(NAME, big65534, "big65534")->Unit(benchmark::kMillisecond)
 
 CORE_BENCH(BM_RawFloorFile);

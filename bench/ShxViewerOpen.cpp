@@ -116,7 +116,8 @@ int main(int argc, char *argv[])
   TGlyphwellApplication Application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Glyphwell"));
   InstallQtScratchCanvasFactory();
-  const QString FontName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kst32b.shx");
+  const QString FontName =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kst32b.shx");
   const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
 
   QTemporaryDir Temp;

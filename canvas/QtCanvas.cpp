@@ -24,16 +24,15 @@ int ScreenPixelsPerInch()
 }
 
 TQtCanvas::TQtCanvas(QPainter *APainter, int APixelsPerInch)
-  : FPainter(APainter),
-    FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
+    : FPainter(APainter),
+      FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
   TakeImage();
 }
 
 TQtCanvas::TQtCanvas(QPaintDevice *ADevice, int APixelsPerInch)
-  : FOwnedPainter(std::make_unique<QPainter>(ADevice)),
-    FPainter(FOwnedPainter.get()),
-    FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
+    : FOwnedPainter(std::make_unique<QPainter>(ADevice)), FPainter(FOwnedPainter.get()),
+      FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch())
 {
   TakeImage();
 }
@@ -122,17 +121,21 @@ int DeviceCoordinate(int AOrigin, int AValue, double AScale, bool AUnitScale)
     Scaled = AScale < 0 ? -(long long)AValue : (long long)AValue;
   } else {
     const double Product = AValue * AScale;
-    Scaled = Product >= Limit ? (long long)Limit : Product <= -Limit ? -(long long)Limit : std::llround(Product);
+    Scaled = Product >= Limit    ? (long long)Limit
+             : Product <= -Limit ? -(long long)Limit
+                                 : std::llround(Product);
   }
   const long long Sum = Scaled + AOrigin;
-  return int(std::clamp<long long>(Sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return int(
+      std::clamp<long long>(Sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
 
 QPoint TQtCanvas::LogicalToDevice(int X, int Y) const
 {
-  return QPoint(DeviceCoordinate(FVptOrgX, X, FSX, FUnitScale), DeviceCoordinate(FVptOrgY, Y, FSY, FUnitScale));
+  return QPoint(DeviceCoordinate(FVptOrgX, X, FSX, FUnitScale),
+                DeviceCoordinate(FVptOrgY, Y, FSY, FUnitScale));
 }
 
 void TQtCanvas::MoveTo(int X, int Y)
@@ -187,8 +190,8 @@ void TQtCanvas::LineTo(int X, int Y)
   FY = Y;
   // A thin solid line on a plain 32-bit image is stored pixel by pixel,
   // as GDI draws it: the start pixel in, the end pixel out.
-  if (FPenStyle == TPenStyle::psSolid &&
-      std::lround(FPenWidth * std::abs(FSX)) <= 1 && StoreLine(From, To, FPenColor))
+  if (FPenStyle == TPenStyle::psSolid && std::lround(FPenWidth * std::abs(FSX)) <= 1 &&
+      StoreLine(From, To, FPenColor))
     return;
   ApplyPen();
   FPainter->drawLine(From, To);
@@ -234,7 +237,8 @@ bool TQtCanvas::CheckStoresPixels() const
   if (!FImage || FPainter->device() != FImage)
     return false;
   const QPainter::CompositionMode Mode = FPainter->compositionMode();
-  return (Mode == QPainter::CompositionMode_SourceOver || Mode == QPainter::CompositionMode_Source) &&
+  return (Mode == QPainter::CompositionMode_SourceOver ||
+          Mode == QPainter::CompositionMode_Source) &&
          FPainter->opacity() == 1.0 && !FPainter->hasClipping() &&
          FPainter->deviceTransform().type() == QTransform::TxNone &&
          FPainter->paintEngine()->systemClip().isEmpty();

@@ -171,17 +171,18 @@ void TQtCanvasTest::ExtremePointsWithAnOrigin_data()
   const int Min = -Max - 1;
   const QString Row1 = Picture({"......", "######", "......"});
   const QString Col1 = Picture({".#....", ".#....", ".#...."});
-  QTest::newRow("right end, origin 200") << MM_TEXT << QPoint(1, 1) << QPoint(200, 1) << QPoint(Min, 0)
-                                         << QPoint(Max, 0) << 1 << Row1;
-  QTest::newRow("left end, origin -200") << MM_TEXT << QPoint(1, 1) << QPoint(-200, 1) << QPoint(Max, 0)
-                                         << QPoint(Min, 0) << 1 << Row1;
+  QTest::newRow("right end, origin 200")
+      << MM_TEXT << QPoint(1, 1) << QPoint(200, 1) << QPoint(Min, 0) << QPoint(Max, 0) << 1 << Row1;
+  QTest::newRow("left end, origin -200") << MM_TEXT << QPoint(1, 1) << QPoint(-200, 1)
+                                         << QPoint(Max, 0) << QPoint(Min, 0) << 1 << Row1;
   QTest::newRow("y up, lowest y, origin 2") << MM_ISOTROPIC << QPoint(1, -1) << QPoint(1, 2)
                                             << QPoint(0, Min) << QPoint(0, Max) << 1 << Col1;
-  QTest::newRow("scale 2, origin 100") << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1) << QPoint(Min, 0)
-                                       << QPoint(Max, 0) << 0 << Row1;
+  QTest::newRow("scale 2, origin 100") << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1)
+                                       << QPoint(Min, 0) << QPoint(Max, 0) << 0 << Row1;
   // A pen 2 pixels wide is drawn by QPainter, which gets the clamped ends too.
-  QTest::newRow("scale 2, wide pen") << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1) << QPoint(Min, 0)
-                                     << QPoint(Max, 0) << 1 << Picture({"######", "######", "......"});
+  QTest::newRow("scale 2, wide pen")
+      << MM_ISOTROPIC << QPoint(2, 2) << QPoint(100, 1) << QPoint(Min, 0) << QPoint(Max, 0) << 1
+      << Picture({"######", "######", "......"});
 }
 
 void TQtCanvasTest::ExtremePointsWithAnOrigin()
@@ -283,12 +284,12 @@ void TQtCanvasTest::Mapping_data()
 
   QTest::newRow("y up, 1:1") << true << QList<int>{20, 20, 20, -20, 5, 15} << QPoint(0, 10)
                              << QPoint(5, 5);
-  QTest::newRow("x scale reduced to y's") << true << QList<int>{10, 10, 40, -20, 4, 10}
-                                          << QPoint(2, 3) << QPoint(8, 4);
-  QTest::newRow("y scale reduced, sign kept") << true << QList<int>{10, 10, 20, -40, 4, 10}
-                                              << QPoint(2, 3) << QPoint(8, 4);
-  QTest::newRow("negative window extent mirrors") << true << QList<int>{-10, 10, 10, 10, 12, 2}
-                                                  << QPoint(3, 4) << QPoint(9, 6);
+  QTest::newRow("x scale reduced to y's")
+      << true << QList<int>{10, 10, 40, -20, 4, 10} << QPoint(2, 3) << QPoint(8, 4);
+  QTest::newRow("y scale reduced, sign kept")
+      << true << QList<int>{10, 10, 20, -40, 4, 10} << QPoint(2, 3) << QPoint(8, 4);
+  QTest::newRow("negative window extent mirrors")
+      << true << QList<int>{-10, 10, 10, 10, 12, 2} << QPoint(3, 4) << QPoint(9, 6);
   QTest::newRow("shrinking") << true << QList<int>{20, 20, 10, 10, 1, 1} << QPoint(6, 8)
                              << QPoint(4, 5);
   // MM_TEXT: identity, yet the viewport origin applies; extents are ignored.
@@ -385,8 +386,8 @@ void TQtCanvasTest::PixelsFollowThePainterState_data()
   const QList<int> Formats = {QImage::Format_RGB32, QImage::Format_ARGB32,
                               QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16,
                               QImage::Format_RGB888};
-  const QStringList States = {"plain", "clip", "translate", "scale", "opacity",
-                              "xor", "source", "multiply"};
+  const QStringList States = {"plain",   "clip", "translate", "scale",
+                              "opacity", "xor",  "source",    "multiply"};
   for (int Format : Formats)
     for (const QString &State : States)
       QTest::addRow("format %d, %s", Format, qPrintable(State)) << Format << State;

@@ -73,13 +73,16 @@ TEST(CliBigFont, RenderTextAloneAndWithACompanion)
   // 8140 of the font, given raw and typed.
   TCliResult R = RunTool({"render", Big, "--text", "\\M+8140\\M+8141", "-o", Dir / "alone.svg"});
   EXPECT_EQ(R.Status, 0) << R.Err;
-  R = RunTool({"render", FontPath("iso3098.shx"), "--big-font", Big, "--codepage", "shift-jis", "--text",
-               "AB\u3000", "-o", Dir / "paired.png"});
+  R = RunTool({"render", FontPath("iso3098.shx"), "--big-font", Big, "--codepage", "shift-jis",
+               "--text", "AB\u3000", "-o", Dir / "paired.png"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_FALSE(ReadFile(Dir / "paired.png").empty());
   // Usage errors.
-  EXPECT_EQ(RunTool({"render", Big, "--glyph", "1", "--codepage", "gbk", "-o", Dir / "x.png"}).Status, 2);
-  EXPECT_EQ(RunTool({"render", Big, "--text", "x", "--codepage", "klingon", "-o", Dir / "x.png"}).Status, 2);
+  EXPECT_EQ(
+      RunTool({"render", Big, "--glyph", "1", "--codepage", "gbk", "-o", Dir / "x.png"}).Status, 2);
+  EXPECT_EQ(
+      RunTool({"render", Big, "--text", "x", "--codepage", "klingon", "-o", Dir / "x.png"}).Status,
+      2);
   R = RunTool({"render", Big, "--big-font", Big, "--text", "x", "-o", Dir / "x.png"});
   EXPECT_EQ(R.Status, 1);
   EXPECT_NE(R.Err.find("a big font pairs with a font of another kind"), std::string::npos) << R.Err;
@@ -98,5 +101,6 @@ TEST(CliBigFont, CheckNamesMissingPrimitivesAndHandedBackScales)
   EXPECT_NE(R.Out.find("code 7,0 at byte 0 draws primitive 65033 (0xFE09), which the font lacks"),
             std::string::npos)
       << R.Out;
-  EXPECT_NE(R.Out.find("a caller in this big font goes on at that scale"), std::string::npos) << R.Out;
+  EXPECT_NE(R.Out.find("a caller in this big font goes on at that scale"), std::string::npos)
+      << R.Out;
 }

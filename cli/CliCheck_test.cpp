@@ -146,12 +146,14 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out,
-            Bad + ": error: glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never "
-                  "pushed\n" +
+            Bad +
+                ": error: glyph 100 (0x64): code 6 at byte 0 pops a position this glyph never "
+                "pushed\n" +
                 Bad +
                 ": warning: the font has no line-feed glyph 10, so line breaks in a text are not "
                 "drawn\n");
-  EXPECT_EQ(R.Err, Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
+  EXPECT_EQ(R.Err,
+            Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
   R = RunTool({"check", "--json", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")});
   EXPECT_EQ(R.Status, 1);
@@ -270,7 +272,8 @@ TEST(CliCheck, HeaderLimitsAndNames)
       {"a negative below", "*0,4,t\n8,-3,0,0\n" + Glyphs, "header:warning"},
       {"unknown modes", "*0,4,t\n8,2,1,0\n" + Glyphs, "header:warning"},
       {"dual orientation", "*0,4,t\n8,2,2,0\n" + Glyphs, ""},
-      {"the Unicode encoding and type", "*UNIFONT,6,t\n8,2,0,3,3,0\n" + Shp("0000A", "2,8,(0,-10),0"),
+      {"the Unicode encoding and type",
+       "*UNIFONT,6,t\n8,2,0,3,3,0\n" + Shp("0000A", "2,8,(0,-10),0"),
        "header:warning header:warning"},
       {"2000 definition bytes", Header + Glyphs + Shp("66", LongItems(2000)), ""},
       {"2001 definition bytes", Header + Glyphs + Shp("66", LongItems(2001)),
@@ -294,8 +297,7 @@ TEST(CliCheck, CallFindings)
   } Cases[] = {
       {"a chain of calls", Header + Shp("65", "7,66,0") + Shp("66", "7,67,0") + Shp("67", "020,0"),
        ""},
-      {"two glyphs calling each other",
-       Header + Shp("65", "7,66,0") + Shp("66", "2,7,65,0"),
+      {"two glyphs calling each other", Header + Shp("65", "7,66,0") + Shp("66", "2,7,65,0"),
        "65:fails:error 66:fails:error 66:cycle:error"},
       {"a glyph calling itself", Header + Shp("65", "020,7,65,0"), "65:fails:error 65:cycle:error"},
       // Drawn in vertical text only: the horizontal run does not fail.
@@ -308,7 +310,8 @@ TEST(CliCheck, CallFindings)
       {"a shapes file inserts every shape by name", Shp("1000", "020,0", "BOX"), ""},
       // A big font finds what it lacks in the primary font beside it.
       {"a big font's call of a glyph it lacks",
-       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "7,066,0") + Shp("08142", "020,0"),
+       "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "7,066,0") +
+           Shp("08142", "020,0"),
        "33089:fails:warning 33089:missing-glyph:warning"},
       {"a big font's two-byte code without an escape byte",
        "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08141", "020,0") + Shp("09141", "020,0"),
@@ -348,15 +351,18 @@ TEST(CliCheck, SourcesAndStrict)
 
   TCliResult R = RunTool({"check", Bad, Broken});
   EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(R.Out,
-            Bad + ":6:3: error: glyph 100 (0x64): code 6 at byte 1 pops a position this glyph "
-                  "never pushed\n" +
-                Bad + ":7:1: warning: glyph 101 (0x65): 2 positions pushed by code 5 and never "
-                      "popped\n" +
-                Broken + ":4:1: error: value 300 is out of a byte's range -128..255\n" + Broken +
-                ":5:8: error: shape 00042: the header gives 2 bytes, the items make more\n" +
-                Broken + ":7:129: error: the line has 129 characters; CAD programs compile at "
-                         "most 128\n");
+  EXPECT_EQ(R.Out, Bad +
+                       ":6:3: error: glyph 100 (0x64): code 6 at byte 1 pops a position this glyph "
+                       "never pushed\n" +
+                       Bad +
+                       ":7:1: warning: glyph 101 (0x65): 2 positions pushed by code 5 and never "
+                       "popped\n" +
+                       Broken + ":4:1: error: value 300 is out of a byte's range -128..255\n" +
+                       Broken +
+                       ":5:8: error: shape 00042: the header gives 2 bytes, the items make more\n" +
+                       Broken +
+                       ":7:129: error: the line has 129 characters; CAD programs compile at "
+                       "most 128\n");
   EXPECT_EQ(R.Err, "");
 
   // The compiled font holds its glyphs in the order of their numbers.
@@ -371,7 +377,8 @@ TEST(CliCheck, SourcesAndStrict)
   EXPECT_EQ(RunTool({"check", "--strict", FontPath("iso3098.shx")}).Status, 0);
 
   R = RunTool({"check", "--json", Bad});
-  const QJsonObject Pop = ParseJson(R.Out).array()[0].toObject()["findings"].toArray()[0].toObject();
+  const QJsonObject Pop =
+      ParseJson(R.Out).array()[0].toObject()["findings"].toArray()[0].toObject();
   EXPECT_EQ(Pop["line"].toInt(), 6);
   EXPECT_EQ(Pop["column"].toInt(), 3);
   EXPECT_EQ(Pop["byte"].toInt(), 1);

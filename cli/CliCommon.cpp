@@ -274,8 +274,7 @@ bool WouldReplaceInput(const std::string &AInput, const std::string &AOutput, TC
   std::error_code Ec;
   if (!fs::equivalent(AInput, AOutput, Ec))
     return false;
-  ACtx.ReportError(AInput,
-                   "the output would replace the input itself; name another output");
+  ACtx.ReportError(AInput, "the output would replace the input itself; name another output");
   return true;
 }
 

@@ -77,8 +77,8 @@ std::string LocalText(const char *AContext, const std::string &AText);
 // The "glyphs --json" document of a loaded font, one glyph a line; with
 // APaths each glyph also carries its name as text, its character, its
 // advance and its strokes in font units.
-void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile,
-                     Byte AMaxStrLen, bool APaths);
+void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile, Byte AMaxStrLen,
+                     bool APaths);
 
 // "FILE: message", or the message alone when it already starts with
 // "FILE:" (the compiler names its source itself).

@@ -24,7 +24,8 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
       continue;
     try {
       // Exclusive unless --force, so that the check above holds.
-      CompileShpFile(File, Output, AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
+      CompileShpFile(File, Output,
+                     AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
       ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
       ReportWriteError(File, Output, E, ACtx);

@@ -91,7 +91,8 @@ std::string XmlId(const std::string &AText)
                       C == '_' || C == '-' || C == '.';
     Id += Keep ? C : '_';
   }
-  if (Id.empty() || !((Id[0] >= 'a' && Id[0] <= 'z') || (Id[0] >= 'A' && Id[0] <= 'Z') || Id[0] == '_'))
+  if (Id.empty() ||
+      !((Id[0] >= 'a' && Id[0] <= 'z') || (Id[0] >= 'A' && Id[0] <= 'Z') || Id[0] == '_'))
     Id = "font_" + Id;
   return Id;
 }
@@ -146,8 +147,8 @@ TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &
       // leaves that glyph out.
       if (Canvas.PointCount() > MaxStrokePoints)
         throw EShxError(G.Error);
-      ACtx.ReportError(AFile, "glyph " + GlyphLabel(Shape.Number()) + ": " + G.Error +
-                                  "; left out");
+      ACtx.ReportError(AFile,
+                       "glyph " + GlyphLabel(Shape.Number()) + ": " + G.Error + "; left out");
       continue;
     }
     R.Shapes.push_back(&Shape);
@@ -188,10 +189,9 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     const double Pad = 2.0;
     const double W = AText->Bounds[1] - AText->Bounds[0] + 2 * Pad;
     const double H = AText->Bounds[3] - AText->Bounds[2] + 2 * Pad;
-    Out << " width=\"" << Decimal(W, 3) << "mm\" height=\"" << Decimal(H, 3)
-        << "mm\" viewBox=\"" << Decimal(AText->Bounds[0] - Pad, 3) << " "
-        << Decimal(-AText->Bounds[3] - Pad, 3) << " " << Decimal(W, 3) << " " << Decimal(H, 3)
-        << "\"";
+    Out << " width=\"" << Decimal(W, 3) << "mm\" height=\"" << Decimal(H, 3) << "mm\" viewBox=\""
+        << Decimal(AText->Bounds[0] - Pad, 3) << " " << Decimal(-AText->Bounds[3] - Pad, 3) << " "
+        << Decimal(W, 3) << " " << Decimal(H, 3) << "\"";
   }
   Out << ">\n<metadata>\nFont name: " << XmlText(Title)
       << "\nConverted from: " << XmlText(std::filesystem::path(AFile).filename().string())
@@ -281,9 +281,7 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
   CapitalHeight(AFont, AStrokes, Bottom, CapHeight);
   const double K = LffCapHeight / CapHeight;
   const auto X = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
-  const auto Y = [&](int AThousandths) {
-    return Decimal((AThousandths / 1000.0 - Bottom) * K, 4);
-  };
+  const auto Y = [&](int AThousandths) { return Decimal((AThousandths / 1000.0 - Bottom) * K, 4); };
   std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
@@ -292,10 +290,9 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "# LetterSpacing:     " << Decimal(LetterSpacing(AStrokes) * K, 4) << "\n"
       << "# WordSpacing:       " << Decimal(SpaceAdvance(AFont, AStrokes) * K, 4) << "\n"
       << "# LineSpacingFactor: 1\n"
-      << "# Notes:             converted from "
-      << std::filesystem::path(AFile).filename().string()
-      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness()
-      << "; scaled by 9/" << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
+      << "# Notes:             converted from " << std::filesystem::path(AFile).filename().string()
+      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness() << "; scaled by 9/"
+      << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
       << " so that the capital H stands 9 units tall on y = 0\n\n";
   std::set<char32_t> Written;
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
@@ -370,13 +367,15 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   if (HasText && AArgs.Value("text").empty())
     throw EUsageError("option '--text' needs a non-empty text");
   for (const char *Option : {"height", "oblique", "width-factor", "backwards", "upside-down"})
-    if (AArgs.Has(Option) && !HasText && !(F.Format == TFormat::Dxf && std::string(Option) == "height"))
+    if (AArgs.Has(Option) && !HasText &&
+        !(F.Format == TFormat::Dxf && std::string(Option) == "height"))
       throw EUsageError(std::string("--") + Option + " applies to a text (--text)");
   if (AArgs.Has("no-cad-codes") && !HasText)
     throw EUsageError("--no-cad-codes applies to a text (--text)");
   if (AArgs.Has("cols") && (F.Format != TFormat::Dxf || HasText))
     throw EUsageError("--cols applies to a DXF glyph sheet");
-  const int ArcSmoothness = AArgs.IntValue("arc-smoothness", 20, ArcSmoothnessMin, ArcSmoothnessMax);
+  const int ArcSmoothness =
+      AArgs.IntValue("arc-smoothness", 20, ArcSmoothnessMin, ArcSmoothnessMax);
   const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
   const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
   const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
@@ -387,7 +386,8 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
     TShxFont Font;
-    const std::optional<std::string> Path = PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
+    const std::optional<std::string> Path =
+        PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
     if (!Path)
       continue;
     const std::string &Output = *Path;

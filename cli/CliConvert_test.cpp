@@ -149,8 +149,7 @@ TEST_F(CliConvert, FormatsAndOutputRules)
   }
   // The SVG font: metrics from the header, one glyph per character.
   const std::string Svg = ReadFile(Dir / "tiny.svg");
-  EXPECT_NE(Svg.find("units-per-em=\"10\" ascent=\"8\" descent=\"-2\""), std::string::npos)
-      << Svg;
+  EXPECT_NE(Svg.find("units-per-em=\"10\" ascent=\"8\" descent=\"-2\""), std::string::npos) << Svg;
   EXPECT_NE(Svg.find("<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"2\" "
                      "d=\"M 0 0 L 0 2 2 2 2 0\"/>"),
             std::string::npos)
@@ -158,9 +157,9 @@ TEST_F(CliConvert, FormatsAndOutputRules)
   // LibreCAD: "A" has no H to measure by, so Above (8) becomes 9.
   const std::string Lff = ReadFile(Dir / "tiny.lff");
   EXPECT_NE(Lff.find("[0041] A\n0,0;0,2.25;2.25,2.25;2.25,0\n"), std::string::npos) << Lff;
-  EXPECT_EQ(ReadFile(Dir / "tiny.json"), RunTool({"glyphs", Font, "--json", "--paths",
-                                                  "--arc-smoothness", "20"})
-                                             .Out.replace(0, 0, ""));
+  EXPECT_EQ(ReadFile(Dir / "tiny.json"),
+            RunTool({"glyphs", Font, "--json", "--paths", "--arc-smoothness", "20"})
+                .Out.replace(0, 0, ""));
 
   // Never over an existing file without --force, never over the input.
   TCliResult R = RunTool({"convert", Font, "--to", "lff", "--out-dir", Dir.Path()});
@@ -186,8 +185,8 @@ TEST_F(CliConvert, FormatsAndOutputRules)
 // A text in DXF: polylines in millimetres at the text height.
 TEST_F(CliConvert, DxfTextHoldsThePolylines)
 {
-  TCliResult R = RunTool({"convert", Font, "--to", "dxf", "--text", "AB", "--height", "16", "-o",
-                          Dir / "t.dxf"});
+  TCliResult R = RunTool(
+      {"convert", Font, "--to", "dxf", "--text", "AB", "--height", "16", "-o", Dir / "t.dxf"});
   ASSERT_EQ(R.Status, 0) << R.Err;
   const std::string Dxf = ReadFile(Dir / "t.dxf");
   EXPECT_NE(Dxf.find("LWPOLYLINE"), std::string::npos);
@@ -207,8 +206,7 @@ TEST(StrokeCanvas, RunsAndPointLimit)
   Canvas.LineTo(2, 2);
   Canvas.MoveTo(5, 5);
   Canvas.LineTo(5, 5);
-  EXPECT_EQ(Canvas.Strokes(),
-            (std::vector<TStroke>{{{1, 1}, {2, 1}, {2, 2}}, {{5, 5}, {5, 5}}}));
+  EXPECT_EQ(Canvas.Strokes(), (std::vector<TStroke>{{{1, 1}, {2, 1}, {2, 2}}, {{5, 5}, {5, 5}}}));
   Canvas.LineTo(6, 5);
   try {
     Canvas.LineTo(7, 5);
@@ -226,7 +224,8 @@ TEST(StrokeCanvas, RunsAndPointLimit)
 TEST(GlyphCharacter, CodePageAndPrivateUse)
 {
   TTempDir Dir;
-  WriteFile(Dir / "s.shx", ShapesFile({{5, "", {0}}, {65, "", {0}}, {0xC6, "", {0}}, {300, "", {0}}}));
+  WriteFile(Dir / "s.shx",
+            ShapesFile({{5, "", {0}}, {65, "", {0}}, {0xC6, "", {0}}, {300, "", {0}}}));
   TShxFont Shapes;
   Shapes.LoadFromFile(Dir / "s.shx");
   EXPECT_EQ(GlyphCharacter(Shapes, 5), U'\uE005');
@@ -256,8 +255,9 @@ TEST_F(CliConvert, CoverageByBlockAndMissingCharacters)
   EXPECT_EQ(Blocks[0].toObject()["name"].toString(), "Basic Latin");
   EXPECT_EQ(Blocks[0].toObject()["glyphs"].toInt(), 3);
   EXPECT_EQ(Doc["text"].toObject()["characters"].toInt(), 2) << "line breaks left aside";
-  EXPECT_EQ(QJsonDocument(Doc["text"].toObject()["missing"].toArray()).toJson(QJsonDocument::Compact),
-            "[{\"char\":\"Z\",\"code\":90}]");
+  EXPECT_EQ(
+      QJsonDocument(Doc["text"].toObject()["missing"].toArray()).toJson(QJsonDocument::Compact),
+      "[{\"char\":\"Z\",\"code\":90}]");
 
   WriteFile(Dir / "text.txt", "ABC");
   R = RunTool({"coverage", Font, "--file", Dir / "text.txt"});

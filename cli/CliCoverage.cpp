@@ -86,7 +86,8 @@ std::string ReadTextFile(const std::string &AFileName)
 void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
-    throw EUsageError(AArgs.Files().empty() ? "no font file given" : "coverage takes one font file");
+    throw EUsageError(AArgs.Files().empty() ? "no font file given"
+                                            : "coverage takes one font file");
   if (AArgs.Has("text") && AArgs.Has("file"))
     throw EUsageError("give either --text or --file, not both");
   const bool Json = AArgs.Has("json");
@@ -185,8 +186,8 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   for (const TBlock &B : Blocks) {
     auto It = PerBlock.find(&B);
     if (It != PerBlock.end())
-      Out << CodeLabel(B.First) << ".." << CodeLabel(B.Last) << "\t" << B.Name << "\t"
-          << It->second << " of " << (B.Last - B.First + 1) << "\n";
+      Out << CodeLabel(B.First) << ".." << CodeLabel(B.Last) << "\t" << B.Name << "\t" << It->second
+          << " of " << (B.Last - B.First + 1) << "\n";
   }
   if (Outside)
     Out << "outside any block\t" << Outside << "\n";

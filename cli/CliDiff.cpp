@@ -17,7 +17,8 @@ std::string HeaderName(const TShxFont &AFont)
 {
   if (!AFont.IsFont())
     return std::string();
-  return AFont.FontName() == RemoveExtension(AFont.FontFileName()) ? std::string() : AFont.FontName();
+  return AFont.FontName() == RemoveExtension(AFont.FontFileName()) ? std::string()
+                                                                   : AFont.FontName();
 }
 
 std::string RangesJson(const TShxFont &AFont)
@@ -294,7 +295,8 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
       ACtx.Out << (I ? ", " : "") << Parts[I];
     ACtx.Out << '\n';
   }
-  const bool SheetWritten = !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Value("sheet")}, ACtx);
+  const bool SheetWritten =
+      !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Value("sheet")}, ACtx);
   // A sheet that could not be written is trouble, not a difference.
   ACtx.SetExitStatus(!SheetWritten ? 2 : Diff.Same() ? esSuccess : esFailure);
 }
@@ -329,7 +331,8 @@ TFontDiff CompareFonts(TShxFont &AFontA, TShxFont &AFontB)
       const TShxShape &SA = AFontA.Shapes(G.PositionA);
       const TShxShape &SB = AFontB.Shapes(G.PositionB);
       const std::span<const Byte> BytesA = SA.GlyphView(), BytesB = SB.GlyphView();
-      const auto Mismatch = std::mismatch(BytesA.begin(), BytesA.end(), BytesB.begin(), BytesB.end());
+      const auto Mismatch =
+          std::mismatch(BytesA.begin(), BytesA.end(), BytesB.begin(), BytesB.end());
       G.Definition = Mismatch.first != BytesA.end() || Mismatch.second != BytesB.end();
       if (G.Definition)
         G.FirstByte = int(Mismatch.first - BytesA.begin());

@@ -30,8 +30,8 @@ struct TGlyphDrawing {
 // repeat is matched occurrence by occurrence, in list order.
 struct TGlyphDiff {
   Word Number = 0;
-  int PositionA = -1; // list position in A, -1 when only in B
-  int PositionB = -1; // and in B, -1 when only in A
+  int PositionA = -1;      // list position in A, -1 when only in B
+  int PositionB = -1;      // and in B, -1 when only in A
   bool Definition = false; // the definition bytes differ
   bool Name = false;
   bool Drawing = false; // the end point or the extents differ, or only one run fails

@@ -79,39 +79,41 @@ bool DrawSheet(const TDiffSheetJob &AJob, TCliContext &ACtx)
       if (Font->ScaleAbove() > 0)
         Font->SetTextHeight(K * Font->ScaleAbove() * 25.4 / Dpi);
     const int PictureWidth = int(Width), PictureHeight = int(Height);
-    WritePicture(AJob.Output, QString::fromStdString(AJob.Output).toLower().endsWith(".svg")
-                                  ? TOutputFormat::Svg
-                                  : TOutputFormat::Png,
-                 PictureWidth, PictureHeight, Dpi, "diff", [&](TPictureSurface &ASurface) {
-      for (std::size_t I = 0; I < Glyphs.size(); ++I) {
-        const TGlyphDiff &G = *Glyphs[I];
-        const int CellX = Margin + int(I % std::size_t(Cols)) * CellWidth;
-        const int CellY = Margin + int(I / std::size_t(Cols)) * CellHeight;
-        if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
-          continue;
-        const int PairX = CellX + (CellWidth - Gap - PairWidth) / 2;
-        for (int Side = 0; Side < 2; ++Side) {
-          TShxFont &Font = Side == 0 ? AJob.FontA : AJob.FontB;
-          const bool Present = Side == 0 ? !G.OnlyInB() : !G.OnlyInA();
-          const int BoxX = PairX + Side * (Cell + PairGap);
-          QColor Frame = Present ? FrameColor : MissingColor;
-          if (Present) {
-            const TMapInfo Map{PictureWidth, PictureHeight, PictureWidth, -PictureHeight,
-                               BoxX + OriginX, CellY + OriginY - ASurface.Top()};
-            try {
-              ASurface.Canvas().SetPenColor(clBlack);
-              Font.Positions().Clear();
-              Font.DrawChar(&ASurface.Canvas(), G.Number, 0, 0, Map);
-            } catch (const std::exception &) {
-              Frame = FailedFrameColor; // the diff says why
+    WritePicture(
+        AJob.Output,
+        QString::fromStdString(AJob.Output).toLower().endsWith(".svg") ? TOutputFormat::Svg
+                                                                       : TOutputFormat::Png,
+        PictureWidth, PictureHeight, Dpi, "diff", [&](TPictureSurface &ASurface) {
+          for (std::size_t I = 0; I < Glyphs.size(); ++I) {
+            const TGlyphDiff &G = *Glyphs[I];
+            const int CellX = Margin + int(I % std::size_t(Cols)) * CellWidth;
+            const int CellY = Margin + int(I / std::size_t(Cols)) * CellHeight;
+            if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
+              continue;
+            const int PairX = CellX + (CellWidth - Gap - PairWidth) / 2;
+            for (int Side = 0; Side < 2; ++Side) {
+              TShxFont &Font = Side == 0 ? AJob.FontA : AJob.FontB;
+              const bool Present = Side == 0 ? !G.OnlyInB() : !G.OnlyInA();
+              const int BoxX = PairX + Side * (Cell + PairGap);
+              QColor Frame = Present ? FrameColor : MissingColor;
+              if (Present) {
+                const TMapInfo Map{PictureWidth,   PictureHeight,
+                                   PictureWidth,   -PictureHeight,
+                                   BoxX + OriginX, CellY + OriginY - ASurface.Top()};
+                try {
+                  ASurface.Canvas().SetPenColor(clBlack);
+                  Font.Positions().Clear();
+                  Font.DrawChar(&ASurface.Canvas(), G.Number, 0, 0, Map);
+                } catch (const std::exception &) {
+                  Frame = FailedFrameColor; // the diff says why
+                }
+              }
+              ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5, Frame);
             }
+            ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
+                           QString::fromStdString(GlyphLabel(G.Number)), LabelFont, LabelColor);
           }
-          ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5, Frame);
-        }
-        ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
-                       QString::fromStdString(GlyphLabel(G.Number)), LabelFont, LabelColor);
-      }
-    });
+        });
   } catch (const std::exception &E) {
     ACtx.ReportError(AJob.Output, ErrorText(E));
     return false;

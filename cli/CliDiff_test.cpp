@@ -15,13 +15,12 @@ const std::string Header = "*UNIFONT,6,t\n8,2,0,0,0,0\n";
 // A and B: 0x41, a flat space, the same in both; 0x42 only in A, 0x43 only
 // in B; 0x44 taller in B; 0x45 the same bytes, calling 0x46, which is
 // taller in B; 0x47 renamed; and B's header 9 units high.
-const std::string SourceA = Header +
-                            "*00041,3,\n2,060,0\n"
-                            "*00042,3,\n1,044,0\n"
-                            "*00044,3,\n1,044,0\n"
-                            "*00045,4,\n7,00046,0\n"
-                            "*00046,3,\n1,044,0\n"
-                            "*00047,3,G\n1,044,0\n";
+const std::string SourceA = Header + "*00041,3,\n2,060,0\n"
+                                     "*00042,3,\n1,044,0\n"
+                                     "*00044,3,\n1,044,0\n"
+                                     "*00045,4,\n7,00046,0\n"
+                                     "*00046,3,\n1,044,0\n"
+                                     "*00047,3,G\n1,044,0\n";
 const std::string SourceB = "*UNIFONT,6,t\n9,2,0,0,0,0\n"
                             "*00041,3,\n2,060,0\n"
                             "*00043,3,\n1,044,0\n"

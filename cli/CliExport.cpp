@@ -20,7 +20,8 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
   std::set<std::string> Written;
   for (const std::string &File : AArgs.Files()) {
     TShxFont Font;
-    const std::optional<std::string> Path = PrepareFontOutput(AArgs, File, ".shp", Font, Written, ACtx);
+    const std::optional<std::string> Path =
+        PrepareFontOutput(AArgs, File, ".shp", Font, Written, ACtx);
     if (!Path)
       continue;
     const std::string &Output = *Path;

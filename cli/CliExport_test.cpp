@@ -91,7 +91,8 @@ TEST(CliExport, BatchGoesOnPastFailures)
   EXPECT_EQ(R.Err, Dir / "in/broken.shx" + ": Неожиданный спецкод (Special Code): [2, 1, 3]!\n" +
                        Dir / "in/header-only.shx" +
                        ": the font holds no glyphs; nothing written\n" + Dir / "missing.shx" +
-                       ": Ошибка открытия файла [2]! (No such file or directory)\n" + Dir / "out/tiny.shp" +
+                       ": Ошибка открытия файла [2]! (No such file or directory)\n" +
+                       Dir / "out/tiny.shp" +
                        ": already written for an earlier file of this run; not overwritten\n");
   EXPECT_EQ(R.Out, Dir / "in/tiny.shx" + " -> " + Dir / "out/tiny.shp\n" + FontPath("iso3098.shx") +
                        " -> " + Dir / "out/iso3098.shp\n");

@@ -60,7 +60,8 @@ TEST(CliHardening, SpecialFilesAndReasons)
       {{"info", Dir.Path()}, Dir.Path() + ": Ошибка чтения файла [-1, 32]! (Is a directory)\n"},
       {{"check", Dir / "missing.shx"},
        Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n"},
-      {{"compile", Fifo, "-o", Dir / "o.shx"}, Fifo + ": cannot read \"" + Fifo + "\": not a regular file\n"},
+      {{"compile", Fifo, "-o", Dir / "o.shx"},
+       Fifo + ": cannot read \"" + Fifo + "\": not a regular file\n"},
   };
   for (const TCase &C : Cases) {
     const TCliResult R = RunToolProcess(C.Args);
@@ -155,14 +156,16 @@ TEST(CliHardening, NamesThatDoNotSurviveTheRoundTrip)
   std::vector<std::string> Glyphs;
   for (const QJsonValue &F : Findings)
     if (F.toObject()["kind"].toString() == QLatin1String("name-round-trip"))
-      Glyphs.push_back(F.toObject().contains("glyph") ? std::to_string(F.toObject()["glyph"].toInt()) : "font");
+      Glyphs.push_back(
+          F.toObject().contains("glyph") ? std::to_string(F.toObject()["glyph"].toInt()) : "font");
   EXPECT_EQ(Glyphs, (std::vector<std::string>{"font", "66", "67", "68", "69"}));
 
   R = RunTool({"export", Dir / "names.shx"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(fs::exists(Dir / "names.shp"));
   for (const char *Glyph : {"66 (0x42)", "67 (0x43)", "68 (0x44)", "69 (0x45)"})
-    EXPECT_TRUE(Contains(R.Err, std::string("glyph ") + Glyph + ": warning: the name ")) << Glyph << R.Err;
+    EXPECT_TRUE(Contains(R.Err, std::string("glyph ") + Glyph + ": warning: the name "))
+        << Glyph << R.Err;
   EXPECT_TRUE(Contains(R.Err, ": warning: the font name holds ';'")) << R.Err;
   EXPECT_FALSE(Contains(R.Err, "65 (0x41)")) << R.Err;
 }
@@ -174,10 +177,11 @@ TEST(CliHardening, RenderNamesTheReasonOfAFailedWrite)
   TTempDir Dir;
   QProcess Shell;
   Shell.start(QStringLiteral("/bin/sh"),
-              {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""),
+              {QStringLiteral("-c"),
+               QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""),
                QStringLiteral(GLYPHWELL_CLI_EXE), QStringLiteral("render"),
-               QString::fromStdString(FontPath("iso3098.shx")), QStringLiteral("--sheet"), QStringLiteral("-o"),
-               QString::fromStdString(Dir / "sheet.png")});
+               QString::fromStdString(FontPath("iso3098.shx")), QStringLiteral("--sheet"),
+               QStringLiteral("-o"), QString::fromStdString(Dir / "sheet.png")});
   ASSERT_TRUE(Shell.waitForFinished(60000));
   EXPECT_EQ(Shell.exitCode(), 1);
   const std::string Err = Shell.readAllStandardError().toStdString();
@@ -196,14 +200,16 @@ TEST(CliHardening, RenderStopsPastItsPointBudget)
     Circles.push_back({N, "", {10, 8, 0, 0}}); // a full circle of radius 8
   WriteFile(Dir / "circles.shx", ShapesFile(Circles));
   for (const char *Mode : {"--grid", "--sheet", "--text"}) {
-    std::vector<std::string> Args{"render", Dir / "circles.shx", Mode, "-o", Dir / "out.png",
-                                  "--arc-smoothness", "20000", "--max-points", "100000"};
+    std::vector<std::string> Args{"render", Dir / "circles.shx", Mode,
+                                  "-o",     Dir / "out.png",     "--arc-smoothness",
+                                  "20000",  "--max-points",      "100000"};
     if (std::string(Mode) == "--text")
       Args.insert(Args.begin() + 3, "ABCDEFGHIJ");
     TCliResult R = RunTool(Args);
     EXPECT_EQ(R.Status, 1) << Mode;
-    EXPECT_EQ(R.Err, Dir / "circles.shx" + ": the drawing takes more than 100000 points; stopped (lower "
-                                            "--arc-smoothness, draw fewer glyphs or raise --max-points)\n");
+    EXPECT_EQ(R.Err, Dir / "circles.shx" +
+                         ": the drawing takes more than 100000 points; stopped (lower "
+                         "--arc-smoothness, draw fewer glyphs or raise --max-points)\n");
     EXPECT_FALSE(fs::exists(Dir / "out.png"));
     // Within the budget the same drawing is made.
     Args.back() = "1000000";

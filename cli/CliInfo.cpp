@@ -26,7 +26,8 @@ std::string JsonFontFields(const TShxFont &AFont)
   if (AFont.FontKind() == fkBigFont) {
     Out << ", \"escape_ranges\": [";
     for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
-      Out << (I ? ", [" : "[") << AFont.EscapeRanges()[I].First << ", " << AFont.EscapeRanges()[I].Last << "]";
+      Out << (I ? ", [" : "[") << AFont.EscapeRanges()[I].First << ", "
+          << AFont.EscapeRanges()[I].Last << "]";
     Out << "], \"extended\": " << (AFont.IsExtendedBigFont() ? "true" : "false")
         << ", \"char_width\": " << int(AFont.CharWidth());
   }
@@ -277,15 +278,14 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
 
 } // namespace
 
-void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile,
-                     Byte AMaxStrLen, bool APaths)
+void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFile, Byte AMaxStrLen,
+                     bool APaths)
 {
   // Glyphs run in list order and share the position stack, as they would
   // one after another in the viewer; it starts empty for each font.
   PositionStack().Clear();
   TStrokeCanvas Canvas(96, MaxStrokePoints);
-  AOut << "{\"file\": " << JsonString(AFile) << ", " << JsonFontFields(AFont)
-       << ", \"glyphs\": [";
+  AOut << "{\"file\": " << JsonString(AFile) << ", " << JsonFontFields(AFont) << ", \"glyphs\": [";
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
     const TGlyphReport Report = ExamineGlyph(AFont, Shape, AMaxStrLen);

@@ -123,7 +123,8 @@ TEST(CliProcess, ExitStatusOfTheExecutable)
   EXPECT_EQ(Usage.Status, 2);
   TCliResult Missing = RunToolProcess({"info", "/nonexistent/x.shx"});
   EXPECT_EQ(Missing.Status, 1);
-  EXPECT_EQ(Missing.Err, "/nonexistent/x.shx: Ошибка открытия файла [2]! (No such file or directory)\n");
+  EXPECT_EQ(Missing.Err,
+            "/nonexistent/x.shx: Ошибка открытия файла [2]! (No such file or directory)\n");
   TCliResult Good = RunToolProcess({"info", Iso});
   EXPECT_EQ(Good.Status, 0);
   EXPECT_NE(Good.Out.find("Имя шрифта: iso3098\n"), std::string::npos);

@@ -50,9 +50,9 @@ void PutChunk(std::string &AOut, const char *AType, const std::string &AData)
   const std::size_t Start = AOut.size();
   AOut.append(AType, 4);
   AOut += AData;
-  const uLong Crc = crc32(crc32(0L, Z_NULL, 0),
-                          reinterpret_cast<const Bytef *>(AOut.data() + Start),
-                          uInt(AOut.size() - Start));
+  const uLong Crc =
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(AOut.data() + Start),
+            uInt(AOut.size() - Start));
   PutU32(AOut, std::uint32_t(Crc));
 }
 
@@ -62,8 +62,7 @@ class TPngStrip : public TPictureSurface {
 public:
   TPngStrip(QImage &AImage, int ATop, int ADpi)
       : FPainter(&AImage), FCanvas(&FPainter, ADpi), FTop(ATop), FBottom(ATop + AImage.height())
-  {
-  }
+  {}
   TCanvas &Canvas() override { return FCanvas; }
   int Top() const override { return FTop; }
   int Bottom() const override { return FBottom; }
@@ -129,10 +128,8 @@ std::string XmlEscaped(const QString &AText)
 // zero (a dot) is drawn by its square cap.
 class TSvgSurface : public TPictureSurface, public TCanvas {
 public:
-  TSvgSurface(std::string &AOut, int AHeight, int ADpi)
-      : FOut(AOut), FHeight(AHeight), FDpi(ADpi)
-  {
-  }
+  TSvgSurface(std::string &AOut, int AHeight, int ADpi) : FOut(AOut), FHeight(AHeight), FDpi(ADpi)
+  {}
   ~TSvgSurface() override = default;
 
   TCanvas &Canvas() override { return *this; }

@@ -9,15 +9,17 @@
 const TCommand &RenderCommand()
 {
   static const TCommand Command{
-      "render", "draw a glyph, a text or all glyphs into a PNG or SVG picture", "", "", {}, nullptr};
+      "render", "draw a glyph, a text or all glyphs into a PNG or SVG picture", "", "", {},
+      nullptr};
   return Command;
 }
 
 const TCommand &ThumbnailCommand()
 {
   static const TCommand Command{
-      "thumbnail", "draw a small PNG preview of a font's first glyphs (for file managers)", "", "",
-      {}, nullptr};
+      "thumbnail", "draw a small PNG preview of a font's first glyphs (for file managers)",
+      "",          "",
+      {},          nullptr};
   return Command;
 }
 

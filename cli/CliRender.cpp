@@ -54,10 +54,10 @@ struct TPicture {
 class ERenderBudget : public EShxError {
 public:
   explicit ERenderBudget(long long ALimit)
-      : EShxError("the drawing takes more than " + std::to_string(ALimit) +
-                  " points; stopped (lower --arc-smoothness, draw fewer glyphs or raise --max-points)")
-  {
-  }
+      : EShxError(
+            "the drawing takes more than " + std::to_string(ALimit) +
+            " points; stopped (lower --arc-smoothness, draw fewer glyphs or raise --max-points)")
+  {}
 };
 
 // The points a render has drawn, over all its canvases and passes.
@@ -282,40 +282,41 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
   // A PNG is painted a strip at a time: each pass draws the cells that
   // reach into its rows; a glyph that fails is reported once.
   std::set<int> Reported;
-  WritePicture(AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, AFont.FontName(),
-               [&](TPictureSurface &ASurface) {
-    TBudgetCanvas Canvas(ASurface.Canvas(), Points);
-    PositionStack().Clear();
-    for (int I = 0; I < Count; ++I) {
-      const Word Number = AFont.Shapes(I).Number();
-      const int CellX = S.Margin + (I % Cols) * CellWidth;
-      const int CellY = S.Margin + (I / Cols) * CellHeight;
-      if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
-        continue;
-      const int BoxX = CellX + (CellWidth - Gap - Cell) / 2;
-      const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
-                         -Picture.Height, BoxX + OriginX, CellY + OriginY - ASurface.Top()};
-      bool Failed = false;
-      Canvas.SetPenColor(clBlack);
-      try {
-        AFont.DrawChar(&Canvas, Number, 0, 0, Map);
-        double Xmin, Xmax, Ymin, Ymax;
-        AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
-        if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
-          DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
-      } catch (const ERenderBudget &) {
-        throw;
-      } catch (const std::exception &E) {
-        Failed = true;
-        if (Reported.insert(I).second)
-          ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
-      }
-      ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5,
-                     Failed ? FailedFrameColor : FrameColor);
-      ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
-                     QString::fromStdString(GlyphLabel(Number)), LabelFont, LabelColor);
-    }
-  });
+  WritePicture(
+      AOutput, AFormat, Picture.Width, Picture.Height, S.Dpi, AFont.FontName(),
+      [&](TPictureSurface &ASurface) {
+        TBudgetCanvas Canvas(ASurface.Canvas(), Points);
+        PositionStack().Clear();
+        for (int I = 0; I < Count; ++I) {
+          const Word Number = AFont.Shapes(I).Number();
+          const int CellX = S.Margin + (I % Cols) * CellWidth;
+          const int CellY = S.Margin + (I / Cols) * CellHeight;
+          if (CellY >= ASurface.Bottom() || CellY + CellHeight <= ASurface.Top())
+            continue;
+          const int BoxX = CellX + (CellWidth - Gap - Cell) / 2;
+          const TMapInfo Map{Picture.Width,   Picture.Height, Picture.Width,
+                             -Picture.Height, BoxX + OriginX, CellY + OriginY - ASurface.Top()};
+          bool Failed = false;
+          Canvas.SetPenColor(clBlack);
+          try {
+            AFont.DrawChar(&Canvas, Number, 0, 0, Map);
+            double Xmin, Xmax, Ymin, Ymax;
+            AFont.GetBounds(Xmin, Xmax, Ymin, Ymax);
+            if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
+              DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
+          } catch (const ERenderBudget &) {
+            throw;
+          } catch (const std::exception &E) {
+            Failed = true;
+            if (Reported.insert(I).second)
+              ACtx.ReportError(AFile, "glyph " + GlyphLabel(Number) + ": " + E.what());
+          }
+          ASurface.Frame(QRectF(BoxX + 0.5, CellY + 0.5, Cell - 1, Cell - 1), 1.5,
+                         Failed ? FailedFrameColor : FrameColor);
+          ASurface.Label(QRect(CellX, CellY + Cell + 1, CellWidth - Gap, Metrics.height()),
+                         QString::fromStdString(GlyphLabel(Number)), LabelFont, LabelColor);
+        }
+      });
 }
 
 TOutputFormat OutputFormat(const std::string &AFileName)
@@ -353,10 +354,12 @@ void RenderBigFontText(TShxFont &AFont, const TCliArgs &AArgs, const TRenderSett
   } else {
     Primary = nullptr;
   }
-  const std::string CodePage = AArgs.Has("codepage") ? AArgs.Value("codepage") : GuessCodePage(*Big);
+  const std::string CodePage =
+      AArgs.Has("codepage") ? AArgs.Value("codepage") : GuessCodePage(*Big);
   if (!FindCodePage(CodePage))
     throw EUsageError("unknown code page '" + CodePage + "' (" + CodePageNames() + ")");
-  const std::vector<TTextChar> Chars = BigFontTextChars(AArgs.Value("text"), *Big, CodePage, Primary != nullptr);
+  const std::vector<TTextChar> Chars =
+      BigFontTextChars(AArgs.Value("text"), *Big, CodePage, Primary != nullptr);
   RenderOne(
       AFont, S,
       [&](TCanvas &ACanvas, const TMapInfo &AMap) {
@@ -388,7 +391,8 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   if ((AArgs.Has("big-font") || AArgs.Has("codepage")) && !AArgs.Has("text"))
     throw EUsageError("options '--big-font' and '--codepage' go with '--text'");
   if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
-    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() + ")");
+    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
+                      ")");
   TRenderSettings S;
   S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
   S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
@@ -496,12 +500,14 @@ const TCommand &RenderCommand()
       "A render that would draw more than --max-points points (over all glyphs and\n"
       "both the measuring and the drawing pass) stops with an error; nothing is\n"
       "written.\n",
-      {{"output", 'o', "OUT", "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
+      {{"output", 'o', "OUT",
+        "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
        {"glyph", 0, "N", "draw the glyph numbered N"},
        {"text", 0, "TEXT", "draw TEXT"},
        {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
        {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
-       {"codepage", 0, "NAME", "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
+       {"codepage", 0, "NAME",
+        "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
        {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
        {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},

@@ -96,12 +96,9 @@ TEST(CliSplit, FontMessagesFollowTheLocale)
     const char *Language, *Lang;
     std::string Message;
   } Cases[] = {
-      {nullptr, "ru_RU.UTF-8", "Ошибка чтения файла"},
-      {"ru", "C.UTF-8", "Ошибка чтения файла"},
-      {nullptr, "en_US.UTF-8", "File read error"},
-      {nullptr, "de_DE.UTF-8", "File read error"},
-      {"en", "ru_RU.UTF-8", "File read error"},
-      {nullptr, "C", "File read error"},
+      {nullptr, "ru_RU.UTF-8", "Ошибка чтения файла"}, {"ru", "C.UTF-8", "Ошибка чтения файла"},
+      {nullptr, "en_US.UTF-8", "File read error"},     {nullptr, "de_DE.UTF-8", "File read error"},
+      {"en", "ru_RU.UTF-8", "File read error"},        {nullptr, "C", "File read error"},
   };
   for (const TCase &C : Cases) {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();

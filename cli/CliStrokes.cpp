@@ -8,8 +8,7 @@
 
 TStrokeCanvas::TStrokeCanvas(int APixelsPerInch, long long AMaxPoints)
     : FPixelsPerInch(APixelsPerInch), FMaxPoints(AMaxPoints)
-{
-}
+{}
 
 void TStrokeCanvas::MoveTo(int X, int Y)
 {

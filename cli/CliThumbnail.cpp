@@ -70,8 +70,8 @@ std::vector<Word> PickGlyphs(TShxFont &AFont, std::size_t AWanted, double &AMinX
   AMinX = AMinY = MaxDouble;
   AMaxX = AMaxY = -MaxDouble;
   for (int Pass = 0; Pass < 2 && Picked.size() < AWanted; ++Pass)
-    for (int I = Pass == 0 ? First : 0; I < (Pass == 0 ? AFont.Count() : First) && Picked.size() < AWanted;
-         ++I) {
+    for (int I = Pass == 0 ? First : 0;
+         I < (Pass == 0 ? AFont.Count() : First) && Picked.size() < AWanted; ++I) {
       const Word Number = AFont.Shapes(I).Number();
       if (Number == 0 || Number == 10)
         continue;
@@ -114,7 +114,8 @@ void RunThumbnail(const TCliArgs &AArgs, TCliContext &ACtx)
 
   const int Cols = std::clamp(Size / 32, 1, MaxCols);
   double MinX, MaxX, MinY, MaxY;
-  const std::vector<Word> Glyphs = PickGlyphs(Font, std::size_t(Cols * Cols), MinX, MaxX, MinY, MaxY);
+  const std::vector<Word> Glyphs =
+      PickGlyphs(Font, std::size_t(Cols * Cols), MinX, MaxX, MinY, MaxY);
   if (Glyphs.empty()) {
     ACtx.ReportError(File, "no glyph draws anything; no thumbnail");
     return;
@@ -132,7 +133,8 @@ void RunThumbnail(const TCliArgs &AArgs, TCliContext &ACtx)
   const int Left = (Size - Cols * Cell) / 2;
   const int Top = (Size - Rows * Cell) / 2;
   const int OriginX = Pad + int(std::lround(-MinX * K + (Cell - 2 * Pad - (MaxX - MinX) * K) / 2));
-  const int OriginY = Cell - Pad - int(std::lround(-MinY * K + (Cell - 2 * Pad - (MaxY - MinY) * K) / 2));
+  const int OriginY =
+      Cell - Pad - int(std::lround(-MinY * K + (Cell - 2 * Pad - (MaxY - MinY) * K) / 2));
 
   QImage Image(Size, Size, QImage::Format_RGB32);
   Image.fill(Qt::white);

@@ -82,14 +82,16 @@ std::string OptionTerm(const TOptionDef &AOption)
 
 std::string CliManPage()
 {
-  std::string Out = std::string(".TH GLYPHWELL\\-CLI 1 \"") + Date + "\" \"Glyphwell " GLYPHWELL_VERSION
-                    "\" \"User Commands\"\n"
-                    ".SH NAME\n"
-                    "glyphwell\\-cli \\- inspect, export, render and check compiled CAD shape fonts\n"
-                    ".SH SYNOPSIS\n"
-                    ".B glyphwell\\-cli\n.I COMMAND\n[\\fIOPTIONS\\fR] [\\fIFILE\\fR...]\n.br\n"
-                    ".B glyphwell\\-cli\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | \\fBhelp\\fR [\\fICOMMAND\\fR]\n"
-                    ".SH DESCRIPTION\n";
+  std::string Out =
+      std::string(".TH GLYPHWELL\\-CLI 1 \"") + Date +
+      "\" \"Glyphwell " GLYPHWELL_VERSION "\" \"User Commands\"\n"
+      ".SH NAME\n"
+      "glyphwell\\-cli \\- inspect, export, render and check compiled CAD shape fonts\n"
+      ".SH SYNOPSIS\n"
+      ".B glyphwell\\-cli\n.I COMMAND\n[\\fIOPTIONS\\fR] [\\fIFILE\\fR...]\n.br\n"
+      ".B glyphwell\\-cli\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | \\fBhelp\\fR "
+      "[\\fICOMMAND\\fR]\n"
+      ".SH DESCRIPTION\n";
   // The main help without its usage line and its command list.
   const std::vector<std::string> Main = Lines(MainHelp());
   std::string Intro, Closing;
@@ -113,73 +115,86 @@ std::string CliManPage()
     Out += std::string(".SS \"") + Roff(Command->Name) + "\"\n";
     // The help text itself: usage, description, options.
     const std::vector<std::string> Help = Lines(CommandHelp(*Command));
-    Out += ".B glyphwell\\-cli\n" + Roff(Help.front().substr(std::string("Usage: glyphwell-cli ").size())) + "\n.PP\n";
+    Out += ".B glyphwell\\-cli\n" +
+           Roff(Help.front().substr(std::string("Usage: glyphwell-cli ").size())) + "\n.PP\n";
     std::string Description = Command->Description;
     Out += RoffParagraphs(Description);
     Out += ".PP\n\\fBOptions:\\fR\n";
     for (const TOptionDef &Option : OptionsOf(*Command))
       Out += ".TP\n" + OptionTerm(Option) + "\n" + Roff(Option.Help) + "\n";
   }
-  Out += ".SH EXIT STATUS\n"
-         ".TP\n.B 0\nsuccess\n"
-         ".TP\n.B 1\na font or file error, reported as \\fIFILE\\fR: \\fImessage\\fR on standard error; "
-         "the other files of the same run still go ahead\n"
-         ".TP\n.B 2\nwrong usage: an unknown command or option, or a missing or bad value\n"
-         ".SH ENVIRONMENT\n"
-         ".TP\n.B LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
-         "The language of the font messages: Russian under a Russian locale (the fonts' own texts), "
-         "English under any other. The tool's own texts are English.\n"
-         ".TP\n.B DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM\n"
-         "\\fBrender\\fR and \\fBthumbnail\\fR draw with Qt; without a display Qt's offscreen platform is used.\n"
-         ".SH FILES\n"
-         ".TP\n.I /usr/libexec/glyphwell/glyphwell\\-cli\\-render\n"
-         "the drawing program behind \\fBrender\\fR and \\fBthumbnail\\fR; the other commands run without "
-         "loading Qt\n"
-         ".TP\n.I /usr/share/glyphwell/translations/glyphwell_*.qm\n"
-         "translations of the font messages\n"
-         ".TP\n.I /usr/share/thumbnailers/glyphwell.thumbnailer\n"
-         "makes file managers call \\fBglyphwell\\-cli thumbnail\\fR for previews of *.shx files\n"
-         ".SH EXAMPLES\n"
-         ".nf\n"
-         "glyphwell\\-cli info fonts/*.shx\n"
-         "glyphwell\\-cli glyphs iso3098.shx \\-\\-json\n"
-         "glyphwell\\-cli export fonts/*.shx \\-\\-out\\-dir shp\n"
-         "glyphwell\\-cli render iso3098.shx \\-\\-text \\(aqGlyphwell\\(aq \\-\\-height 10 \\-o text.svg\n"
-         "glyphwell\\-cli render iso3098.shx \\-\\-sheet \\-o sheet.png\n"
-         "glyphwell\\-cli check fonts/*.shx\n"
-         "glyphwell\\-cli compile iso3098.shp \\-o iso3098.shx\n"
-         "glyphwell\\-cli thumbnail \\-\\-size 256 iso3098.shx preview.png\n"
-         ".fi\n"
-         ".SH SEE ALSO\n"
-         ".BR glyphwell (1)\n";
+  Out +=
+      ".SH EXIT STATUS\n"
+      ".TP\n.B 0\nsuccess\n"
+      ".TP\n.B 1\na font or file error, reported as \\fIFILE\\fR: \\fImessage\\fR on standard "
+      "error; "
+      "the other files of the same run still go ahead\n"
+      ".TP\n.B 2\nwrong usage: an unknown command or option, or a missing or bad value\n"
+      ".SH ENVIRONMENT\n"
+      ".TP\n.B LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+      "The language of the font messages: Russian under a Russian locale (the fonts' own texts), "
+      "English under any other. The tool's own texts are English.\n"
+      ".TP\n.B DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM\n"
+      "\\fBrender\\fR and \\fBthumbnail\\fR draw with Qt; without a display Qt's offscreen "
+      "platform is used.\n"
+      ".SH FILES\n"
+      ".TP\n.I /usr/libexec/glyphwell/glyphwell\\-cli\\-render\n"
+      "the drawing program behind \\fBrender\\fR and \\fBthumbnail\\fR; the other commands run "
+      "without "
+      "loading Qt\n"
+      ".TP\n.I /usr/share/glyphwell/translations/glyphwell_*.qm\n"
+      "translations of the font messages\n"
+      ".TP\n.I /usr/share/thumbnailers/glyphwell.thumbnailer\n"
+      "makes file managers call \\fBglyphwell\\-cli thumbnail\\fR for previews of *.shx files\n"
+      ".SH EXAMPLES\n"
+      ".nf\n"
+      "glyphwell\\-cli info fonts/*.shx\n"
+      "glyphwell\\-cli glyphs iso3098.shx \\-\\-json\n"
+      "glyphwell\\-cli export fonts/*.shx \\-\\-out\\-dir shp\n"
+      "glyphwell\\-cli render iso3098.shx \\-\\-text \\(aqGlyphwell\\(aq \\-\\-height 10 \\-o "
+      "text.svg\n"
+      "glyphwell\\-cli render iso3098.shx \\-\\-sheet \\-o sheet.png\n"
+      "glyphwell\\-cli check fonts/*.shx\n"
+      "glyphwell\\-cli compile iso3098.shp \\-o iso3098.shx\n"
+      "glyphwell\\-cli thumbnail \\-\\-size 256 iso3098.shx preview.png\n"
+      ".fi\n"
+      ".SH SEE ALSO\n"
+      ".BR glyphwell (1)\n";
   return Out;
 }
 
 std::string ViewerManPage()
 {
-  return std::string(".TH GLYPHWELL 1 \"") + Date + "\" \"Glyphwell " GLYPHWELL_VERSION "\" \"User Commands\"\n"
+  return std::string(".TH GLYPHWELL 1 \"") + Date +
+         "\" \"Glyphwell " GLYPHWELL_VERSION "\" \"User Commands\"\n"
          ".SH NAME\n"
          "glyphwell \\- viewer for compiled CAD shape fonts (*.shx)\n"
          ".SH SYNOPSIS\n"
          ".B glyphwell\n[\\fIPATH\\fR]\n"
          ".SH DESCRIPTION\n"
-         "Glyphwell shows the fonts of a folder: what kind of file each is, its header values, every glyph "
-         "as a thumbnail, the chosen glyph drawn large with axes and an optional extents rectangle, its "
-         "definition in SHP notation and the special codes it uses, and a typed text drawn in the font. "
+         "Glyphwell shows the fonts of a folder: what kind of file each is, its header values, "
+         "every glyph "
+         "as a thumbnail, the chosen glyph drawn large with axes and an optional extents "
+         "rectangle, its "
+         "definition in SHP notation and the special codes it uses, and a typed text drawn in the "
+         "font. "
          "It writes a font back out as an SHP source file.\n"
          ".PP\n"
          "With \\fIPATH\\fR, a folder opens that folder and a font opens its folder with that font "
          "selected; this is how the desktop opens a double-clicked *.shx file.\n"
          ".PP\n"
-         "F1 opens the help document; the viewing parameters (text height, oblique angle, line weight, "
-         "width factor, mirroring, arc smoothness, extents rectangle, origin, colours) are edited on the "
+         "F1 opens the help document; the viewing parameters (text height, oblique angle, line "
+         "weight, "
+         "width factor, mirroring, arc smoothness, extents rectangle, origin, colours) are edited "
+         "on the "
          "parameters page and kept between runs.\n"
          ".SH ENVIRONMENT\n"
          ".TP\n.B LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
          "The language of the window: Russian under a Russian locale, English under any other.\n"
          ".SH FILES\n"
          ".TP\n.I ~/.config/Glyphwell/glyphwell.ini\n"
-         "the viewing parameters of an installed viewer; a viewer run from a writable folder keeps them "
+         "the viewing parameters of an installed viewer; a viewer run from a writable folder keeps "
+         "them "
          "beside its executable instead (the executable's name with .ini)\n"
          ".TP\n.I /usr/share/glyphwell/help.pdf, /usr/share/glyphwell/help_en.pdf\n"
          "the help document, Russian and English\n"
@@ -208,7 +223,8 @@ std::string BashCompletion()
     std::vector<std::string> Options, Valued, Files, Dirs;
     for (const TOptionDef &Option : OptionsOf(*Command)) {
       for (const std::string &Spelling :
-           {std::string("--") + Option.Long, Option.Short ? std::string("-") + Option.Short : std::string()}) {
+           {std::string("--") + Option.Long,
+            Option.Short ? std::string("-") + Option.Short : std::string()}) {
         if (Spelling.empty())
           continue;
         if (Spelling.size() > 2)
@@ -235,7 +251,8 @@ std::string BashCompletion()
     if (!Files.empty())
       Cases += "        " + Alternatives(Files) + ") _glyphwell_cli_files '*'; return ;;\n";
     if (!Dirs.empty())
-      Cases += "        " + Alternatives(Dirs) + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
+      Cases +=
+          "        " + Alternatives(Dirs) + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
     if (!Valued.empty())
       Cases += "        " + Alternatives(Valued) + ") return ;;\n";
     Cases += "      esac\n      ;;\n";
@@ -252,7 +269,9 @@ std::string BashCompletion()
          "_glyphwell_cli()\n"
          "{\n"
          "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-         "  local commands='" + Join(Names) + "'\n"
+         "  local commands='" +
+         Join(Names) +
+         "'\n"
          "  COMPREPLY=()\n"
          "  if ((COMP_CWORD == 1)); then\n"
          "    COMPREPLY=($(compgen -W \"$commands help --help --version\" -- \"$cur\"))\n"
@@ -263,7 +282,8 @@ std::string BashCompletion()
          "    help)\n"
          "      ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\"))\n"
          "      return\n"
-         "      ;;\n" + Cases +
+         "      ;;\n" +
+         Cases +
          "    *) return ;;\n"
          "  esac\n"
          "  if [[ $cur == -* ]]; then\n"
@@ -293,7 +313,8 @@ int main(int argc, char **argv)
     return 2;
   }
   const std::string Dir = argv[1];
-  const bool Ok = Write(Dir + "/glyphwell-cli.1", CliManPage()) && Write(Dir + "/glyphwell.1", ViewerManPage()) &&
+  const bool Ok = Write(Dir + "/glyphwell-cli.1", CliManPage()) &&
+                  Write(Dir + "/glyphwell.1", ViewerManPage()) &&
                   Write(Dir + "/glyphwell-cli.bash-completion", BashCompletion());
   if (!Ok)
     std::fprintf(stderr, "MakeCliDocs: cannot write into %s\n", Dir.c_str());

@@ -96,7 +96,8 @@ bool SameName(const std::string &A, const char *B)
 {
   std::size_t I = 0;
   for (; I < A.size() && B[I]; ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I])))
+    if (std::tolower(static_cast<unsigned char>(A[I])) !=
+        std::tolower(static_cast<unsigned char>(B[I])))
       return false;
   return I == A.size() && !B[I];
 }

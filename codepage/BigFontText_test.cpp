@@ -46,9 +46,16 @@ TEST(BigFontText, RawCodesAndTheRawPage)
   const TShxFont &Sjis = FontWithRanges({{0x81, 0x9F}, {0xE0, 0xFC}});
   // \M+XXXX gives a code as it is, in any code page; a malformed one is text.
   EXPECT_EQ(BigFontTextChars("\\M+8140x\\m+0041\\M+81G0", Sjis, "gbk", true),
-            (std::vector<TTextChar>{{0x8140, true}, {'x', false}, {0x41, false}, {'\\', false},
-                                    {'M', false}, {'+', false}, {'8', false}, {'1', false},
-                                    {'G', false}, {'0', false}}));
+            (std::vector<TTextChar>{{0x8140, true},
+                                    {'x', false},
+                                    {0x41, false},
+                                    {'\\', false},
+                                    {'M', false},
+                                    {'+', false},
+                                    {'8', false},
+                                    {'1', false},
+                                    {'G', false},
+                                    {'0', false}}));
   // Raw: characters below U+0100 are bytes joined by the escape ranges; a
   // lead byte at the end stands alone.
   EXPECT_EQ(BigFontTextChars("\u0081\u0040A\u00E0", Sjis, "raw", false),

@@ -56,8 +56,7 @@ QString TProp::AsString() const
 {
   QString Name = FName;
   Name.remove(QLatin1Char(' '));
-  return FIsCaption ? QLatin1Char('[') + Name + QLatin1Char(']')
-                    : Name + QLatin1Char('=') + FValue;
+  return FIsCaption ? QLatin1Char('[') + Name + QLatin1Char(']') : Name + QLatin1Char('=') + FValue;
 }
 
 // TProps
@@ -146,7 +145,7 @@ void TProps::AsStrings(QStringList &AStrings) const
 // TzebPropView
 
 TzebPropView::TzebPropView(QWidget *AParent)
-  : QWidget(AParent), FScrollBar(new QScrollBar(Qt::Vertical, this)), FProps(this)
+    : QWidget(AParent), FScrollBar(new QScrollBar(Qt::Vertical, this)), FProps(this)
 {
   resize(sizeHint());
   setMouseTracking(true);
@@ -266,15 +265,15 @@ void TzebPropView::paintEvent(QPaintEvent *)
   const int Count = FProps.Count();
   const int DividerEnd = std::max(0, std::min(height(), Count * FItemHeight));
   Painter.fillRect(FNameWidth, 0, 1, DividerEnd, ToQColor(DividerColor));
-  GradientRect(Painter, EdgeRect(FNameWidth, DividerEnd, FNameWidth + 1, height()),
-               DividerColor, ToTColor(WindowColor), 0);
+  GradientRect(Painter, EdgeRect(FNameWidth, DividerEnd, FNameWidth + 1, height()), DividerColor,
+               ToTColor(WindowColor), 0);
 
   Painter.setPen(palette().color(QPalette::Text));
   QFont Bold = font();
   Bold.setBold(true);
   const int CaptionFlags = FAlignment == TAlignment::taRightJustify ? Qt::AlignRight
-                           : FAlignment == TAlignment::taCenter    ? Qt::AlignHCenter
-                                                                   : Qt::AlignLeft;
+                           : FAlignment == TAlignment::taCenter     ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
 
   // Entry First sits at the top; rows below the control are not drawn.
   const int First = FScrollBar->value();
@@ -283,11 +282,10 @@ void TzebPropView::paintEvent(QPaintEvent *)
     const int Top = (I - First) * FItemHeight;
     const int Bottom = Top + FItemHeight;
     if (Prop.IsCaption()) {
-      GradientRect(Painter, EdgeRect(2, Top, ClientWidth, Bottom), CaptionTopColor,
-                   DividerColor, 0);
+      GradientRect(Painter, EdgeRect(2, Top, ClientWidth, Bottom), CaptionTopColor, DividerColor,
+                   0);
       Painter.setFont(Bold);
-      DrawRowText(Painter, EdgeRect(2, Top, ClientWidth - 2, Bottom), CaptionFlags,
-                  Prop.Name());
+      DrawRowText(Painter, EdgeRect(2, Top, ClientWidth - 2, Bottom), CaptionFlags, Prop.Name());
     } else {
       Painter.setFont(font());
       Painter.drawPixmap(0, Top + (FItemHeight - FGlyph.height()) / 2, FGlyph);

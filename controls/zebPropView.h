@@ -30,9 +30,8 @@ void GradientRect(QPainter &APainter, const QRect &ARect, TColor AStart, TColor 
 class TProp {
 public:
   TProp(const QString &AName, const QString &AValue, bool AIsCaption = false)
-    : FName(AName), FValue(AValue), FIsCaption(AIsCaption)
-  {
-  }
+      : FName(AName), FValue(AValue), FIsCaption(AIsCaption)
+  {}
 
   const QString &Name() const { return FName; }
   void SetName(const QString &AValue) { FName = AValue; }

@@ -278,10 +278,14 @@ void TzebPropViewTest::AsString_data()
   QTest::addColumn<QString>("Value");
   QTest::addColumn<bool>("IsCaption");
   QTest::addColumn<QString>("Expected");
-  QTest::newRow("ordinary") << "Имя файла" << "value" << false << "Имяфайла=value";
-  QTest::newRow("caption") << "Имя файла" << "value" << true << "[Имяфайла]";
-  QTest::newRow("spaces in value kept") << " a b " << "x y" << false << "ab=x y";
-  QTest::newRow("empty") << "" << "" << false << "=";
+  QTest::newRow("ordinary") << "Имя файла"
+                            << "value" << false << "Имяфайла=value";
+  QTest::newRow("caption") << "Имя файла"
+                           << "value" << true << "[Имяфайла]";
+  QTest::newRow("spaces in value kept") << " a b "
+                                        << "x y" << false << "ab=x y";
+  QTest::newRow("empty") << ""
+                         << "" << false << "=";
 }
 
 void TzebPropViewTest::AsString()
@@ -322,13 +326,18 @@ void TzebPropViewTest::WritersRepaintOnlyOnChange()
     else
       QVERIFY2(Paints.Count == 0, AWhat);
   };
-  Check("same NameWidth", [&] { View.SetNameWidth(View.NameWidth()); }, false);
-  Check("same Gutter", [&] { View.SetGutter(20); }, false);
-  Check("same Alignment", [&] { View.SetAlignment(TzebPropView::TAlignment::taLeftJustify); },
-        false);
-  Check("new NameWidth", [&] { View.SetNameWidth(70); }, true);
-  Check("new Gutter", [&] { View.SetGutter(18); }, true);
-  Check("new Alignment", [&] { View.SetAlignment(TzebPropView::TAlignment::taCenter); }, true);
+  Check(
+      "same NameWidth", [&] { View.SetNameWidth(View.NameWidth()); }, false);
+  Check(
+      "same Gutter", [&] { View.SetGutter(20); }, false);
+  Check(
+      "same Alignment", [&] { View.SetAlignment(TzebPropView::TAlignment::taLeftJustify); }, false);
+  Check(
+      "new NameWidth", [&] { View.SetNameWidth(70); }, true);
+  Check(
+      "new Gutter", [&] { View.SetGutter(18); }, true);
+  Check(
+      "new Alignment", [&] { View.SetAlignment(TzebPropView::TAlignment::taCenter); }, true);
 
   View.SetItemHeight(18);
   QCOMPARE(Updates.count(), 0);

@@ -30,7 +30,8 @@ int main(int argc, char **argv)
     Painter.setRenderHint(QPainter::Antialiasing);
     Renderer.render(&Painter);
     Painter.end();
-    const QString Path = QStringLiteral("%1/%2x%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(Size);
+    const QString Path =
+        QStringLiteral("%1/%2x%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(Size);
     if (!Image.save(Path, "PNG")) {
       std::fprintf(stderr, "MakeIconPng: cannot write %s\n", qPrintable(Path));
       return 1;

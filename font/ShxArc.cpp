@@ -7,7 +7,10 @@
 
 namespace {
 constexpr double Pi = M_PI;
-double Radians(double ADegrees) { return ADegrees * Pi / 180.0; }
+double Radians(double ADegrees)
+{
+  return ADegrees * Pi / 180.0;
+}
 } // namespace
 
 void DecodeOctantByte(Byte AValue, Byte &AStartOctant, Byte &AOctantCount, bool &AClockwise)
@@ -31,9 +34,9 @@ void CalcOctantArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte
     AStartAngle = 360 - AStartAngle;
 }
 
-void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant,
-                       Byte AOctantCount, Byte AStartOffset, Byte AEndOffset, bool AClockwise,
-                       double &ACenterX, double &ACenterY, double &AStartAngle, double &ASweep)
+void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte AOctantCount,
+                       Byte AStartOffset, Byte AEndOffset, bool AClockwise, double &ACenterX,
+                       double &ACenterY, double &AStartAngle, double &ASweep)
 {
   const double So = AStartOffset * 45.0 / 256.0;
   const double Eo = AEndOffset * 45.0 / 256.0;
@@ -106,8 +109,8 @@ void CalcBulgeArc(double AX, double AY, double ADX, double ADY, double ABulge, d
   ASweep = Sweep * 180 / Pi;
 }
 
-void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY,
-                        double ARadius, double AStartAngle, double ASweep)
+void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+                      double AStartAngle, double ASweep)
 {
   double St = AStartAngle * Pi / 180;
   const double Sw = ASweep * Pi / 180;
@@ -153,8 +156,8 @@ void TShxRun::DrawOctantArc(TFrame &F, Byte ARadius, Byte AOctant)
   DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }
 
-void TShxRun::DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset,
-                                  Byte ARadiusHigh, Byte ARadiusLow, Byte AOctant)
+void TShxRun::DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset, Byte ARadiusHigh,
+                                Byte ARadiusLow, Byte AOctant)
 {
   Byte A, B;
   bool Clockwise;
@@ -165,8 +168,7 @@ void TShxRun::DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset,
   DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }
 
-void TShxRun::DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY,
-                                 std::int8_t ABulge)
+void TShxRun::DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge)
 {
   const double DX = ADX * F.Scale;
   const double DY = ADY * F.Scale;

@@ -106,11 +106,11 @@ TEST(ShxArc, ChordCountFollowsSmoothness)
   struct Case {
     int Octant, Smoothness, Chords;
   } Cases[] = {
-    {0x01, 8, 3},  // 45 degrees: k = 1, raised to 3
-    {0x04, 8, 4},  // half circle
-    {0x00, 8, 8},  // full circle
-    {0x01, 36, 5}, // k = 4.5
-    {0x00, 20000, 20000},
+      {0x01, 8, 3},  // 45 degrees: k = 1, raised to 3
+      {0x04, 8, 4},  // half circle
+      {0x00, 8, 8},  // full circle
+      {0x01, 36, 5}, // k = 4.5
+      {0x00, 20000, 20000},
   };
   for (Case C : Cases) {
     TRun R = RunArc({10, 5, C.Octant, 0}, C.Smoothness);

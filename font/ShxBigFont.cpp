@@ -106,8 +106,8 @@ std::string TShxFont::BigFontShpHeader() const
   std::string Text = Format("*BIGFONT %d,%d", BigFontCharCount(Count(), Count() + 1, Table),
                             int(FEscapeRanges.size()));
   for (const TEscapeRange &R : FEscapeRanges)
-    Text += Format(R.First <= 0xFF && R.Last <= 0xFF ? ",0%02X,0%02X" : ",0%04X,0%04X", unsigned(R.First),
-                   unsigned(R.Last));
+    Text += Format(R.First <= 0xFF && R.Last <= 0xFF ? ",0%02X,0%02X" : ",0%04X,0%04X",
+                   unsigned(R.First), unsigned(R.Last));
   // Record 0 as the plain bytes it was read from, or as a normal header.
   std::vector<Byte> Bytes = FHeaderBytes;
   if (Bytes.empty())

@@ -23,7 +23,8 @@ void Load(TShxFont &F, const std::string &ABytes)
 
 // The example source of the format note: two escape ranges, an extended
 // header, a glyph, a composite drawing a primitive.
-const std::string NoteSource = "; nchars 300; two escape ranges 81-9F and E0-EF\r\n" + BigFontExampleSource;
+const std::string NoteSource =
+    "; nchars 300; two escape ranges 81-9F and E0-EF\r\n" + BigFontExampleSource;
 
 std::vector<TRecord> NoteRecords()
 {
@@ -40,12 +41,12 @@ TEST(ShxBigFontCompiler, TableSizeRule)
   struct {
     int Chars, Records, Size;
   } Cases[] = {
-      {300, 4, 421},      // 1.4 × 300 = 420, the next prime
-      {0, 1, 2},          // above the record count
-      {10, 20, 23},       // the records decide
-      {5, 7, 11},         // 7 is prime, but not above 7 records
-      {46800, 1, 65521},  // the largest that fits
-      {46801, 1, 0},      // none up to 65535
+      {300, 4, 421},     // 1.4 × 300 = 420, the next prime
+      {0, 1, 2},         // above the record count
+      {10, 20, 23},      // the records decide
+      {5, 7, 11},        // 7 is prime, but not above 7 records
+      {46800, 1, 65521}, // the largest that fits
+      {46801, 1, 0},     // none up to 65535
       {1, 65521, 0},
   };
   for (auto C : Cases)
@@ -92,17 +93,26 @@ TEST(ShxBigFontCompiler, BrokenSources)
     const char *Source;
     const char *Message;
   } Cases[] = {
-      {"*BIGFONT 4\n*0,4\n1,2,3,0\n", "big.shp:1:1: *BIGFONT needs the character count and the number of escape ranges"},
-      {"*BIGFONT 4,1,081\n", "big.shp:1:1: *BIGFONT announces 1 escape ranges, the line gives 1 values for them"},
+      {"*BIGFONT 4\n*0,4\n1,2,3,0\n",
+       "big.shp:1:1: *BIGFONT needs the character count and the number of escape ranges"},
+      {"*BIGFONT 4,1,081\n",
+       "big.shp:1:1: *BIGFONT announces 1 escape ranges, the line gives 1 values for them"},
       {"*BIGFONT 4,1,081,X\n", "big.shp:1:18: bad number \"X\""},
       {"*BIGFONT 4,1,081,010000\n", "big.shp:1:18: *BIGFONT value 010000 is out of range 0..0FFFF"},
-      {"*BIGFONT 4,0\n*UNIFONT,6,u\n1,2,3,4,5,6\n", "big.shp:2:1: a second font kind line (the first is at line 1)"},
-      {"*BIGFONT 4,0\n*BIGFONT 4,0\n", "big.shp:2:1: a second font kind line (the first is at line 1)"},
-      {"*BIGFONT 50000,0\n*0,4,a\n1,2,3,0\n", "big.shp:2:1: no table size up to 65535 fits 50000 characters and 1 records"},
-      {"*BIGFONT 4,0\n*0,2,a\n1,2\n", "big.shp:2:1: the font header needs at least 3 bytes, it has 2"},
-      {"*BIGFONT 4,0\n*08140,4\n7,0,0FE01,0\n", "big.shp:2:8: shape 08140: the header gives 4 bytes, the items make 5"},
-      {"*BIGFONT 4,0\n*08140,9\n7,0,010000,1,2,3,4,0\n", "big.shp:3:5: shape number 010000 is out of range 0..0FFFF"},
-      {"*BIGFONT 4,0\n1,2\n", "big.shp:2:1: item outside a shape: a shape begins with a '*' header line"},
+      {"*BIGFONT 4,0\n*UNIFONT,6,u\n1,2,3,4,5,6\n",
+       "big.shp:2:1: a second font kind line (the first is at line 1)"},
+      {"*BIGFONT 4,0\n*BIGFONT 4,0\n",
+       "big.shp:2:1: a second font kind line (the first is at line 1)"},
+      {"*BIGFONT 50000,0\n*0,4,a\n1,2,3,0\n",
+       "big.shp:2:1: no table size up to 65535 fits 50000 characters and 1 records"},
+      {"*BIGFONT 4,0\n*0,2,a\n1,2\n",
+       "big.shp:2:1: the font header needs at least 3 bytes, it has 2"},
+      {"*BIGFONT 4,0\n*08140,4\n7,0,0FE01,0\n",
+       "big.shp:2:8: shape 08140: the header gives 4 bytes, the items make 5"},
+      {"*BIGFONT 4,0\n*08140,9\n7,0,010000,1,2,3,4,0\n",
+       "big.shp:3:5: shape number 010000 is out of range 0..0FFFF"},
+      {"*BIGFONT 4,0\n1,2\n",
+       "big.shp:2:1: item outside a shape: a shape begins with a '*' header line"},
   };
   for (auto C : Cases)
     EXPECT_EQ(ErrorOf([&] { Compile(C.Source); }), C.Message) << C.Source;
@@ -129,7 +139,8 @@ TEST(ShxBigFontCompiler, ExportCompilesBackToTheSameBytes)
        {{0x81, 0x0181}},
        {{0, "big", {10, 3, 0, 0}}, {0xE0A0, "x", {14, 8, 1, 2, 0}}, {0x41, "", {0x44, 0}}},
        BigFontTableSize(2, 3)},
-      {"extended: primitives, stretched calls, code 14 over a call", {{0x81, 0x9F}, {0xE0, 0xEF}},
+      {"extended: primitives, stretched calls, code 14 over a call",
+       {{0x81, 0x9F}, {0xE0, 0xEF}},
        [] {
          std::vector<TRecord> R = NoteRecords();
          R.push_back({0x8142, "", {14, 7, 0, 0xFE, 0x01, 0xFD, 0x80, 1, 30, 7, 0x31, 0}});

@@ -16,18 +16,19 @@ void LoadSource(TShxFont &F, std::string_view ASource)
 }
 
 // Extended header: Above (Hc) 10, character width (Wc) 20.
-const char *const DrawSource = "*BIGFONT 10,1,081,081\n"
-                               "*0,5,draw\n10,0,2,20,0\n"
-                               "*49,5,one\n1,8,(0,10),0\n"                      // a stroke up
-                               "*144,3,down\n3,2,0\n"                              // halves the scale
-                               "*0FE01,5\n1,8,(20,10),0\n"                       // the cell's diagonal
-                               "*0FE02,3\n7,49,0\n"                              // a primitive calling a sub-shape
-                               "*08140,7\n7,49,1,8,(5,0),0\n"                   // one-byte sub-shape
-                               "*08141,9\n7,0,0FE01,(3,2),10,20,0\n"             // half as wide, twice as tall
-                               "*08142,13\n14,7,0,0FE01,(3,-2),10,20,8,(1,1),0\n" // 14 skips all 8 bytes
-                               "*08143,7\n7,144,1,8,(10,0),0\n"                   // the scale comes back halved
-                               "*08144,11\n7,0,0FE02,(-4,0),10,5,1,08C,0\n"      // sub-shape inside a cell
-                               "*08145,3\n7,65,0\n";                             // only a companion has 65
+const char *const DrawSource =
+    "*BIGFONT 10,1,081,081\n"
+    "*0,5,draw\n10,0,2,20,0\n"
+    "*49,5,one\n1,8,(0,10),0\n"                        // a stroke up
+    "*144,3,down\n3,2,0\n"                             // halves the scale
+    "*0FE01,5\n1,8,(20,10),0\n"                        // the cell's diagonal
+    "*0FE02,3\n7,49,0\n"                               // a primitive calling a sub-shape
+    "*08140,7\n7,49,1,8,(5,0),0\n"                     // one-byte sub-shape
+    "*08141,9\n7,0,0FE01,(3,2),10,20,0\n"              // half as wide, twice as tall
+    "*08142,13\n14,7,0,0FE01,(3,-2),10,20,8,(1,1),0\n" // 14 skips all 8 bytes
+    "*08143,7\n7,144,1,8,(10,0),0\n"                   // the scale comes back halved
+    "*08144,11\n7,0,0FE02,(-4,0),10,5,1,08C,0\n"       // sub-shape inside a cell
+    "*08145,3\n7,65,0\n";                              // only a companion has 65
 
 std::string Path(TShxFont &AFont, Word ACode)
 {
@@ -103,7 +104,8 @@ TEST(ShxBigFontDraw, DefinitionTextAndCensus)
 TEST(ShxBigFontDraw, AboveZeroFallsBackToTheTallestGlyph)
 {
   TShxFont F;
-  LoadSource(F, "*BIGFONT 4,1,081,081\n*0,4,z\n0,64,2,0\n*08140,5\n1,8,(0,7),0\n*08141,5\n1,8,(3,-1),0\n");
+  LoadSource(
+      F, "*BIGFONT 4,1,081,081\n*0,4,z\n0,64,2,0\n*08140,5\n1,8,(0,7),0\n*08141,5\n1,8,(3,-1),0\n");
   EXPECT_EQ(F.Above(), 0);
   EXPECT_EQ(F.ScaleAbove(), 7.0);
   TRecordingCanvas Canvas(254);
@@ -114,7 +116,9 @@ TEST(ShxBigFontDraw, AboveZeroFallsBackToTheTallestGlyph)
   // The design's kinds keep the division error.
   TShxFont Shapes;
   LoadSource(Shapes, "*0,4,s\n0,3,0,0\n*65,2\n2,0\n");
-  EXPECT_EQ(ErrorOf([&] { Shapes.DrawChar(&Canvas, 65, 0, 0, TMapInfo{1, 1, 1, -1, 0, 0}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Shapes.DrawChar(&Canvas, 65, 0, 0, TMapInfo{1, 1, 1, -1, 0, 0});
+            }),
             "Floating point division by zero");
 }
 
@@ -122,7 +126,8 @@ TEST(ShxBigFontDraw, PairedTextTakesEachCharacterFromItsFont)
 {
   TShxFont Primary, Big, ZeroBig;
   LoadSource(Primary, "*0,4,p\n10,3,0,0\n*65,5,A\n1,8,(10,0),0\n");
-  LoadSource(Big, "*BIGFONT 4,1,081,081\n*0,4,b\n20,0,0,0\n*08140,5\n1,8,(0,20),0\n*08145,3\n7,65,0\n");
+  LoadSource(Big,
+             "*BIGFONT 4,1,081,081\n*0,4,b\n20,0,0,0\n*08140,5\n1,8,(0,20),0\n*08145,3\n7,65,0\n");
   LoadSource(ZeroBig, "*BIGFONT 4,1,081,081\n*0,4,z\n0,64,0,0\n*08140,5\n1,8,(0,20),0\n");
   const TMapInfo Map{1, 1, 1, -1, 0, 0};
   for (TShxFont *F : {&Primary, &Big, &ZeroBig})
@@ -156,7 +161,8 @@ TEST(ShxBigFontDraw, PairedTextTakesEachCharacterFromItsFont)
 TEST(ShxBigFontDraw, DrawTextJoinsLeadBytes)
 {
   TShxFont F;
-  LoadSource(F, "*BIGFONT 4,1,081,081\n*0,4,t\n10,0,0,0\n*08140,5\n1,8,(0,10),0\n*65,5\n1,8,(10,0),0\n");
+  LoadSource(
+      F, "*BIGFONT 4,1,081,081\n*0,4,t\n10,0,0,0\n*08140,5\n1,8,(0,10),0\n*65,5\n1,8,(10,0),0\n");
   TRecordingCanvas Canvas(254);
   F.SetTextHeight(1.0);
   // 81 40 is one character; 41 and a lead byte at the end stand alone.

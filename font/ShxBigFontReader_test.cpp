@@ -120,16 +120,19 @@ TEST(ShxBigFontReader, ReadingErrors)
     std::string Bytes;
     std::string Message;
   } Cases[] = {
-    {"a range is cut", RangesCut, "Ошибка чтения данных формы [1, 4]!"},
-    {"an index entry is cut", Good.substr(0, BigFontEntryAt(1, 3) + 5), "Ошибка чтения данных формы [5, 8]!"},
-    {"a table running past the end", Good.substr(0, Data - 1), "Ошибка чтения данных формы [7, 8]!"},
-    {"no full entry", NoEntries, "Ошибка количества форм [0]!"},
-    {"no entry at all", NoTable, "Ошибка количества форм [0]!"},
-    {"the last record is cut", Good.substr(0, Good.size() - 2), "Ошибка чтения формы [3, 3, 5]!"},
-    {"an offset past the end", WithOffset(unsigned(Good.size()) + 100), "Ошибка чтения формы [0, 0, 13]!"},
-    {"an offset past 4 GB", WithOffset(0xFFFFFFF0u), "Ошибка чтения формы [0, 0, 13]!"},
-    {"a short header record", BigFontFile({}, {{0, "h", {6, 2}}, {0x41, "", {0}}}, 3),
-     "Форма 0 повреждена [2, 3]!"},
+      {"a range is cut", RangesCut, "Ошибка чтения данных формы [1, 4]!"},
+      {"an index entry is cut", Good.substr(0, BigFontEntryAt(1, 3) + 5),
+       "Ошибка чтения данных формы [5, 8]!"},
+      {"a table running past the end", Good.substr(0, Data - 1),
+       "Ошибка чтения данных формы [7, 8]!"},
+      {"no full entry", NoEntries, "Ошибка количества форм [0]!"},
+      {"no entry at all", NoTable, "Ошибка количества форм [0]!"},
+      {"the last record is cut", Good.substr(0, Good.size() - 2), "Ошибка чтения формы [3, 3, 5]!"},
+      {"an offset past the end", WithOffset(unsigned(Good.size()) + 100),
+       "Ошибка чтения формы [0, 0, 13]!"},
+      {"an offset past 4 GB", WithOffset(0xFFFFFFF0u), "Ошибка чтения формы [0, 0, 13]!"},
+      {"a short header record", BigFontFile({}, {{0, "h", {6, 2}}, {0x41, "", {0}}}, 3),
+       "Форма 0 повреждена [2, 3]!"},
   };
   for (const Case &C : Cases)
     EXPECT_EQ(LoadError(C.Bytes), C.Message) << C.Name;
@@ -152,7 +155,8 @@ TEST(ShxBigFontReader, OverlappingRecordsAreBoundedByTheFile)
 
   // Entries that share bytes within the data area are read.
   std::string Shared = BigFontFile({}, {{0x41, "", {0}}, {0x42, "", {0}}}, 3);
-  Shared.replace(BigFontEntryAt(0, 0x4200 % 3) + 4, 4, Shared.substr(BigFontEntryAt(0, 0x4100 % 3) + 4, 4));
+  Shared.replace(BigFontEntryAt(0, 0x4200 % 3) + 4, 4,
+                 Shared.substr(BigFontEntryAt(0, 0x4100 % 3) + 4, 4));
   Load(F, Shared);
   ASSERT_EQ(F.Count(), 2);
   EXPECT_EQ(F.Shapes(0).FileOffset(), F.Shapes(1).FileOffset());

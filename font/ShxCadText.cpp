@@ -41,8 +41,8 @@ char16_t SymbolFor(const TShxFont &AFont, char16_t ACode)
 }
 
 // The plotted point of the pen position (AX, AY), as the interpreter plots.
-void PlotPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &APY,
-                  double &ADX, double &ADY)
+void PlotPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &APY, double &ADX,
+                  double &ADY)
 {
   ADX = (AX + AFont.Slope() * AY) * AFont.WidthFactor();
   ADY = AY;

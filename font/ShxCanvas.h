@@ -26,9 +26,18 @@ constexpr TColor RGBColor(std::uint8_t R, std::uint8_t G, std::uint8_t B)
 {
   return TColor(R) | (TColor(G) << 8) | (TColor(B) << 16);
 }
-constexpr std::uint8_t ColorRed(TColor C) { return std::uint8_t(C & 0xFF); }
-constexpr std::uint8_t ColorGreen(TColor C) { return std::uint8_t((C >> 8) & 0xFF); }
-constexpr std::uint8_t ColorBlue(TColor C) { return std::uint8_t((C >> 16) & 0xFF); }
+constexpr std::uint8_t ColorRed(TColor C)
+{
+  return std::uint8_t(C & 0xFF);
+}
+constexpr std::uint8_t ColorGreen(TColor C)
+{
+  return std::uint8_t((C >> 8) & 0xFF);
+}
+constexpr std::uint8_t ColorBlue(TColor C)
+{
+  return std::uint8_t((C >> 16) & 0xFF);
+}
 
 constexpr TColor clBlack = RGBColor(0, 0, 0);
 constexpr TColor clWhite = RGBColor(255, 255, 255);

@@ -181,7 +181,8 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
   if (!ScaleLost && !Scale.IsOne())
     Add("scale", -1,
         "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored" +
-            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)" : ")"),
+            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)"
+                                           : ")"),
         AFont.FontKind() == fkBigFont ? TSeverity::Error : TSeverity::Warning);
   if (G.size() > std::size_t(MaxDefinitionBytes))
     Add("long-definition", MaxDefinitionBytes,
@@ -248,8 +249,8 @@ TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFind
       Verbs += (J + 1 == Steps.size() ? " and " : ", ") + Steps[J];
     // A big font finds what it lacks in the primary font it is drawn
     // beside, which the check does not have: a warning, as the call's own.
-    const bool Companion = AFont.FontKind() == fkBigFont &&
-                           Failed[I].second == Format(ShxMessages::ListIndex, -1);
+    const bool Companion =
+        AFont.FontKind() == fkBigFont && Failed[I].second == Format(ShxMessages::ListIndex, -1);
     AFindings.push_back({"fails", APosition, Shape.Number(), -1,
                          "the definition fails to " + Verbs + ": " + Failed[I].second +
                              (Companion ? " (a glyph it calls is not in this font)" : ""),
@@ -299,7 +300,9 @@ namespace {
 // a ';', without blanks at its ends (see ShxCompiler.h).
 std::string NameProblem(const std::string &AName, bool AGlyph)
 {
-  auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\x1a'; };
+  auto Blank = [](char C) {
+    return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\x1a';
+  };
   if (AName.find_first_of("\r\n") != std::string::npos)
     return "holds a line break, so the SHP file written by export does not compile";
   if (AName.find(';') != std::string::npos)
@@ -322,8 +325,8 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont)
   for (int I = 0; I < AFont.Count(); ++I) {
     const TShxShape &Shape = AFont.Shapes(I);
     if (std::string Problem = NameProblem(Shape.Name(), true); !Problem.empty())
-      Findings.push_back({"name-round-trip", I, Shape.Number(), -1, "the name " + Problem,
-                          TSeverity::Warning});
+      Findings.push_back(
+          {"name-round-trip", I, Shape.Number(), -1, "the name " + Problem, TSeverity::Warning});
   }
   return Findings;
 }
@@ -571,8 +574,8 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
         Findings.push_back({"cycle", Node, AFont.Shapes(Node).Number(), At,
                             "code 7 at " + ByteText(At) + " calls glyph " +
                                 GlyphLabel(AFont.Shapes(Target).Number()) +
-                                (Target == Node ? ", itself" : ", which leads back here") +
-                                " (" + Loop + "), so drawing it never ends"});
+                                (Target == Node ? ", itself" : ", which leads back here") + " (" +
+                                Loop + "), so drawing it never ends"});
       }
     }
   }
@@ -602,14 +605,15 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
     // A glyph the lookup misses, or a repeat, is an error of its own.
     if (Reached[std::size_t(I)] || AFont.GetShapeIndex(Number) != I)
       continue;
-    Findings.push_back({"unreachable", I, Number, -1,
-                        "no text can show it: " +
-                            std::string(AFont.FontKind() == fkUniFont ? "a surrogate is no character"
-                                        : AFont.FontKind() == fkBigFont
-                                            ? "the number is no character of the big font's code page"
-                                            : "a single-byte font's text reaches no number past 999 (%%nnn)") +
-                            ", and no glyph a text shows calls it",
-                        TSeverity::Warning});
+    Findings.push_back(
+        {"unreachable", I, Number, -1,
+         "no text can show it: " +
+             std::string(AFont.FontKind() == fkUniFont ? "a surrogate is no character"
+                         : AFont.FontKind() == fkBigFont
+                             ? "the number is no character of the big font's code page"
+                             : "a single-byte font's text reaches no number past 999 (%%nnn)") +
+             ", and no glyph a text shows calls it",
+         TSeverity::Warning});
   }
   return Findings;
 }
@@ -640,9 +644,10 @@ std::vector<TFinding> CheckFont(TShxFont &AFont)
   // lay out lines themselves do without it. A big font's single bytes, the
   // line feed among them, come from the primary font.
   if (AFont.IsFont() && AFont.FontKind() != fkBigFont && FirstAt[10] < 0)
-    Findings.push_back(FontFinding(
-        "no-line-feed", "the font has no line-feed glyph 10, so line breaks in a text are not drawn",
-        TSeverity::Warning));
+    Findings.push_back(
+        FontFinding("no-line-feed",
+                    "the font has no line-feed glyph 10, so line breaks in a text are not drawn",
+                    TSeverity::Warning));
   const std::vector<TFinding> Names = NameFindings(AFont);
   Findings.insert(Findings.end(), Names.begin(), Names.end());
   return Findings;
@@ -692,10 +697,9 @@ std::vector<const TShpSourceShape *> SourceOfGlyphs(const TShxFont &AFont,
     }
     Records.push_back(&Shape);
   }
-  std::stable_sort(Records.begin(), Records.end(),
-                   [](const TShpSourceShape *A, const TShpSourceShape *B) {
-                     return A->Number < B->Number;
-                   });
+  std::stable_sort(
+      Records.begin(), Records.end(),
+      [](const TShpSourceShape *A, const TShpSourceShape *B) { return A->Number < B->Number; });
   if (int(Records.size()) != AFont.Count())
     return {};
   return Records;
@@ -709,10 +713,10 @@ void PlaceInSource(std::vector<TFinding> &AFindings, const TShxFont &AFont,
   const std::vector<const TShpSourceShape *> Records = SourceOfGlyphs(AFont, ACompiled);
   const TShpSourceShape *Header = AFont.IsFont() ? ACompiled.Find(0) : nullptr;
   for (TFinding &F : AFindings) {
-    const TShpSourceShape *Record =
-        F.Position < 0 ? Header
-        : std::size_t(F.Position) < Records.size() ? Records[std::size_t(F.Position)]
-                                                   : nullptr;
+    const TShpSourceShape *Record = F.Position < 0 ? Header
+                                    : std::size_t(F.Position) < Records.size()
+                                        ? Records[std::size_t(F.Position)]
+                                        : nullptr;
     if (!Record)
       continue;
     if (F.BytePosition >= 0 && std::size_t(F.BytePosition) < Record->BytePositions.size()) {
@@ -730,8 +734,8 @@ std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string
   const TShpCompilation Compiled = CompileShpReporting(ASource, ASourceName);
   std::vector<TFinding> Findings;
   for (const TShpDiagnostic &Error : Compiled.Errors)
-    Findings.push_back({"compile", -1, 0, -1, Error.Message, TSeverity::Error, Error.Pos.Line,
-                        Error.Pos.Column});
+    Findings.push_back(
+        {"compile", -1, 0, -1, Error.Message, TSeverity::Error, Error.Pos.Line, Error.Pos.Column});
   CheckLineLengths(ASource, Findings);
   std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding &A, const TFinding &B) {
     return A.Line != B.Line ? A.Line < B.Line : A.Column < B.Column;

@@ -23,8 +23,8 @@ struct TFinding {
   int BytePosition = -1; // the definition byte the finding points at, or -1
   std::string Message;   // English, with the font core's message where one failed
   TSeverity Severity = TSeverity::Error;
-  int Line = 0;          // for a font compiled from source: where, counted from 1;
-  int Column = 0;        // 0 when not known
+  int Line = 0;   // for a font compiled from source: where, counted from 1;
+  int Column = 0; // 0 when not known
 };
 
 // Deepest position stack a glyph may build with code 5.

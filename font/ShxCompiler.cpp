@@ -26,8 +26,7 @@ class EShpSourceError : public EShxError {
 public:
   EShpSourceError(const std::string &AText, TSourcePos APos, std::string AMessage, bool AFatal)
       : EShxError(AText), Pos(APos), Message(std::move(AMessage)), Fatal(AFatal)
-  {
-  }
+  {}
   TSourcePos Pos;
   std::string Message;
   bool Fatal;
@@ -111,7 +110,8 @@ bool ParseNumber(std::string_view AText, bool AAllowSign, bool &ANegative, std::
 bool SameWord(std::string_view A, std::string_view B)
 {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::toupper(static_cast<unsigned char>(X)) == std::toupper(static_cast<unsigned char>(Y));
+           return std::toupper(static_cast<unsigned char>(X)) ==
+                  std::toupper(static_cast<unsigned char>(Y));
          });
 }
 
@@ -153,7 +153,9 @@ std::string Visible(std::string_view AText)
 // MaxShpSourceSize while it is read stops with an error.
 class TSourceLines {
 public:
-  TSourceLines(std::string_view AText, const std::string &AName) : FText(AText), FName(AName), FEnd(true) {}
+  TSourceLines(std::string_view AText, const std::string &AName)
+      : FText(AText), FName(AName), FEnd(true)
+  {}
   TSourceLines(TInputFile &AFile, const std::string &AName) : FFile(&AFile), FName(AName) {}
 
   bool Next(std::string_view &ALine)
@@ -164,7 +166,8 @@ public:
       const std::string_view Rest = FText.substr(FPos);
       const std::size_t End = Rest.find_first_of("\r\n");
       // A CR at the end of what is read may be the first half of CR LF.
-      const bool Undecided = End != std::string_view::npos && End + 1 == Rest.size() && Rest[End] == '\r' && !FEnd;
+      const bool Undecided =
+          End != std::string_view::npos && End + 1 == Rest.size() && Rest[End] == '\r' && !FEnd;
       if (End != std::string_view::npos && End <= MaxShpLineLength && !Undecided) {
         ALine = Rest.substr(0, End);
         FPos += End + 1;
@@ -205,7 +208,8 @@ private:
     FBuffer.resize(Old + BlockSize);
     const long long Got = FFile->Read(FBuffer.data() + Old, BlockSize);
     if (Got < 0)
-      throw EShxFileError(Format(FileRead, FName.c_str(), FFile->Reason().c_str()), FFile->Reason());
+      throw EShxFileError(Format(FileRead, FName.c_str(), FFile->Reason().c_str()),
+                          FFile->Reason());
     FBuffer.resize(Old + std::size_t(Got));
     FEnd = std::size_t(Got) < BlockSize;
     FText = FBuffer;
@@ -260,7 +264,9 @@ bool FindUniFont(TSourceLines &ALines)
 
 class TShpCompiler {
 public:
-  TShpCompiler(const std::string &ASourceName, bool AUniFont) : FName(ASourceName), FUniFont(AUniFont) {}
+  TShpCompiler(const std::string &ASourceName, bool AUniFont)
+      : FName(ASourceName), FUniFont(AUniFont)
+  {}
 
   // Reads every record, noting each error and going on at the next header
   // line; lays the font out only when there was none.
@@ -280,9 +286,10 @@ public:
     for (TSourceRecord &R : FRecords)
       if (R.Number == 0 && !R.Failed)
         Guard(R, [&] { Encode(R); });
-    std::stable_sort(FErrors.begin(), FErrors.end(), [](const TShpDiagnostic &A, const TShpDiagnostic &B) {
-      return A.Pos.Line != B.Pos.Line ? A.Pos.Line < B.Pos.Line : A.Pos.Column < B.Pos.Column;
-    });
+    std::stable_sort(
+        FErrors.begin(), FErrors.end(), [](const TShpDiagnostic &A, const TShpDiagnostic &B) {
+          return A.Pos.Line != B.Pos.Line ? A.Pos.Line < B.Pos.Line : A.Pos.Column < B.Pos.Column;
+        });
     for (TSourceRecord &R : FRecords) {
       TShpSourceShape &S = Result.Shapes.emplace_back();
       S.Number = R.Number;
@@ -323,15 +330,17 @@ private:
   {
     if (FBigFont)
       return LayOutBigFont();
-    std::stable_sort(FRecords.begin(), FRecords.end(),
-                     [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });
+    std::stable_sort(
+        FRecords.begin(), FRecords.end(),
+        [](const TSourceRecord &A, const TSourceRecord &B) { return A.Number < B.Number; });
     return FUniFont ? LayOutUniFont() : LayOutShapes();
   }
 
   EShpSourceError MakeError(TSourcePos APos, const std::string &AMessage, bool AFatal) const
   {
-    return EShpSourceError(Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()), APos,
-                           AMessage, AFatal);
+    return EShpSourceError(
+        Format(Position, FName.c_str(), APos.Line, APos.Column, AMessage.c_str()), APos, AMessage,
+        AFatal);
   }
 
   [[noreturn]] void Raise(TSourcePos APos, const std::string &AMessage) const
@@ -439,7 +448,8 @@ private:
     while (Offset < AText.size() && IsBlank(AText[Offset]))
       ++Offset;
     constexpr std::string_view Keyword = "BIGFONT";
-    if (AText.size() - Offset < Keyword.size() || !SameWord(AText.substr(Offset, Keyword.size()), Keyword))
+    if (AText.size() - Offset < Keyword.size() ||
+        !SameWord(AText.substr(Offset, Keyword.size()), Keyword))
       return false;
     const std::size_t After = Offset + Keyword.size();
     if (After < AText.size() && !IsBlank(AText[After]) && AText[After] != ',')
@@ -511,7 +521,8 @@ private:
     R.Number = Word(Value);
 
     if (Comma == std::string_view::npos)
-      Raise({ALine, int(AText.size()) + 1}, Format(MissingByteCount, Visible(R.NumberText).c_str()));
+      Raise({ALine, int(AText.size()) + 1},
+            Format(MissingByteCount, Visible(R.NumberText).c_str()));
     Offset += Comma + 1;
     Rest = AText.substr(Offset);
     Comma = Rest.find(',');
@@ -519,8 +530,8 @@ private:
     std::string_view CountText = Trim(Rest.substr(0, Comma), CountOffset);
     R.CountPos = {ALine, int(CountOffset) + 1};
     // The byte count is decimal only, leading zeros and all.
-    bool Digits = !CountText.empty() &&
-                  std::all_of(CountText.begin(), CountText.end(), [](char C) { return C >= '0' && C <= '9'; });
+    bool Digits = !CountText.empty() && std::all_of(CountText.begin(), CountText.end(),
+                                                    [](char C) { return C >= '0' && C <= '9'; });
     if (!Digits || CountText.size() > 5 || std::stoul(std::string(CountText)) > 0xFFFF)
       Raise(R.CountPos, Format(BadByteCount, Visible(CountText).c_str()));
     R.Count = int(std::stoul(std::string(CountText)));
@@ -574,8 +585,8 @@ private:
         if (FState == sValue)
           Raise(Pos, MissingComma);
         std::size_t End = I;
-        while (End < AText.size() && !IsBlank(AText[End]) && AText[End] != ',' && AText[End] != '(' &&
-               AText[End] != ')')
+        while (End < AText.size() && !IsBlank(AText[End]) && AText[End] != ',' &&
+               AText[End] != '(' && AText[End] != ')')
           ++End;
         TItem Item;
         Item.Text = std::string(AText.substr(I, End - I));
@@ -697,7 +708,8 @@ private:
     }
 
     if (int(Out.size()) != R.Count)
-      Raise(R.CountPos, Format(ByteCountMismatch, Visible(R.NumberText).c_str(), R.Count, int(Out.size())));
+      Raise(R.CountPos,
+            Format(ByteCountMismatch, Visible(R.NumberText).c_str(), R.Count, int(Out.size())));
     if (R.Number == 0) {
       const int Minimum = FUniFont ? 5 : 3;
       if (int(Out.size()) < Minimum)
@@ -706,7 +718,8 @@ private:
       R.Name.clear();
     }
     if (R.Name.size() + 1 + Out.size() > 0xFFFF)
-      Raise(R.Pos, Format(LongShape, Visible(R.NumberText).c_str(), int(R.Name.size() + 1 + Out.size())));
+      Raise(R.Pos,
+            Format(LongShape, Visible(R.NumberText).c_str(), int(R.Name.size() + 1 + Out.size())));
   }
 
   static void PutWord(std::vector<Byte> &AOut, unsigned AValue)
@@ -722,7 +735,10 @@ private:
     AOut.insert(AOut.end(), R.Bytes.begin(), R.Bytes.end());
   }
 
-  static unsigned DataSize(const TSourceRecord &R) { return unsigned(R.Name.size() + 1 + R.Bytes.size()); }
+  static unsigned DataSize(const TSourceRecord &R)
+  {
+    return unsigned(R.Name.size() + 1 + R.Bytes.size());
+  }
 
   std::vector<Byte> LayOutUniFont() const
   {
@@ -768,8 +784,9 @@ private:
         Raise(R.Pos, LargeFont);
       Byte *Entry = Out.data() + Index + 8 * std::size_t(Slot);
       const std::uint32_t At = std::uint32_t(Offset);
-      const Byte Bytes[8] = {Byte(R.Number & 0xFF), Byte(R.Number >> 8), Byte(Size & 0xFF), Byte(Size >> 8),
-                             Byte(At), Byte(At >> 8), Byte(At >> 16), Byte(At >> 24)};
+      const Byte Bytes[8] = {
+          Byte(R.Number & 0xFF), Byte(R.Number >> 8), Byte(Size & 0xFF), Byte(Size >> 8), Byte(At),
+          Byte(At >> 8),         Byte(At >> 16),      Byte(At >> 24)};
       std::copy(std::begin(Bytes), std::end(Bytes), Entry);
       Offset += Size;
     }
@@ -820,7 +837,8 @@ private:
 namespace {
 
 // Both passes over source text in memory; ACompile runs the second.
-template <typename F> auto CompileText(std::string_view ASource, const std::string &ASourceName, F ACompile)
+template <typename F>
+auto CompileText(std::string_view ASource, const std::string &ASourceName, F ACompile)
 {
   if (ASource.size() > MaxShpSourceSize)
     throw EShxError(ASourceName + ": " + Format(SourceSize, (unsigned long long)MaxShpSourceSize));
@@ -854,8 +872,8 @@ void CompileShpFile(const std::string &AInput, const std::string &AOutput, TWrit
     throw EShxFileError(Format(FileRead, AInput.c_str(), File.Reason().c_str()), File.Reason());
   TSourceLines Lines(File, AInput);
   std::vector<Byte> Bytes = TShpCompiler(AInput, Uni).Compile(Lines);
-  WriteFileAtomically(AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()),
-                      AMode);
+  WriteFileAtomically(
+      AOutput, std::string_view(reinterpret_cast<const char *>(Bytes.data()), Bytes.size()), AMode);
 }
 
 const TShpSourceShape *TShpCompilation::Find(Word ANumber) const
@@ -868,6 +886,7 @@ const TShpSourceShape *TShpCompilation::Find(Word ANumber) const
 
 TShpCompilation CompileShpReporting(std::string_view ASource, const std::string &ASourceName)
 {
-  return CompileText(ASource, ASourceName,
-                     [](TShpCompiler &C, TSourceLines &ALines) { return C.CompileReporting(ALines); });
+  return CompileText(ASource, ASourceName, [](TShpCompiler &C, TSourceLines &ALines) {
+    return C.CompileReporting(ALines);
+  });
 }

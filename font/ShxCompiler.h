@@ -75,16 +75,21 @@ inline constexpr const char *UnclosedParenthesis = "unclosed parenthesis";
 inline constexpr const char *UnopenedParenthesis = "')' without '('";
 inline constexpr const char *SecondHeader = "second font header record (the first is at line %d)";
 inline constexpr const char *ShortHeader = "the font header needs at least %d bytes, it has %d";
-inline constexpr const char *BigFontRanges = "*BIGFONT announces %d escape ranges, the line gives %d values for them";
+inline constexpr const char *BigFontRanges =
+    "*BIGFONT announces %d escape ranges, the line gives %d values for them";
 inline constexpr const char *BigFontValue = "*BIGFONT value %s is out of range 0..0FFFF";
-inline constexpr const char *BigFontMissing = "*BIGFONT needs the character count and the number of escape ranges";
+inline constexpr const char *BigFontMissing =
+    "*BIGFONT needs the character count and the number of escape ranges";
 inline constexpr const char *SecondKind = "a second font kind line (the first is at line %d)";
-inline constexpr const char *TableSize = "no table size up to 65535 fits %d characters and %d records";
+inline constexpr const char *TableSize =
+    "no table size up to 65535 fits %d characters and %d records";
 inline constexpr const char *LargeFont = "the font is too large: its records end past 4 GB";
-inline constexpr const char *LongShape = "shape %s is too long: %d bytes of record data, at most 65535";
+inline constexpr const char *LongShape =
+    "shape %s is too long: %d bytes of record data, at most 65535";
 inline constexpr const char *ManyShapes = "too many shapes: %d, at most 65535";
 inline constexpr const char *FileRead = "cannot read \"%s\": %s";
-inline constexpr const char *ByteCountExceeded = "shape %s: the header gives %d bytes, the items make more";
+inline constexpr const char *ByteCountExceeded =
+    "shape %s: the header gives %d bytes, the items make more";
 inline constexpr const char *NulByte = "a NUL byte (\\0) in the source";
 inline constexpr const char *LongLine = "the line is longer than %d bytes";
 inline constexpr const char *SourceSize = "the source is longer than %llu bytes";

@@ -35,8 +35,8 @@ TEST(CompilerInput, LineEndsAndByteOrderMark)
       Text += Ch == '\n' ? AEnd : std::string(1, Ch);
     return Text;
   };
-  const std::string Sources[] = {With("\r\n"), With("\r"), "\xEF\xBB\xBF" + Lf, "\xEF\xBB\xBF" + With("\r"),
-                                 Lf.substr(0, Lf.size() - 1)};
+  const std::string Sources[] = {With("\r\n"), With("\r"), "\xEF\xBB\xBF" + Lf,
+                                 "\xEF\xBB\xBF" + With("\r"), Lf.substr(0, Lf.size() - 1)};
   for (const std::string &Source : Sources)
     EXPECT_EQ(Compile(Source), Expected) << Source;
 }

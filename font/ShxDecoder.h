@@ -43,8 +43,7 @@ class TShxDecoder {
 public:
   TShxDecoder(std::span<const Byte> AGlyph, TShxCodeForm AForm)
       : FData(AGlyph.data()), FLast(int(AGlyph.size()) - 1), FForm(AForm)
-  {
-  }
+  {}
 
   // Index of the last byte (the ending 0 of a sound definition); -1 when
   // there are no bytes.

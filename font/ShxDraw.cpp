@@ -58,8 +58,8 @@ void TShxFont::DrawChar(TCanvas *ACanvas, Word ACharNum, int AX, int AY, const T
   DrawChar(ACanvas, ACharNum, X, Y, FScale, AMapInfo);
 }
 
-void TShxFont::DrawChar(TCanvas * /*ACanvas*/, Word ACharNum, double &AX, double &AY,
-                        double AScale, const TMapInfo &AMapInfo)
+void TShxFont::DrawChar(TCanvas * /*ACanvas*/, Word ACharNum, double &AX, double &AY, double AScale,
+                        const TMapInfo &AMapInfo)
 {
   TShxRun Run(*this, FCanvas);
   DrawChar(Run, ACharNum, AX, AY, AScale, AMapInfo);

@@ -11,7 +11,7 @@ const TMapInfo Map{200, 200, 200, -200, 100, 100};
 void MakeFont(TShxFont &F, bool ALineFeed = true)
 {
   if (ALineFeed)
-    AddShape(F, 10, {2, 8, 0, 0xF0, 0});        // down 16
+    AddShape(F, 10, {2, 8, 0, 0xF0, 0});              // down 16
   AddShape(F, 65, {0x14, 2, 0x1C, 0x50, 1, 0x10, 0}); // ends at (6, 0)
   AddShape(F, 66, {2, 0x60, 0});
 }

@@ -143,7 +143,8 @@ std::string TempName(const std::string &AFolder)
   unsigned char Random[8];
   if (::getrandom(Random, sizeof Random, GRND_NONBLOCK) != ssize_t(sizeof Random))
     for (std::size_t I = 0; I < sizeof Random; ++I)
-      Random[I] = static_cast<unsigned char>((unsigned(::getpid()) >> I) + Counter++ * 37u + I * 11u);
+      Random[I] =
+          static_cast<unsigned char>((unsigned(::getpid()) >> I) + Counter++ * 37u + I * 11u);
   std::string Name = AFolder + "/.glyphwell-";
   for (unsigned char B : Random)
     Name += Chars[B % (sizeof Chars - 1)];
@@ -242,7 +243,8 @@ void WriteThroughNamedTemp(const std::string &AFileName, const std::string &AFol
     Temp.Keep();
     return;
   }
-  if (::renameat2(AT_FDCWD, Temp.Name().c_str(), AT_FDCWD, AFileName.c_str(), RENAME_NOREPLACE) == 0) {
+  if (::renameat2(AT_FDCWD, Temp.Name().c_str(), AT_FDCWD, AFileName.c_str(), RENAME_NOREPLACE) ==
+      0) {
     Temp.Keep();
     return;
   }

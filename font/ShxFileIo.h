@@ -19,8 +19,7 @@ class EShxFileError : public EShxError {
 public:
   EShxFileError(const std::string &AMessage, std::string AReason, int AErrno = 0)
       : EShxError(AMessage), FReason(std::move(AReason)), FErrno(AErrno)
-  {
-  }
+  {}
   const std::string &Reason() const { return FReason; }
   // errno behind the reason, or 0 (a file that is not a regular one).
   int Errno() const { return FErrno; }

@@ -88,7 +88,8 @@ TEST(ShxFileInput, FontsThatAreNotRegularFilesOrTooLarge)
   const THangGuard Guard;
   for (const TCase &C : Cases) {
     TShxFont Font;
-    EXPECT_EQ(FileErrorOf([&] { Font.LoadFromFile(C.File); }), std::make_pair(C.Message, C.Reason)) << C.File;
+    EXPECT_EQ(FileErrorOf([&] { Font.LoadFromFile(C.File); }), std::make_pair(C.Message, C.Reason))
+        << C.File;
   }
   ::close(SocketFd);
 }
@@ -119,8 +120,7 @@ TEST(ShxFileInput, RecordsThatEndEarlyInALargeFile)
       TShxFont Font;
       Font.LoadFromFile(Name);
       Loaded = Font.Count() == 1 && Font.FontName() == "big";
-    } catch (...) {
-    }
+    } catch (...) {}
     ::_exit(Loaded ? 0 : 1);
   }
   int Status = 0;
@@ -150,8 +150,9 @@ TEST(ShxFileWrite, CreateNewNeverReplaces)
   TTempDir Dir;
   const std::string Target = Dir.Path("t.shp");
   WriteFile(Target, "keep me");
-  EXPECT_EQ(FileErrorOf([&] { WriteFileAtomically(Target, "new", TWriteMode::wmCreateNew); }).second,
-            std::strerror(EEXIST));
+  EXPECT_EQ(
+      FileErrorOf([&] { WriteFileAtomically(Target, "new", TWriteMode::wmCreateNew); }).second,
+      std::strerror(EEXIST));
   EXPECT_EQ(ReadFile(Target), "keep me");
 
   // A link, even a dangling one, is a name that exists: nothing is made at
@@ -180,13 +181,11 @@ TEST(ShxFileWrite, CreateNewIsOneStepUnderARace)
     std::atomic<int> Made{0};
     auto Writer = [&](const std::string &AData) {
       ++Ready;
-      while (Ready < 2) {
-      }
+      while (Ready < 2) {}
       try {
         WriteFileAtomically(Target, AData, TWriteMode::wmCreateNew);
         ++Made;
-      } catch (const EShxFileError &) {
-      }
+      } catch (const EShxFileError &) {}
     };
     std::thread A(Writer, std::cref(Data1)), B(Writer, std::cref(Data2));
     A.join();
@@ -270,7 +269,8 @@ TEST(ShxFileWrite, AStoppedWriterLeavesNothing)
     ASSERT_TRUE(WIFSIGNALED(Status));
     EXPECT_EQ(WTERMSIG(Status), C.Signal);
     const std::vector<std::string> Entries = Dir.Entries();
-    EXPECT_TRUE(Entries.empty() || Entries == std::vector<std::string>{"target.shp"}) << Entries.front();
+    EXPECT_TRUE(Entries.empty() || Entries == std::vector<std::string>{"target.shp"})
+        << Entries.front();
     if (!Entries.empty()) {
       EXPECT_EQ(fs::file_size(Target), Data.size());
     }

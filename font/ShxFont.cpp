@@ -22,7 +22,10 @@ TPosition TPositionStack::Pop()
   return Top;
 }
 
-const TPosition &TPositionStack::Peek() const { return FItems.back(); }
+const TPosition &TPositionStack::Peek() const
+{
+  return FItems.back();
+}
 
 void TShxShape::operator delete(TShxShape *AShape, std::destroying_delete_t)
 {

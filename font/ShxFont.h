@@ -178,8 +178,7 @@ class TShxShape {
 public:
   TShxShape(TShxFont *AFont, Word ANumber, Word ABytesCount)
       : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount)
-  {
-  }
+  {}
   // Shapes the reader makes live in blocks their font holds; deleting one
   // runs its destructor and leaves the memory to the font.
   void operator delete(TShxShape *AShape, std::destroying_delete_t);
@@ -336,8 +335,8 @@ public:
     double X = 0.0, Y = 0.0;
     DrawGlyphPath(ASink, ACharNum, AScale, X, Y);
   }
-  void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale,
-                    double &AX, double &AY);
+  void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale, double &AX,
+                    double &AY);
   void CalcBounds(bool SkipLineFeed);
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
   {
@@ -572,9 +571,9 @@ void DecodeOctantByte(Byte AValue, Byte &AStartOctant, Byte &AOctantCount, bool 
 void CalcOctantArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte AOctantCount,
                    bool AClockwise, double &ACenterX, double &ACenterY, int &AStartAngle,
                    int &ASweep);
-void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant,
-                       Byte AOctantCount, Byte AStartOffset, Byte AEndOffset, bool AClockwise,
-                       double &ACenterX, double &ACenterY, double &AStartAngle, double &ASweep);
+void CalcFractionalArc(double AX, double AY, double ARadius, Byte AStartOctant, Byte AOctantCount,
+                       Byte AStartOffset, Byte AEndOffset, bool AClockwise, double &ACenterX,
+                       double &ACenterY, double &AStartAngle, double &ASweep);
 void CalcBulgeArc(double AX, double AY, double ADX, double ADY, double ABulge, double ADivisor,
                   double &ACenterX, double &ACenterY, double &ARadius, double &AStartAngle,
                   double &ASweep, bool &AClockwise);

@@ -150,7 +150,7 @@ TEST(ShxFontModel, ScaleAndPenWidthFollowTheCanvas)
   TMapInfo Map{100, 100, 100, -100, 0, 0};
   F.DrawChar(&Canvas, 65, 0, 0, Map);
   EXPECT_NEAR(F.Scale(), 96 * 0.5 / 25.4, 1e-12); // about 1.8898
-  EXPECT_EQ(F.PenWidth(), 1);                       // 0.945 pixels
+  EXPECT_EQ(F.PenWidth(), 1);                     // 0.945 pixels
   F.SetLineWeight(0.5);
   F.DrawChar(&Canvas, 65, 0, 0, Map);
   EXPECT_EQ(F.PenWidth(), 2); // 1.890 pixels

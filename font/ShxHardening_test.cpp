@@ -21,7 +21,8 @@ std::vector<Byte> Filled(std::vector<Byte> ACommand, std::size_t ALength = 65535
 
 void AddBytes(TShxFont &AFont, Word ANumber, std::vector<Byte> ABytes)
 {
-  auto Shape = std::make_unique<TShxShape>(&AFont, ANumber, Word(std::min<std::size_t>(ABytes.size() + 1, 65535)));
+  auto Shape = std::make_unique<TShxShape>(&AFont, ANumber,
+                                           Word(std::min<std::size_t>(ABytes.size() + 1, 65535)));
   Shape->SetGlyphBytes(std::move(ABytes));
   AFont.Add(std::move(Shape));
 }
@@ -61,13 +62,16 @@ TEST_F(ShxHardening, UnboundedWorkStopsAtTheStepLimit)
     const char *What;
     std::function<void(TShxFont &)> Build;
   } Cases[] = {
-    // 21845 circles of 20000 chords each.
-    {"circles at the highest smoothness", [](TShxFont &F) { AddBytes(F, 1, Filled({10, 1, 0x00})); }},
-    // 32767^3 calls; every call plots at least its start point.
-    {"wide sub-shape tree", [](TShxFont &F) { AddTree(F, 4, {0}); }},
-    // Work that plots nothing counts too.
-    {"tree of skipped lists", [&](TShxFont &F) { AddTree(F, 3, SkippedList); }},
-    {"tree of pushes", [](TShxFont &F) { AddTree(F, 3, Filled({5})); }},
+      // 21845 circles of 20000 chords each.
+      {"circles at the highest smoothness",
+       [](TShxFont &F) {
+         AddBytes(F, 1, Filled({10, 1, 0x00}));
+       }},
+      // 32767^3 calls; every call plots at least its start point.
+      {"wide sub-shape tree", [](TShxFont &F) { AddTree(F, 4, {0}); }},
+      // Work that plots nothing counts too.
+      {"tree of skipped lists", [&](TShxFont &F) { AddTree(F, 3, SkippedList); }},
+      {"tree of pushes", [](TShxFont &F) { AddTree(F, 3, Filled({5})); }},
   };
   for (const Case &C : Cases) {
     TShxFont F;
@@ -90,9 +94,9 @@ TEST_F(ShxHardening, StepsAreCountedPerCommandAndPoint)
     int Limit;
     const char *Error;
   } Cases[] = {
-    {9, ""},
-    {8, "Слишком много шагов рисования формы [65, 8]!"},
-    {0, "Слишком много шагов рисования формы [65, 1]!"}, // the limit is at least 1
+      {9, ""},
+      {8, "Слишком много шагов рисования формы [65, 8]!"},
+      {0, "Слишком много шагов рисования формы [65, 1]!"}, // the limit is at least 1
   };
   for (const Case &C : Cases) {
     TShxFont F;

@@ -85,7 +85,10 @@ constexpr std::uint64_t MaxFontFileSize = 30 + 65535ull * 4 + 65535ull * 65535;
 // known is 6.5 MB, most are under 1 MB).
 constexpr std::size_t FirstReadSize = std::size_t(16) << 20;
 
-Word ReadWord(const Byte *ABytes) { return Word(ABytes[0] | (ABytes[1] << 8)); }
+Word ReadWord(const Byte *ABytes)
+{
+  return Word(ABytes[0] | (ABytes[1] << 8));
+}
 
 } // namespace
 
@@ -106,7 +109,8 @@ bool TShxFont::LoadFromFile(const std::string &AFileName)
   TInputFile File;
   if (!File.Open(AFileName)) {
     if (File.Error() != 0)
-      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason(), File.Error());
+      throw EShxFileError(Format(ShxMessages::FileOpen, unsigned(File.Error())), File.Reason(),
+                          File.Error());
     throw EShxFileError(Format(ShxMessages::FileRead, -1, 32), File.Reason());
   }
   if (File.Size() > MaxFontFileSize)
@@ -283,8 +287,9 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
       throw EShxError(Format(ShxMessages::ShapeHeadRead, Got, 8));
     const Word Count = ReadWord(Entry + 2);
     if (Count != 0)
-      Entries.push_back({ReadWord(Entry), Count,
-                         std::uint32_t(ReadWord(Entry + 4)) | std::uint32_t(ReadWord(Entry + 6)) << 16});
+      Entries.push_back(
+          {ReadWord(Entry), Count,
+           std::uint32_t(ReadWord(Entry + 4)) | std::uint32_t(ReadWord(Entry + 6)) << 16});
   }
   if (Entries.empty())
     throw EShxError(Format(ShxMessages::ShapeCount, 0));
@@ -303,8 +308,8 @@ void TShxFont::ReadBigFont(TByteReader &AReader, std::size_t ASize)
     FShapes.back()->FFileOffset = E.Offset;
     if (E.Count > Budget) {
       const std::size_t Left = E.Offset < ASize ? ASize - E.Offset : 0;
-      throw EShxError(Format(ShxMessages::ShapeRead, I, int(std::min({Left, Budget, std::size_t(E.Count)})),
-                             int(E.Count)));
+      throw EShxError(Format(ShxMessages::ShapeRead, I,
+                             int(std::min({Left, Budget, std::size_t(E.Count)})), int(E.Count)));
     }
     Budget -= E.Count;
     AReader.Seek(E.Offset);
@@ -344,9 +349,8 @@ void TShxFont::ReadShapeData(TByteReader &AReader, int AIndex)
     throw EShxError(Format(ShxMessages::ShapeRead, AIndex, int(Got), int(Shape.FBytesCount)));
   // The name runs to the first zero byte. A record without one is all name
   // and has no definition bytes.
-  const Byte *Zero = Got > 0 && Record[0] == 0
-                         ? Record
-                         : static_cast<const Byte *>(std::memchr(Record, 0, Got));
+  const Byte *Zero =
+      Got > 0 && Record[0] == 0 ? Record : static_cast<const Byte *>(std::memchr(Record, 0, Got));
   std::size_t NameLength = Zero ? std::size_t(Zero - Record) : Got;
   if (NameLength) // most glyphs of big fonts have no name
     Shape.SetName(AnsiToUtf8(std::string_view(reinterpret_cast<const char *>(Record), NameLength)));

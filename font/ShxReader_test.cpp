@@ -47,16 +47,17 @@ TEST(ShxReader, FailuresCarryTheirNumbers)
     std::string Bytes;
     const char *Message;
   } Cases[] = {
-    {"short file", std::string(20, 'x'), "Ошибка чтения файла [20, 32]!"},
-    {"unknown kind", Padded("AutoCAD-87 shapes"), "Ошибка типа файла [3]!"},
-    {"text after a zero byte", Padded(std::string("x\0AutoCAD-86 shapes 1.0", 23)),
-     "Ошибка типа файла [3]!"},
-    {"big font without an index", Padded("AutoCAD-86 bigfont 1.0"), "Ошибка количества форм [0]!"},
-    {"no shapes", ShapesFile({}) + "EOF", "Ошибка количества форм [0]!"},
-    {"short index", ShapesFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [2, 4]!"},
-    {"short unifont head", UniFontFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [0, 4]!"},
-    {"short shapes header", ShapesFile({{0, "h", {6, 2}}}), "Форма 0 повреждена [2, 3]!"},
-    {"short unifont header", UniFontFile({{0, "h", {6, 2, 0, 0}}}), "Форма 0 повреждена [4, 5]!"},
+      {"short file", std::string(20, 'x'), "Ошибка чтения файла [20, 32]!"},
+      {"unknown kind", Padded("AutoCAD-87 shapes"), "Ошибка типа файла [3]!"},
+      {"text after a zero byte", Padded(std::string("x\0AutoCAD-86 shapes 1.0", 23)),
+       "Ошибка типа файла [3]!"},
+      {"big font without an index", Padded("AutoCAD-86 bigfont 1.0"),
+       "Ошибка количества форм [0]!"},
+      {"no shapes", ShapesFile({}) + "EOF", "Ошибка количества форм [0]!"},
+      {"short index", ShapesFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [2, 4]!"},
+      {"short unifont head", UniFontFile({{65, "", {0}}}, 2), "Ошибка чтения данных формы [0, 4]!"},
+      {"short shapes header", ShapesFile({{0, "h", {6, 2}}}), "Форма 0 повреждена [2, 3]!"},
+      {"short unifont header", UniFontFile({{0, "h", {6, 2, 0, 0}}}), "Форма 0 повреждена [4, 5]!"},
   };
   for (const Case &C : Cases) {
     TShxFont F;
@@ -214,8 +215,7 @@ TEST(ShxReader, EveryPrefixOfARealFontFailsCleanly)
     try {
       F.LoadFromBytes(Bytes.data(), N, "prefix");
       ++Loaded;
-    } catch (const EShxError &) {
-    }
+    } catch (const EShxError &) {}
   }
   EXPECT_EQ(Loaded, 0); // every record is needed
   F.LoadFromBytes(Bytes.data(), Bytes.size(), "whole");
@@ -231,8 +231,8 @@ TEST(ShxReader, RealFontsLoad)
     const char *Name;
     int Count, Above, Below, Modes, Encoding, Type;
   } Cases[] = {
-    {"iso3098.shx", fkUniFont, true, "iso3098", 318, 32, 0, 2, 0, 0},
-    {"ltypeshp.shx", fkShpFont, false, "", 5, 10, 3, 0, 2, 0},
+      {"iso3098.shx", fkUniFont, true, "iso3098", 318, 32, 0, 2, 0, 0},
+      {"ltypeshp.shx", fkShpFont, false, "", 5, 10, 3, 0, 2, 0},
   };
   for (const Case &C : Cases) {
     TShxFont F;
@@ -258,8 +258,8 @@ TEST(ShxReader, RealFontsLoad)
 // other shape, and the caller's buffer, as they were.
 TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
 {
-  const std::string File = ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}},
-                                       {3, "", {5, 6, 0}}});
+  const std::string File =
+      ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}}, {3, "", {5, 6, 0}}});
   TShxFont F;
   Load(F, File);
   TShxShape Copy = F.Shapes(0);
@@ -270,8 +270,7 @@ TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
   EXPECT_EQ(F.Shapes(1).GlyphBytes(), (std::vector<Byte>{3, 4, 0, 0, 7}));
   EXPECT_EQ(F.Shapes(2).GlyphBytes(), (std::vector<Byte>{5, 6, 0}));
   EXPECT_EQ(Copy.GlyphBytes(), (std::vector<Byte>{1, 2, 0}));
-  EXPECT_EQ(File, ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}},
-                              {3, "", {5, 6, 0}}}));
+  EXPECT_EQ(File, ShapesFile({{1, "", {1, 2, 0}}, {2, "B", {3, 4, 0}}, {3, "", {5, 6, 0}}}));
 
   // A copy assigned over a loaded shape, then the font reloaded: the copy
   // still holds its own bytes.

@@ -82,8 +82,8 @@ TEST_P(ShxReference, EveryGlyphRunsToTheReferenceEndAndExtents)
     for (int K = 0; K < 4; ++K)
       Same = Same && Near(B[K], E.Bounds[K]);
     if (!Same && ++Mismatches <= 5)
-      ADD_FAILURE() << Name << " glyph " << S.Number() << ": end " << X << "," << Y
-                    << " bounds " << B[0] << " " << B[1] << " " << B[2] << " " << B[3];
+      ADD_FAILURE() << Name << " glyph " << S.Number() << ": end " << X << "," << Y << " bounds "
+                    << B[0] << " " << B[1] << " " << B[2] << " " << B[3];
   }
   EXPECT_EQ(Mismatches, 0);
 }

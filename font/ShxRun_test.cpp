@@ -93,11 +93,13 @@ TEST(ShxRun, EveryStepLimitStopsAtItsStep)
     int Steps;
     int Points;
   } Cases[] = {
-    {"moves, pen codes, a list, scale changes and a skip",
-     {1, 8, 3, 4, 2, 0x24, 14, 8, 1, 1, 9, 1, 1, 2, 2, 0, 0, 4, 2, 0x12, 3, 2, 0x10, 0}, 21, 7},
-    {"a list skipped by code 14", {14, 9, 1, 1, 2, 2, 0, 0, 0x11, 0}, 8, 2},
-    {"scale changes skipped by code 14", {14, 3, 0, 14, 4, 9, 0x11, 0}, 7, 2},
-    {"a list longer than a run of points", LongList, 603, 301},
+      {"moves, pen codes, a list, scale changes and a skip",
+       {1, 8, 3, 4, 2, 0x24, 14, 8, 1, 1, 9, 1, 1, 2, 2, 0, 0, 4, 2, 0x12, 3, 2, 0x10, 0},
+       21,
+       7},
+      {"a list skipped by code 14", {14, 9, 1, 1, 2, 2, 0, 0, 0x11, 0}, 8, 2},
+      {"scale changes skipped by code 14", {14, 3, 0, 14, 4, 9, 0x11, 0}, 7, 2},
+      {"a list longer than a run of points", LongList, 603, 301},
   };
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.What);
@@ -174,19 +176,20 @@ TEST(ShxRun, StrokesWrittenInPlaceAreThoseOfThePoints)
     const char *What;
     std::vector<std::vector<int>> Glyphs;
   } Cases[] = {
-    {"down, up and down again before a move", {{1, 2, 1, 8, 1, 2, 0}}},
-    {"down and up with no point between", {{8, 1, 2, 1, 2, 8, 3, 4, 0}}},
-    {"up and down with no point between go on with the stroke", {{1, 0x10, 2, 1, 0x10, 0}}},
-    {"a point with the pen up ends the stroke", {{1, 0x10, 2, 0x10, 1, 0x10, 0}}},
-    {"down twice, up twice", {{1, 1, 0x10, 2, 2, 1, 0x14, 0}}},
-    {"the pen left down at the end", {{2, 8, 1, 1, 1, 0}}},
-    {"lists of each length", {Lists}},
-    {"a list under each pen", {{2, 9, 1, 1, 2, 0, 0, 0, 1, 9, 3, 3, 0xFF, 0, 0, 0, 0}}},
-    {"skips among pen codes", {{14, 1, 8, 5, 5, 0x10, 14, 2, 0x10, 1, 14, 9, 1, 1, 0, 0, 0x10, 0}}},
-    {"an arc and the position stack between pen codes",
-     {{1, 5, 0x10, 2, 6, 1, 10, 2, 0x12, 2, 1, 0x10, 0}}},
-    {"one glyph after another", {{1, 0x10, 0}, {0x10, 1, 0x10, 2, 0}, {1, 2, 0}, {0x10, 0}}},
-    {"points that outgrow the room", {Long}},
+      {"down, up and down again before a move", {{1, 2, 1, 8, 1, 2, 0}}},
+      {"down and up with no point between", {{8, 1, 2, 1, 2, 8, 3, 4, 0}}},
+      {"up and down with no point between go on with the stroke", {{1, 0x10, 2, 1, 0x10, 0}}},
+      {"a point with the pen up ends the stroke", {{1, 0x10, 2, 0x10, 1, 0x10, 0}}},
+      {"down twice, up twice", {{1, 1, 0x10, 2, 2, 1, 0x14, 0}}},
+      {"the pen left down at the end", {{2, 8, 1, 1, 1, 0}}},
+      {"lists of each length", {Lists}},
+      {"a list under each pen", {{2, 9, 1, 1, 2, 0, 0, 0, 1, 9, 3, 3, 0xFF, 0, 0, 0, 0}}},
+      {"skips among pen codes",
+       {{14, 1, 8, 5, 5, 0x10, 14, 2, 0x10, 1, 14, 9, 1, 1, 0, 0, 0x10, 0}}},
+      {"an arc and the position stack between pen codes",
+       {{1, 5, 0x10, 2, 6, 1, 10, 2, 0x12, 2, 1, 0x10, 0}}},
+      {"one glyph after another", {{1, 0x10, 0}, {0x10, 1, 0x10, 2, 0}, {1, 2, 0}, {0x10, 0}}},
+      {"points that outgrow the room", {Long}},
   };
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.What);

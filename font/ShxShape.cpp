@@ -22,8 +22,8 @@ namespace {
 
 // Unit steps of the sixteen vector directions.
 constexpr double VectorDirections[16][2] = {
-  {1, 0},  {1, 0.5},  {1, 1},   {0.5, 1},  {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
-  {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
+    {1, 0},  {1, 0.5},   {1, 1},   {0.5, 1},   {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
+    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
 };
 
 // Moves (AX, AY) by the vector byte ACode: its length (high nibble) in its
@@ -84,13 +84,11 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
 
 TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
     : FFont(AFont), FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
-      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()),
-      FStack(AFont.Positions()),
+      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()), FStack(AFont.Positions()),
       FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
       FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
       FYSign(AFont.FUpsideDown ? -1.0 : 1.0), FAbove(AFont.FAbove),
-      FArcSmoothness(AFont.FArcSmoothness),
-      FStepLimit(AFont.FDrawStepLimit),
+      FArcSmoothness(AFont.FArcSmoothness), FStepLimit(AFont.FDrawStepLimit),
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound),
       FUnstretched(FXFactor == 1.0 && FYSign == 1.0)
 {
@@ -474,9 +472,30 @@ template <TShxRun::TOutput Output, bool Unstretched>
 #else
   // Elsewhere the tables hold the handlers' numbers, and a switch jumps.
   enum class THandler : unsigned char {
-    Nop, Vertical, PenDown0, PenDown1, PenUp2, PenUp3, Scales, Leave,
-    Move0, Move1, Move2, Move3, Moves0, Moves1, Moves2, Moves3,
-    Vector0, Vector1, Vector2, Vector3, SkipScale, SkipMove, SkipMoves, SkipVector,
+    Nop,
+    Vertical,
+    PenDown0,
+    PenDown1,
+    PenUp2,
+    PenUp3,
+    Scales,
+    Leave,
+    Move0,
+    Move1,
+    Move2,
+    Move3,
+    Moves0,
+    Moves1,
+    Moves2,
+    Moves3,
+    Vector0,
+    Vector1,
+    Vector2,
+    Vector3,
+    SkipScale,
+    SkipMove,
+    SkipMoves,
+    SkipVector,
   };
 #define HANDLER(Name) THandler::Name
   using THandlerRef = THandler;
@@ -484,24 +503,31 @@ template <TShxRun::TOutput Output, bool Unstretched>
 #define REPEAT_16(L) L, L, L, L, L, L, L, L, L, L, L, L, L, L, L, L
 #define REPEAT_240(L)                                                                              \
   REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),              \
-    REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),            \
-    REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
+      REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),          \
+      REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
 #define RUNNING(Down, Up, Move, Moves, Vector)                                                     \
-  {HANDLER(Nop),   HANDLER(Down),   HANDLER(Up),    HANDLER(Scales), HANDLER(Scales),              \
-   HANDLER(Leave), HANDLER(Leave),  HANDLER(Leave), HANDLER(Move),   HANDLER(Moves),               \
-   HANDLER(Leave), HANDLER(Leave),  HANDLER(Leave), HANDLER(Leave),  HANDLER(Vertical),            \
-   HANDLER(Vector), REPEAT_240(HANDLER(Vector))}
+  {                                                                                                \
+    HANDLER(Nop), HANDLER(Down), HANDLER(Up), HANDLER(Scales), HANDLER(Scales), HANDLER(Leave),    \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Move), HANDLER(Moves), HANDLER(Leave),             \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Vertical), HANDLER(Vector),        \
+        REPEAT_240(HANDLER(Vector))                                                                \
+  }
 #define SKIPPING(Down, Up)                                                                         \
-  {HANDLER(Nop),       HANDLER(Down),      HANDLER(Up),        HANDLER(SkipScale),                 \
-   HANDLER(SkipScale), HANDLER(Leave),     HANDLER(Leave),     HANDLER(Leave),                     \
-   HANDLER(SkipMove),  HANDLER(SkipMoves), HANDLER(Leave),     HANDLER(Leave),                     \
-   HANDLER(Leave),     HANDLER(Leave),     HANDLER(Nop),       HANDLER(SkipVector),                \
-   REPEAT_240(HANDLER(SkipVector))}
+  {                                                                                                \
+    HANDLER(Nop), HANDLER(Down), HANDLER(Up), HANDLER(SkipScale), HANDLER(SkipScale),              \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(SkipMove), HANDLER(SkipMoves),     \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Nop),              \
+        HANDLER(SkipVector), REPEAT_240(HANDLER(SkipVector))                                       \
+  }
   static const THandlerRef Tables[8][Rows] = {
-    RUNNING(PenDown0, Nop, Move0, Moves0, Vector0), RUNNING(PenDown1, Nop, Move1, Moves1, Vector1),
-    RUNNING(Nop, PenUp2, Move2, Moves2, Vector2),   RUNNING(Nop, PenUp3, Move3, Moves3, Vector3),
-    SKIPPING(PenDown0, Nop),                        SKIPPING(PenDown1, Nop),
-    SKIPPING(Nop, PenUp2),                          SKIPPING(Nop, PenUp3),
+      RUNNING(PenDown0, Nop, Move0, Moves0, Vector0),
+      RUNNING(PenDown1, Nop, Move1, Moves1, Vector1),
+      RUNNING(Nop, PenUp2, Move2, Moves2, Vector2),
+      RUNNING(Nop, PenUp3, Move3, Moves3, Vector3),
+      SKIPPING(PenDown0, Nop),
+      SKIPPING(PenDown1, Nop),
+      SKIPPING(Nop, PenUp2),
+      SKIPPING(Nop, PenUp3),
   };
 #undef SKIPPING
 #undef RUNNING
@@ -645,25 +671,24 @@ PenUp3:
   // plotted ends state 1 (the pen's point is no longer the stroke's last)
   // and state 2 (the stroke has a point).
 #define MOVES_IN_STATE(S, Down, Delta)                                                             \
-  Move##S:                                                                                         \
-  if (Ip + 3 > SafeEnd)                                                                            \
-    goto Boundary;                                                                                 \
+  Move##S : if (Ip + 3 > SafeEnd) goto Boundary;                                                   \
   Steps += 2;                                                                                      \
   Ip += 3;                                                                                         \
   X += Offsets[Ip[-2]];                                                                            \
   Y += Offsets[Ip[-1]];                                                                            \
   Plot(std::bool_constant<Down>{});                                                                \
-  Table += (Delta) * Rows;                                                                         \
+  Table += (Delta)*Rows;                                                                           \
   NEXT_COMMAND;                                                                                    \
-  Moves##S : {                                                                                     \
-    /* The list's end first, so that nothing runs unless all of it can. */                        \
+  Moves##S:                                                                                        \
+  {                                                                                                \
+    /* The list's end first, so that nothing runs unless all of it can. */                         \
     const Byte *const End = ListEnd();                                                             \
     if (!End)                                                                                      \
       goto Boundary;                                                                               \
     /* The command, each item twice (the item, its point), the ending pair. */                     \
     Steps += int(End - Ip) + 1;                                                                    \
     if ((Delta) != 0 && End != Ip + 1)                                                             \
-      Table += (Delta) * Rows;                                                                     \
+      Table += (Delta)*Rows;                                                                       \
     for (++Ip; Ip < End; Ip += 2) {                                                                \
       X += Offsets[Ip[0]];                                                                         \
       Y += Offsets[Ip[1]];                                                                         \
@@ -672,12 +697,11 @@ PenUp3:
     Ip = End + 2;                                                                                  \
     NEXT_COMMAND;                                                                                  \
   }                                                                                                \
-  Vector##S:                                                                                       \
-  Steps += 2;                                                                                      \
+  Vector##S : Steps += 2;                                                                          \
   ++Ip;                                                                                            \
   MoveByVector(Ip[-1], Scale, X, Y);                                                               \
   Plot(std::bool_constant<Down>{});                                                                \
-  Table += (Delta) * Rows;                                                                         \
+  Table += (Delta)*Rows;                                                                           \
   NEXT_COMMAND;
   MOVES_IN_STATE(0, false, 0)
   MOVES_IN_STATE(1, false, -1)
@@ -685,7 +709,7 @@ PenUp3:
   MOVES_IN_STATE(3, true, 0)
 #undef MOVES_IN_STATE
 
-Scales: {
+Scales : {
   if (Ip + 2 > SafeEnd)
     goto Boundary;
   const bool Divides = Ip[0] == 3;
@@ -711,7 +735,7 @@ SkipMove:
   Ip += 3;
   Table -= Skipping;
   NEXT_COMMAND;
-SkipMoves: {
+SkipMoves : {
   const Byte *const End = ListEnd();
   if (!End)
     goto Boundary;
@@ -749,7 +773,7 @@ Boundary:
   goto Done;
 Leave:
   Stop = TFastStop::Slow;
-Done: {
+Done : {
   const std::ptrdiff_t Row = (Table - Tables[0]) / Rows;
   const int State = int(Row % 4);
   F.X = X;
@@ -897,8 +921,7 @@ int TShxRun::ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns)
     DrawFractionalArc(F, D.U(P + 1), D.U(P + 2), D.U(P + 3), D.U(P + 4), D.U(P + 5));
     break;
   case 12:
-    DrawBulgeSegment(F, std::int8_t(D.U(P + 1)), std::int8_t(D.U(P + 2)),
-                     std::int8_t(D.U(P + 3)));
+    DrawBulgeSegment(F, std::int8_t(D.U(P + 1)), std::int8_t(D.U(P + 2)), std::int8_t(D.U(P + 3)));
     break;
   case 13: {
     int Q = C.Next();

@@ -29,8 +29,7 @@ public:
   // Room for the longest item, "11,(255,255,255,255,-077)," (26 characters).
   static constexpr std::size_t MaxItem = 32;
 
-  TShpTextWriter(std::string &AText, std::size_t ASizeHint)
-    : FText(AText), FLength(AText.size())
+  TShpTextWriter(std::string &AText, std::size_t ASizeHint) : FText(AText), FLength(AText.size())
   {
     FText.resize(FLength + ASizeHint);
   }

@@ -17,7 +17,8 @@
 
 namespace ShpTest {
 
-inline void LoadShx(TShxFont &AFont, const std::string &ABytes, const std::string &AName = "test.shx")
+inline void LoadShx(TShxFont &AFont, const std::string &ABytes,
+                    const std::string &AName = "test.shx")
 {
   AFont.LoadFromBytes(reinterpret_cast<const Byte *>(ABytes.data()), ABytes.size(), AName);
 }
@@ -140,11 +141,21 @@ private:
         Fail("bad escape");
       Ch = FText[FPos++];
       switch (Ch) {
-      case 'n': S += '\n'; break;
-      case 'r': S += '\r'; break;
-      case 't': S += '\t'; break;
-      case 'b': S += '\b'; break;
-      case 'f': S += '\f'; break;
+      case 'n':
+        S += '\n';
+        break;
+      case 'r':
+        S += '\r';
+        break;
+      case 't':
+        S += '\t';
+        break;
+      case 'b':
+        S += '\b';
+        break;
+      case 'f':
+        S += '\f';
+        break;
       case 'u': {
         unsigned Code = unsigned(std::stoul(FText.substr(FPos, 4), nullptr, 16));
         FPos += 4;
@@ -161,7 +172,9 @@ private:
         }
         break;
       }
-      default: S += Ch; break;
+      default:
+        S += Ch;
+        break;
       }
     }
     if (FPos >= FText.size())

@@ -116,9 +116,9 @@ TEST(ShpDefinition, OctantByte)
 
 TEST(ShpDefinition, HeaderLine)
 {
-  auto Font = MakeFont(false, {{65, "A", Hex("02 14 01 2C 28 00")},
-                               {66, "", Hex("02 14 01 2C 28 00")},
-                               {67, "B", {}}});
+  auto Font = MakeFont(
+      false,
+      {{65, "A", Hex("02 14 01 2C 28 00")}, {66, "", Hex("02 14 01 2C 28 00")}, {67, "B", {}}});
   EXPECT_EQ(Font->Shapes(0).GetGlyphDefinition(8), "*65,6,A\r\n2,014,1,02C,028,0");
   // No comma after the count when the name is empty.
   EXPECT_EQ(Font->Shapes(1).GetGlyphDefinition(8), "*66,6\r\n2,014,1,02C,028,0");
@@ -273,8 +273,8 @@ TEST(ShpExport, WritesNamesInTheirCodePage)
                        "\xD8\xF0\xE8\xF4\xF2");
   EXPECT_EQ(Font->FontName(), "Шрифт");
   Font->ExportToShpFile(Dir.Path("a.shp"));
-  EXPECT_EQ(ReadFile(Dir.Path("a.shp")),
-            "*0,4,\xD8\xF0\xE8\xF4\xF2\r\n10,3,0,0\r\n*65,2,\xC0\xE1\r\n2,0\r\n*66,2,\x0E\r\n2,0\r\n\r\n");
+  EXPECT_EQ(ReadFile(Dir.Path("a.shp")), "*0,4,\xD8\xF0\xE8\xF4\xF2\r\n10,3,0,0\r\n*65,2,"
+                                         "\xC0\xE1\r\n2,0\r\n*66,2,\x0E\r\n2,0\r\n\r\n");
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"a.shp"});
 }
 
@@ -351,7 +351,8 @@ TEST(ShpExport, FailedWriteKeepsTheOldFile)
   ::setrlimit(RLIMIT_FSIZE, &Saved);
   std::signal(SIGXFSZ, SavedHandler);
 
-  EXPECT_EQ(Error, Format(ShxMessages::FileWrite, Dir.Path("old.shp").c_str(), std::strerror(EFBIG)));
+  EXPECT_EQ(Error,
+            Format(ShxMessages::FileWrite, Dir.Path("old.shp").c_str(), std::strerror(EFBIG)));
   EXPECT_EQ(ReadFile(Dir.Path("old.shp")), "old contents");
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.shp"});
 }

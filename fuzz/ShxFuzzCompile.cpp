@@ -27,7 +27,8 @@ std::vector<Byte> CompileOrEmpty(std::string_view ASource)
   try {
     Bytes = CompileShp(ASource, "fuzz.shp");
   } catch (const EShxError &E) {
-    Require(std::string_view(E.what()).rfind("fuzz.shp", 0) == 0, "a compile error names the source", E.what());
+    Require(std::string_view(E.what()).rfind("fuzz.shp", 0) == 0,
+            "a compile error names the source", E.what());
     Error = E.what();
   }
   const TShpCompilation Reported = CompileShpReporting(ASource, "fuzz.shp");
@@ -35,10 +36,12 @@ std::vector<Byte> CompileOrEmpty(std::string_view ASource)
   bool Found = false;
   for (const TShpDiagnostic &D : Reported.Errors)
     Found = Found || D.Text == Error;
-  Require(Error.empty() ? Reported.Errors.empty() : Found, "going on past errors finds the first error", Error);
+  Require(Error.empty() ? Reported.Errors.empty() : Found,
+          "going on past errors finds the first error", Error);
   if (Error.empty())
     for (const TShpSourceShape &S : Reported.Shapes)
-      Require(!S.Failed && S.FirstLine > 0 && S.LastLine >= S.FirstLine, "a good source maps every record");
+      Require(!S.Failed && S.FirstLine > 0 && S.LastLine >= S.FirstLine,
+              "a good source maps every record");
   return Bytes;
 }
 
@@ -84,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   Load(Back, Again, "the compiled export loads");
   Require(Back.FontKind() == Font.FontKind(), "the round trip keeps the kind");
   if (Font.IsFont())
-    Require(Back.FontName() == Font.FontName() && Back.Above() == Font.Above() && Back.Below() == Font.Below() &&
-                Back.Modes() == Font.Modes() && Back.UniEncoding() == Font.UniEncoding() &&
-                Back.UniType() == Font.UniType(),
+    Require(Back.FontName() == Font.FontName() && Back.Above() == Font.Above() &&
+                Back.Below() == Font.Below() && Back.Modes() == Font.Modes() &&
+                Back.UniEncoding() == Font.UniEncoding() && Back.UniType() == Font.UniType(),
             "the round trip keeps the header values");
   Require(Back.Count() == Font.Count(), "the round trip keeps every glyph");
   for (int I = 0; I < Font.Count(); ++I) {

@@ -22,13 +22,23 @@
 inline int OperandWidth(Byte ACode, bool AUniFont, bool ABigFont = false, int ANext = -1)
 {
   switch (ACode) {
-  case 3: case 4: return 1;
-  case 7: return AUniFont ? 2 : ABigFont && ANext == 0 ? 7 : 1;
-  case 8: case 10: return 2;
-  case 11: return 5;
-  case 12: return 3;
-  case 9: case 13: return -1;
-  default: return 0;
+  case 3:
+  case 4:
+    return 1;
+  case 7:
+    return AUniFont ? 2 : ABigFont && ANext == 0 ? 7 : 1;
+  case 8:
+  case 10:
+    return 2;
+  case 11:
+    return 5;
+  case 12:
+    return 3;
+  case 9:
+  case 13:
+    return -1;
+  default:
+    return 0;
   }
 }
 
@@ -39,7 +49,8 @@ inline bool SpecialCodeNumbers(const std::string &AMessage, int &APosition, int 
   const std::size_t FixedLength = std::strcspn(Fixed, "%");
   if (AMessage.compare(0, FixedLength, Fixed, FixedLength) != 0)
     return false;
-  return std::sscanf(AMessage.c_str() + FixedLength, "%d, %d, %d]!", &APosition, &AByte, &ALast) == 3;
+  return std::sscanf(AMessage.c_str() + FixedLength, "%d, %d, %d]!", &APosition, &AByte, &ALast) ==
+         3;
 }
 
 // Reads the body of a definition text back into bytes. Items are separated
@@ -50,8 +61,8 @@ inline bool SpecialCodeNumbers(const std::string &AMessage, int &APosition, int 
 // signed or unsigned decimal byte. AOctant marks the octant bytes. A big
 // font's extended call writes its x and y offsets signed at the top level
 // (ASignedItems).
-inline bool ReadDefinitionText(std::string_view ABody, std::vector<Byte> &ABytes, std::vector<bool> &AOctant,
-                               bool ASignedItems = false)
+inline bool ReadDefinitionText(std::string_view ABody, std::vector<Byte> &ABytes,
+                               std::vector<bool> &AOctant, bool ASignedItems = false)
 {
   auto Add = [&](int AValue, bool AIsOctant) {
     ABytes.push_back(Byte(AValue & 0xFF));
@@ -169,7 +180,8 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
   const bool Uni = AShape.Font()->FontKind() == fkUniFont;
   const bool Big = AShape.Font()->FontKind() == fkBigFont;
   auto Width = [&](int AAt) {
-    return OperandWidth(Def[std::size_t(AAt)], Uni, Big, AAt + 1 <= H ? int(Def[std::size_t(AAt) + 1]) : -1);
+    return OperandWidth(Def[std::size_t(AAt)], Uni, Big,
+                        AAt + 1 <= H ? int(Def[std::size_t(AAt) + 1]) : -1);
   };
 
   std::string Text;
@@ -190,8 +202,8 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
     if (Error->empty())
       continue;
     int P, B, Last;
-    Require(SpecialCodeNumbers(*Error, P, B, Last), "text and census fail only with the special-code error",
-            *Error);
+    Require(SpecialCodeNumbers(*Error, P, B, Last),
+            "text and census fail only with the special-code error", *Error);
     Require(Last == H && P >= 0 && P <= H && B == Def[std::size_t(P)],
             "the special-code error names a byte of the definition and the last index", *Error);
   }
@@ -204,21 +216,25 @@ inline TDefinitionOutcome CheckDefinition(const TShxShape &AShape, Byte AMaxStrL
     int P, B, Last;
     SpecialCodeNumbers(Result.TextError, P, B, Last);
     Require(Width(P) > 0 && P + Width(P) >= H,
-            "where only the text fails, a fixed-width code's operands reach the last byte", Result.TextError);
+            "where only the text fails, a fixed-width code's operands reach the last byte",
+            Result.TextError);
     return Result;
   }
 
   // The text was produced: check its header and read its body back.
   const std::string Header = Format("*%u,%u", unsigned(AShape.Number()), unsigned(Def.size()));
-  Require(Text.compare(0, Header.size(), Header) == 0, "the text starts with number and length", Text);
+  Require(Text.compare(0, Header.size(), Header) == 0, "the text starts with number and length",
+          Text);
   const std::size_t BodyAt = Text.find("\r\n");
   Require(BodyAt != std::string::npos, "the header line ends with CR LF", Text);
   std::vector<Byte> Read;
   std::vector<bool> Octant;
-  Require(ReadDefinitionText(std::string_view(Text).substr(BodyAt + 2), Read, Octant, Big), "the text reads back", Text);
+  Require(ReadDefinitionText(std::string_view(Text).substr(BodyAt + 2), Read, Octant, Big),
+          "the text reads back", Text);
   Require(Read.size() == Def.size(), "the text holds every definition byte", Text);
   for (std::size_t I = 0; I < Def.size(); ++I)
-    Require(Read[I] == (Octant[I] ? Def[I] & 0xF7 : Def[I]), "the text reads back to the definition", Text);
+    Require(Read[I] == (Octant[I] ? Def[I] & 0xF7 : Def[I]),
+            "the text reads back to the definition", Text);
 
   // The census marks the codes met on the same walk.
   TCodeArray Expected;

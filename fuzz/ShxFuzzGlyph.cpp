@@ -64,8 +64,11 @@ std::vector<Byte> HeaderOnlyFile(bool AUni, bool ABig, Byte AAbove)
   // Record 0 alone; a big font's in the extended form, with no ranges and a
   // one-entry index.
   std::vector<TRecord> Header(1);
-  Header[0].Bytes = ABig ? TRecordBytes{AAbove, 0, 2, AAbove ^ 0x55, 0} : TRecordBytes{AAbove, 3, 0, 2, 0};
-  const std::string File = ABig ? BigFontFile({}, Header, 1) : AUni ? UniFontFile(Header) : ShapesFile(Header);
+  Header[0].Bytes =
+      ABig ? TRecordBytes{AAbove, 0, 2, AAbove ^ 0x55, 0} : TRecordBytes{AAbove, 3, 0, 2, 0};
+  const std::string File = ABig   ? BigFontFile({}, Header, 1)
+                           : AUni ? UniFontFile(Header)
+                                  : ShapesFile(Header);
   return std::vector<Byte>(File.begin(), File.end());
 }
 
@@ -138,14 +141,16 @@ void CheckGlyph(TShxFont &AFont, TShxShape &AShape, double AScale, const TDefini
   const TRunOutcome Plain = Run(AFont, AShape, nullptr, AScale);
   TBoundsCanvas Canvas;
   const TRunOutcome Drawn = Run(AFont, AShape, &Canvas, AScale);
-  Require(Plain.Error == Drawn.Error, "a run stops alike with and without a canvas", Plain.Error + " / " + Drawn.Error);
+  Require(Plain.Error == Drawn.Error, "a run stops alike with and without a canvas",
+          Plain.Error + " / " + Drawn.Error);
   if (!Plain.Error.empty()) {
     int P, B, Last;
     if (SpecialCodeNumbers(Plain.Error, P, B, Last)) {
       bool Found = false;
       for (const TDefinitionOutcome &D : AAll)
         Found = Found || D.TextError == Plain.Error;
-      Require(Found, "a run that stops on a special code stops where a definition text stops", Plain.Error);
+      Require(Found, "a run that stops on a special code stops where a definition text stops",
+              Plain.Error);
     }
     return;
   }
@@ -174,8 +179,7 @@ template <typename F> void CheckOperation(TShxFont &AFont, F &&AOperation)
     double B[4];
     AFont.GetBounds(B[0], B[1], B[2], B[3]);
     Require(Finite(B), "the extents of an operation are finite");
-  } catch (const EShxError &) {
-  }
+  } catch (const EShxError &) {}
   Require(AFont.Canvas() == nullptr, "an operation lets go of its canvas");
 }
 
@@ -199,7 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   const bool Big = !Uni && (AData[7] & 0x80);
   const std::vector<Byte> File = HeaderOnlyFile(Uni, Big, AData[4]);
   Font.LoadFromBytes(File.data(), File.size(), "fuzz.shx");
-  Require(Font.Count() == 0 && Font.FontKind() == (Uni ? fkUniFont : Big ? fkBigFont : fkShpFont) &&
+  Require(Font.Count() == 0 &&
+              Font.FontKind() == (Uni   ? fkUniFont
+                                  : Big ? fkBigFont
+                                        : fkShpFont) &&
               Font.Above() == AData[4],
           "the header-only font loads");
   Font.SetObliqueAngle(std::int8_t(AData[1]));
@@ -222,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
       continue;
     const Word Number = Word((Byte(Chunk[0]) << 8) | Byte(Chunk[1]));
     const std::string_view Definition = Chunk.substr(2, 65535);
-    auto Shape = std::make_unique<TShxShape>(&Font, Number, Word(std::min<std::size_t>(Definition.size() + 1, 65535)));
+    auto Shape = std::make_unique<TShxShape>(
+        &Font, Number, Word(std::min<std::size_t>(Definition.size() + 1, 65535)));
     Shape->SetGlyphBytes(std::vector<Byte>(Definition.begin(), Definition.end()));
     Font.Add(std::move(Shape));
   }

@@ -47,11 +47,10 @@ Word WordAt(const std::uint8_t *AData, std::size_t APos)
 
 bool IsReaderError(const std::string &AMessage)
 {
-  const char *Messages[] = {ShxMessages::FileOpen,       ShxMessages::FileSeek,
-                            ShxMessages::FileRead,       ShxMessages::FileType,
-                            ShxMessages::ShapeCountRead,
-                            ShxMessages::ShapeHeadRead,  ShxMessages::ShapeRead,
-                            ShxMessages::ShapeCount,     ShxMessages::HeaderShape};
+  const char *Messages[] = {
+      ShxMessages::FileOpen,  ShxMessages::FileSeek,       ShxMessages::FileRead,
+      ShxMessages::FileType,  ShxMessages::ShapeCountRead, ShxMessages::ShapeHeadRead,
+      ShxMessages::ShapeRead, ShxMessages::ShapeCount,     ShxMessages::HeaderShape};
   for (const char *M : Messages) {
     // Compare the text before the first number.
     const std::string_view Fixed(M, std::strcspn(M, "%"));
@@ -72,7 +71,8 @@ void CheckBigFont(const TShxFont &AFont, const std::uint8_t *AData, std::size_t 
 {
   const int T = WordAt(AData, 27);
   const int R = WordAt(AData, 29);
-  Require(AFont.TableSize() == T && int(AFont.EscapeRanges().size()) == R, "a big font keeps its table size and ranges");
+  Require(AFont.TableSize() == T && int(AFont.EscapeRanges().size()) == R,
+          "a big font keeps its table size and ranges");
   const std::size_t Index = 31 + 4 * std::size_t(R);
   Require(Index + 8 * std::size_t(T) <= ASize, "the whole index lies in the file");
   struct TEntry {
@@ -92,11 +92,13 @@ void CheckBigFont(const TShxFont &AFont, const std::uint8_t *AData, std::size_t 
   }
   Require(!Entries.empty(), "a loaded big font has entries");
   Require(Total <= ASize - (Index + 8 * std::size_t(T)), "the records fit in the data area");
-  std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry &A, const TEntry &B) { return A.Code < B.Code; });
+  std::stable_sort(Entries.begin(), Entries.end(),
+                   [](const TEntry &A, const TEntry &B) { return A.Code < B.Code; });
   const bool Header = Entries.front().Code == 0;
   Require(AFont.IsFont() == Header, "IsFont tells a record 0");
   const std::size_t First = Header ? 1 : 0;
-  Require(std::size_t(AFont.Count()) == Entries.size() - First, "the font holds every entry but record 0");
+  Require(std::size_t(AFont.Count()) == Entries.size() - First,
+          "the font holds every entry but record 0");
   for (std::size_t I = First; I < Entries.size(); ++I) {
     const TEntry &E = Entries[I];
     const TShxShape &S = AFont.Shapes(int(I - First));
@@ -105,7 +107,8 @@ void CheckBigFont(const TShxFont &AFont, const std::uint8_t *AData, std::size_t 
     const std::uint8_t *Begin = AData + E.Offset;
     const std::uint8_t *Zero = static_cast<const std::uint8_t *>(std::memchr(Begin, 0, E.Count));
     const std::size_t Length = Zero ? E.Count - std::size_t(Zero - Begin) - 1 : 0;
-    Require(S.GlyphLength() == Length && (Length == 0 || std::memcmp(S.GlyphView().data(), Zero + 1, Length) == 0),
+    Require(S.GlyphLength() == Length &&
+                (Length == 0 || std::memcmp(S.GlyphView().data(), Zero + 1, Length) == 0),
             "a glyph's definition is its record's bytes after the name");
   }
 }
@@ -152,7 +155,8 @@ void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t A
           "the font holds every record but the header record");
   if (Header) {
     const TRecord &R = Records.front();
-    const std::uint8_t *Zero = static_cast<const std::uint8_t *>(std::memchr(AData + R.Data, 0, R.Count));
+    const std::uint8_t *Zero =
+        static_cast<const std::uint8_t *>(std::memchr(AData + R.Data, 0, R.Count));
     Require(Zero != nullptr, "a header record with definition bytes has a name terminator");
     const std::uint8_t *Def = Zero + 1;
     Require(AFont.Above() == Def[0] && AFont.Below() == Def[1] && AFont.Modes() == Def[2],
@@ -160,8 +164,8 @@ void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t A
     if (Uni)
       Require(AFont.UniEncoding() == Def[3] && AFont.UniType() == Def[4],
               "a unifont's header values come from the header record");
-    const std::string Name = AnsiToUtf8(
-        std::string_view(reinterpret_cast<const char *>(AData + R.Data), std::size_t(Zero - (AData + R.Data))));
+    const std::string Name = AnsiToUtf8(std::string_view(
+        reinterpret_cast<const char *>(AData + R.Data), std::size_t(Zero - (AData + R.Data))));
     Require(AFont.FontName() == (Name.empty() ? AFont.FontFileName() : Name),
             "the font is named by its header record, else by its file");
   } else {
@@ -177,7 +181,8 @@ void CheckLoaded(const TShxFont &AFont, const std::uint8_t *AData, std::size_t A
     const std::uint8_t *Zero = static_cast<const std::uint8_t *>(std::memchr(Begin, 0, R.Count));
     const std::size_t NameLength = Zero ? std::size_t(Zero - Begin) : R.Count;
     const std::string_view RawName(reinterpret_cast<const char *>(Begin), NameLength);
-    Require(S.Name() == AnsiToUtf8(RawName), "the name is the record's bytes before its first zero");
+    Require(S.Name() == AnsiToUtf8(RawName),
+            "the name is the record's bytes before its first zero");
     Require(Utf8ToAnsi(S.Name()) == RawName, "a name encodes back to its bytes");
     const std::size_t Length = Zero ? R.Count - NameLength - 1 : 0;
     Require(S.GlyphLength() == Length, "the definition is the rest of the record");

@@ -21,13 +21,20 @@ using TBytes = std::vector<Byte>;
 void Write(const fs::path &APath, const TBytes &ABytes)
 {
   fs::create_directories(APath.parent_path());
-  std::ofstream(APath, std::ios::binary).write(reinterpret_cast<const char *>(ABytes.data()), std::streamsize(ABytes.size()));
+  std::ofstream(APath, std::ios::binary)
+      .write(reinterpret_cast<const char *>(ABytes.data()), std::streamsize(ABytes.size()));
 }
 
-TBytes Bytes(const std::string &AFile) { return TBytes(AFile.begin(), AFile.end()); }
+TBytes Bytes(const std::string &AFile)
+{
+  return TBytes(AFile.begin(), AFile.end());
+}
 
 // A font file of the given kind, laid out as the compiler writes it.
-TBytes FontFile(bool AUni, const std::vector<TRecord> &ARecords) { return Bytes(CompiledShxFile(AUni, ARecords)); }
+TBytes FontFile(bool AUni, const std::vector<TRecord> &ARecords)
+{
+  return Bytes(CompiledShxFile(AUni, ARecords));
+}
 
 // Input of the glyph target: settings, then shapes separated by "SHX\xFF".
 TBytes GlyphInput(TBytes ASettings, const std::vector<std::pair<Word, TBytes>> &AShapes)
@@ -59,17 +66,17 @@ int main(int argc, char **argv)
 
   // Hand-made definitions, one special code or feature each.
   const std::vector<TBytes> Definitions = {
-    {0x14, 0x10, 0x1C, 0x18, 0},                       // vectors
-    {2, 0x14, 1, 0x0F, 0},                             // pen up, down, a dot
-    {4, 3, 0x10, 3, 2, 0x10, 0},                       // scale up and down
-    {5, 0x44, 6, 0x10, 0},                             // push and pop
-    {8, 0xFD, 4, 9, 2, 3, 0xFF, 4, 0, 0, 0},           // displacements
-    {10, 2, 0x12, 10, 2, 0x92, 10, 1, 0x00, 0},        // octant arcs, both ways
-    {11, 56, 28, 0, 3, 0x31, 11, 10, 200, 0, 2, 0xB0, 0}, // fractional arcs
-    {12, 3, 0xFD, 127, 13, 2, 3, 20, 0xFE, 1, 0xEC, 0, 0, 0}, // bulges
-    {14, 8, 2, 3, 14, 9, 1, 1, 0, 0, 14, 2, 0x10, 0},  // the vertical flag
-    {7, 66, 0x10, 0},                                  // sub-shape (shapes file)
-    {7, 0, 66, 0x10, 0},                               // sub-shape (unifont)
+      {0x14, 0x10, 0x1C, 0x18, 0},                              // vectors
+      {2, 0x14, 1, 0x0F, 0},                                    // pen up, down, a dot
+      {4, 3, 0x10, 3, 2, 0x10, 0},                              // scale up and down
+      {5, 0x44, 6, 0x10, 0},                                    // push and pop
+      {8, 0xFD, 4, 9, 2, 3, 0xFF, 4, 0, 0, 0},                  // displacements
+      {10, 2, 0x12, 10, 2, 0x92, 10, 1, 0x00, 0},               // octant arcs, both ways
+      {11, 56, 28, 0, 3, 0x31, 11, 10, 200, 0, 2, 0xB0, 0},     // fractional arcs
+      {12, 3, 0xFD, 127, 13, 2, 3, 20, 0xFE, 1, 0xEC, 0, 0, 0}, // bulges
+      {14, 8, 2, 3, 14, 9, 1, 1, 0, 0, 14, 2, 0x10, 0},         // the vertical flag
+      {7, 66, 0x10, 0},                                         // sub-shape (shapes file)
+      {7, 0, 66, 0x10, 0},                                      // sub-shape (unifont)
   };
   for (bool Uni : {false, true}) {
     const TBytes Settings{Byte(Uni ? 1 : 0), 0, 128, 12, 10, 128, 0, 10, 255};
@@ -105,7 +112,10 @@ int main(int argc, char **argv)
     if (Whole.size() <= 20000) {
       Emit("load", Whole);
     } else {
-      std::vector<TRecord> Records{{0, Font.FontName(), {Font.Above(), Font.Below(), Font.Modes(), Font.UniEncoding(), Font.UniType()}}};
+      std::vector<TRecord> Records{
+          {0,
+           Font.FontName(),
+           {Font.Above(), Font.Below(), Font.Modes(), Font.UniEncoding(), Font.UniType()}}};
       for (int I = 0; I < Font.Count() && I < 40; ++I)
         Records.push_back({Font.Shapes(I).Number(), "", Font.Shapes(I).GlyphBytes()});
       Emit("load", FontFile(Uni, Records));
@@ -127,11 +137,15 @@ int main(int argc, char **argv)
 
   // Settings files.
   const std::vector<std::string> Inis = {
-    "[General]\r\nMaxStrLen=20\r\nTextHeight=50\r\nObliqueAngle=0\r\nLineWeight=0.25\r\nWidthFactor=1\r\n"
-    "Backwards=0\r\nUpsideDown=0\r\nArcSmoothness=20\r\nShowBounds=0\r\nOrgX=100\r\nOrgY=200\r\n"
-    "AxesColor=16776960\r\nBoundsColor=255\r\n",
-    "[General]\nMaxStrLen=300\nTextHeight=abc\nLineWeight=0,25\nAxesColor=$FF\nBoundsColor=0xff\nArcSmoothness=-4\n",
-    "; comment\n[Other]\nKey=Value\n[general]\nOrgX=-2147483648\nOrgY=2147483647\nTextHeight=1e308\nWidthFactor=-0\n",
+      "[General]\r\nMaxStrLen=20\r\nTextHeight=50\r\nObliqueAngle=0\r\nLineWeight=0."
+      "25\r\nWidthFactor=1\r\n"
+      "Backwards=0\r\nUpsideDown=0\r\nArcSmoothness=20\r\nShowBounds=0\r\nOrgX=100\r\nOrgY=200\r\n"
+      "AxesColor=16776960\r\nBoundsColor=255\r\n",
+      "[General]\nMaxStrLen=300\nTextHeight=abc\nLineWeight=0,25\nAxesColor=$FF\nBoundsColor="
+      "0xff\nArcSmoothness=-4\n",
+      "; "
+      "comment\n[Other]\nKey=Value\n[general]\nOrgX=-2147483648\nOrgY=2147483647\nTextHeight="
+      "1e308\nWidthFactor=-0\n",
   };
   for (const std::string &Ini : Inis)
     for (Byte Comma : {Byte(0), Byte(1)}) {

@@ -26,7 +26,8 @@ namespace {
 QString WorkFile(const char *AName)
 {
   static const QString Folder = [] {
-    const QString Base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString Base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString Path = Base + QStringLiteral("/glyphwell-fuzz-settings-%1").arg(::getpid());
     QDir().mkpath(Path);
     return Path;
@@ -50,14 +51,18 @@ void WriteAll(const QString &AFileName, const QByteArray &AData)
 
 void CheckBounds(const TShxOptions &AOptions)
 {
-  Require(AOptions.MaxStrLen() >= MaxStrLenMin && AOptions.MaxStrLen() <= MaxStrLenMax, "MaxStrLen in bounds");
-  Require(AOptions.TextHeight() >= TextHeightMin && AOptions.TextHeight() <= TextHeightMax, "TextHeight in bounds");
+  Require(AOptions.MaxStrLen() >= MaxStrLenMin && AOptions.MaxStrLen() <= MaxStrLenMax,
+          "MaxStrLen in bounds");
+  Require(AOptions.TextHeight() >= TextHeightMin && AOptions.TextHeight() <= TextHeightMax,
+          "TextHeight in bounds");
   Require(AOptions.ObliqueAngle() >= ObliqueAngleMin && AOptions.ObliqueAngle() <= ObliqueAngleMax,
           "ObliqueAngle in bounds");
-  Require(AOptions.LineWeight() >= LineWeightMin && AOptions.LineWeight() <= LineWeightMax, "LineWeight in bounds");
+  Require(AOptions.LineWeight() >= LineWeightMin && AOptions.LineWeight() <= LineWeightMax,
+          "LineWeight in bounds");
   Require(AOptions.WidthFactor() >= WidthFactorMin && AOptions.WidthFactor() <= WidthFactorMax,
           "WidthFactor in bounds");
-  Require(AOptions.ArcSmoothness() >= ArcSmoothnessMin && AOptions.ArcSmoothness() <= ArcSmoothnessMax,
+  Require(AOptions.ArcSmoothness() >= ArcSmoothnessMin &&
+              AOptions.ArcSmoothness() <= ArcSmoothnessMax,
           "ArcSmoothness in bounds");
 }
 
@@ -67,9 +72,9 @@ QStringList Values(const TShxOptions &A)
   QStringList List;
   for (double D : {A.TextHeight(), A.ObliqueAngle(), A.LineWeight(), A.WidthFactor()})
     List << FormatIniFloat(D);
-  for (qint64 I : {qint64(A.MaxStrLen()), qint64(A.Backwards()), qint64(A.UpsideDown()), qint64(A.ArcSmoothness()),
-                   qint64(A.ShowBounds()), qint64(A.OrgX()), qint64(A.OrgY()), qint64(A.AxesColor()),
-                   qint64(A.BoundsColor())})
+  for (qint64 I : {qint64(A.MaxStrLen()), qint64(A.Backwards()), qint64(A.UpsideDown()),
+                   qint64(A.ArcSmoothness()), qint64(A.ShowBounds()), qint64(A.OrgX()),
+                   qint64(A.OrgY()), qint64(A.AxesColor()), qint64(A.BoundsColor())})
     List << QString::number(I);
   return List;
 }
@@ -97,11 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
       if (Round == 0)
         Loaded = Values(Options);
       else
-        Require(Values(Options) == Loaded, "saved settings load back the same",
-                (Loaded.join(u' ') + QStringLiteral(" / ") + Values(Options).join(u' ')).toStdString());
+        Require(
+            Values(Options) == Loaded, "saved settings load back the same",
+            (Loaded.join(u' ') + QStringLiteral(" / ") + Values(Options).join(u' ')).toStdString());
     }
     Saved[Round] = ReadAll(File);
   }
-  Require(Saved[2].size() <= std::max(Saved[0].size(), Saved[1].size()), "saving again does not grow the file");
+  Require(Saved[2].size() <= std::max(Saved[0].size(), Saved[1].size()),
+          "saving again does not grow the file");
   return 0;
 }

@@ -19,7 +19,8 @@ inline void Require(bool ACondition, const char *AWhat, const std::string &ADeta
 {
   if (ACondition)
     return;
-  std::fprintf(stderr, "Rule broken: %s%s%s\n", AWhat, ADetail.empty() ? "" : ": ", ADetail.c_str());
+  std::fprintf(stderr, "Rule broken: %s%s%s\n", AWhat, ADetail.empty() ? "" : ": ",
+               ADetail.c_str());
   std::abort();
 }
 

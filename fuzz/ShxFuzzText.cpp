@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *AData, std::size_t ASi
   if (ASize < 2)
     return 0;
   TShxFont &Font = FontOfKind(AData[0] & 1);
-  Require(Font.FontKind() == ((AData[0] & 1) ? fkUniFont : fkShpFont), "the font has the kind asked for");
+  Require(Font.FontKind() == ((AData[0] & 1) ? fkUniFont : fkShpFont),
+          "the font has the kind asked for");
   const std::size_t Length = std::min<std::size_t>(ASize - 2, 65535);
   TShxShape Shape(&Font, 65, Word(std::min<std::size_t>(Length + 1, 65535)));
   Shape.SetGlyphBytes(std::vector<Byte>(AData + 2, AData + 2 + Length));

@@ -20,7 +20,8 @@ namespace {
 
 void AddShape(TShxFont &AFont, Word ANumber, std::vector<Byte> ABytes)
 {
-  auto Shape = std::make_unique<TShxShape>(&AFont, ANumber, Word(std::min<std::size_t>(ABytes.size() + 1, 65535)));
+  auto Shape = std::make_unique<TShxShape>(&AFont, ANumber,
+                                           Word(std::min<std::size_t>(ABytes.size() + 1, 65535)));
   Shape->SetGlyphBytes(std::move(ABytes));
   AFont.Add(std::move(Shape));
 }
@@ -63,9 +64,10 @@ void Measure(const char *ACanvasName, const TCase &ACase, TCanvas *ACanvas)
   } catch (const EShxError &E) {
     Outcome = E.what();
   }
-  const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  std::printf("%-8s %-44s %8.3f s  stack %6d  %s\n", ACanvasName, ACase.Name, Seconds, PositionStack().Count(),
-              Outcome.c_str());
+  const double Seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  std::printf("%-8s %-44s %8.3f s  stack %6d  %s\n", ACanvasName, ACase.Name, Seconds,
+              PositionStack().Count(), Outcome.c_str());
 }
 
 } // namespace
@@ -73,38 +75,50 @@ void Measure(const char *ACanvasName, const TCase &ACase, TCanvas *ACanvas)
 int main()
 {
   const std::vector<TCase> Cases = {
-    {"full circles (code 10), one shape", [](TShxFont &F) { AddShape(F, 1, Filled({10, 255, 0x00})); }},
-    {"fractional arcs (code 11), one shape", [](TShxFont &F) { AddShape(F, 1, Filled({11, 0, 0, 255, 255, 0x00})); }},
-    {"bulge list of -128 (code 13), one shape",
-     [](TShxFont &F) {
-       std::vector<Byte> Bytes{13};
-       while (Bytes.size() < 65530)
-         Bytes.insert(Bytes.end(), {100, 0, 0x80});
-       Bytes.insert(Bytes.end(), {0, 0, 0});
-       AddShape(F, 1, Bytes);
-     }},
-    {"sub-shape tree, empty leaves", [](TShxFont &F) { AddTree(F, 8, {0}); }},
-    {"sub-shape tree, leaves of vectors", [](TShxFont &F) { AddTree(F, 4, Filled({0x11})); }},
-    {"sub-shape tree, leaves of skipped lists",
-     [](TShxFont &F) {
-       std::vector<Byte> Leaf{14, 9};
-       while (Leaf.size() < 65531)
-         Leaf.insert(Leaf.end(), {1, 1});
-       Leaf.insert(Leaf.end(), {0, 0, 0});
-       AddTree(F, 4, Leaf);
-     }},
-    {"sub-shape tree, leaves of pushes", [](TShxFont &F) { AddTree(F, 4, Filled({5})); }},
-    {"sub-shape tree, leaves of circles", [](TShxFont &F) { AddTree(F, 4, Filled({10, 255, 0x00})); }},
-    {"sub-shape chain at the nesting limit", [](TShxFont &F) { AddTree(F, MaxSubShapeDepth, {0x11, 0}); }},
-    // Few steps, long lines: what costs on a real canvas is the pixels.
-    {"sub-shape tree, leaves of long zigzags",
-     [](TShxFont &F) {
-       std::vector<Byte> Leaf{9};
-       while (Leaf.size() < 65531)
-         Leaf.insert(Leaf.end(), {127, 127, 0x81, 0x81});
-       Leaf.insert(Leaf.end(), {0, 0, 0});
-       AddTree(F, 2, Leaf);
-     }},
+      {"full circles (code 10), one shape",
+       [](TShxFont &F) {
+         AddShape(F, 1, Filled({10, 255, 0x00}));
+       }},
+      {"fractional arcs (code 11), one shape",
+       [](TShxFont &F) {
+         AddShape(F, 1, Filled({11, 0, 0, 255, 255, 0x00}));
+       }},
+      {"bulge list of -128 (code 13), one shape",
+       [](TShxFont &F) {
+         std::vector<Byte> Bytes{13};
+         while (Bytes.size() < 65530)
+           Bytes.insert(Bytes.end(), {100, 0, 0x80});
+         Bytes.insert(Bytes.end(), {0, 0, 0});
+         AddShape(F, 1, Bytes);
+       }},
+      {"sub-shape tree, empty leaves", [](TShxFont &F) { AddTree(F, 8, {0}); }},
+      {"sub-shape tree, leaves of vectors", [](TShxFont &F) { AddTree(F, 4, Filled({0x11})); }},
+      {"sub-shape tree, leaves of skipped lists",
+       [](TShxFont &F) {
+         std::vector<Byte> Leaf{14, 9};
+         while (Leaf.size() < 65531)
+           Leaf.insert(Leaf.end(), {1, 1});
+         Leaf.insert(Leaf.end(), {0, 0, 0});
+         AddTree(F, 4, Leaf);
+       }},
+      {"sub-shape tree, leaves of pushes", [](TShxFont &F) { AddTree(F, 4, Filled({5})); }},
+      {"sub-shape tree, leaves of circles",
+       [](TShxFont &F) {
+         AddTree(F, 4, Filled({10, 255, 0x00}));
+       }},
+      {"sub-shape chain at the nesting limit",
+       [](TShxFont &F) {
+         AddTree(F, MaxSubShapeDepth, {0x11, 0});
+       }},
+      // Few steps, long lines: what costs on a real canvas is the pixels.
+      {"sub-shape tree, leaves of long zigzags",
+       [](TShxFont &F) {
+         std::vector<Byte> Leaf{9};
+         while (Leaf.size() < 65531)
+           Leaf.insert(Leaf.end(), {127, 127, 0x81, 0x81});
+         Leaf.insert(Leaf.end(), {0, 0, 0});
+         AddTree(F, 2, Leaf);
+       }},
   };
   TNullCanvas Null;
   for (const TCase &Case : Cases) {

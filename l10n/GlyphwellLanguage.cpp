@@ -25,7 +25,8 @@ std::vector<std::string> RequestedLanguages()
   const char *List = std::getenv("LANGUAGE");
   if (List && *List) {
     std::string Rest = List;
-    for (std::size_t Colon; !Rest.empty(); Rest = Colon == std::string::npos ? "" : Rest.substr(Colon + 1)) {
+    for (std::size_t Colon; !Rest.empty();
+         Rest = Colon == std::string::npos ? "" : Rest.substr(Colon + 1)) {
       Colon = Rest.find(':');
       const std::string Language = LanguageOf(Rest.substr(0, Colon));
       if (!Language.empty())
@@ -67,16 +68,24 @@ bool TQmCatalog::Load(const std::string &APath)
 {
   static const unsigned char Magic[16] = {0x3C, 0xB8, 0x64, 0x18, 0xCA, 0xEF, 0x9C, 0x95,
                                           0xCD, 0x21, 0x1C, 0xBF, 0x60, 0xA1, 0xBD, 0xDD};
-  enum { BlockMessages = 0x69, TagEnd = 1, TagTranslation = 3, TagSourceText = 6, TagContext = 7,
-         TagComment = 8 };
+  enum {
+    BlockMessages = 0x69,
+    TagEnd = 1,
+    TagTranslation = 3,
+    TagSourceText = 6,
+    TagContext = 7,
+    TagComment = 8
+  };
   FTranslations.clear();
   std::ifstream In(APath, std::ios::binary);
   const std::string Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   if (Data.size() < 16 || Data.compare(0, 16, reinterpret_cast<const char *>(Magic), 16) != 0)
     return false;
   auto U32 = [&](std::size_t APos) {
-    return std::uint32_t(std::uint8_t(Data[APos])) << 24 | std::uint32_t(std::uint8_t(Data[APos + 1])) << 16 |
-           std::uint32_t(std::uint8_t(Data[APos + 2])) << 8 | std::uint32_t(std::uint8_t(Data[APos + 3]));
+    return std::uint32_t(std::uint8_t(Data[APos])) << 24 |
+           std::uint32_t(std::uint8_t(Data[APos + 1])) << 16 |
+           std::uint32_t(std::uint8_t(Data[APos + 2])) << 8 |
+           std::uint32_t(std::uint8_t(Data[APos + 3]));
   };
   std::size_t Pos = 16;
   while (Pos + 5 <= Data.size()) {
@@ -113,7 +122,8 @@ bool TQmCatalog::Load(const std::string &APath)
           for (std::size_t I = 0; I + 1 < Field.size(); I += 2) {
             std::uint32_t C = std::uint8_t(Field[I]) << 8 | std::uint8_t(Field[I + 1]);
             if (C >= 0xD800 && C < 0xDC00 && I + 3 < Field.size()) {
-              const std::uint32_t Low = std::uint8_t(Field[I + 2]) << 8 | std::uint8_t(Field[I + 3]);
+              const std::uint32_t Low =
+                  std::uint8_t(Field[I + 2]) << 8 | std::uint8_t(Field[I + 3]);
               C = 0x10000 + ((C - 0xD800) << 10) + (Low - 0xDC00);
               I += 2;
             }
@@ -155,9 +165,9 @@ const std::vector<const char *> &FontMessageTexts()
   // Every text of the core that reaches the user; a test checks that each
   // one has an English translation.
   static const std::vector<const char *> Texts{
-      FileOpen,      FileSeek,    FileRead,       FileSize,      FileType,
-      ShapeCountRead, ShapeHeadRead, ShapeRead,   ShapeCount,    HeaderShape,
-      SpecialCode,   DefinitionEnd, SubShapeDepth, DrawSteps,    FileWrite};
+      FileOpen,       FileSeek,      FileRead,      FileSize,   FileType,
+      ShapeCountRead, ShapeHeadRead, ShapeRead,     ShapeCount, HeaderShape,
+      SpecialCode,    DefinitionEnd, SubShapeDepth, DrawSteps,  FileWrite};
   return Texts;
 }
 
@@ -185,8 +195,8 @@ bool MatchFrom(const std::string &AMessage, std::size_t APos, const std::string 
         continue;
       }
       if (Conversion == 's') {
-        for (std::size_t End = AFormatPos == AFormat.size() ? AMessage.size() : APos; End <= AMessage.size();
-             ++End) {
+        for (std::size_t End = AFormatPos == AFormat.size() ? AMessage.size() : APos;
+             End <= AMessage.size(); ++End) {
           std::vector<std::string> Rest;
           if (MatchFrom(AMessage, End, AFormat, AFormatPos, Rest, AEnd)) {
             AValues.push_back(AMessage.substr(APos, End - APos));
@@ -218,8 +228,8 @@ bool MatchFrom(const std::string &AMessage, std::size_t APos, const std::string 
 
 } // namespace
 
-bool MatchFormat(const std::string &AMessage, const char *AFormat, std::vector<std::string> &AValues,
-                 std::size_t &ABegin, std::size_t &AEnd)
+bool MatchFormat(const std::string &AMessage, const char *AFormat,
+                 std::vector<std::string> &AValues, std::size_t &ABegin, std::size_t &AEnd)
 {
   const std::string Format = AFormat;
   const std::string Lead = Format.substr(0, Format.find('%'));
@@ -242,7 +252,8 @@ std::string FillFormat(const std::string &AFormat, const std::vector<std::string
   std::size_t Next = 0;
   for (std::size_t I = 0; I < AFormat.size(); ++I) {
     if (AFormat[I] == '%' && I + 1 < AFormat.size()) {
-      while (I + 2 < AFormat.size() && (AFormat[I + 1] == 'l' || AFormat[I + 1] == 'h' || AFormat[I + 1] == 'z'))
+      while (I + 2 < AFormat.size() &&
+             (AFormat[I + 1] == 'l' || AFormat[I + 1] == 'h' || AFormat[I + 1] == 'z'))
         ++I;
       const char Conversion = AFormat[++I];
       if (Conversion == '%')

@@ -52,8 +52,8 @@ inline constexpr const char *FontMessageContext = "ShxMessages";
 
 // Matches AMessage against the printf-style AFormat (%d, %u, %s) from
 // position AFrom on; fills the values' texts and the matched range.
-bool MatchFormat(const std::string &AMessage, const char *AFormat, std::vector<std::string> &AValues,
-                 std::size_t &ABegin, std::size_t &AEnd);
+bool MatchFormat(const std::string &AMessage, const char *AFormat,
+                 std::vector<std::string> &AValues, std::size_t &ABegin, std::size_t &AEnd);
 // AFormat with its conversions replaced by AValues in order.
 std::string FillFormat(const std::string &AFormat, const std::vector<std::string> &AValues);
 

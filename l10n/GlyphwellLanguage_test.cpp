@@ -19,7 +19,8 @@ namespace {
 // Sets the locale variables for one case and restores them after it.
 class TLocaleEnvironment {
 public:
-  TLocaleEnvironment(const char *ALanguage, const char *ALcAll, const char *ALcMessages, const char *ALang)
+  TLocaleEnvironment(const char *ALanguage, const char *ALcAll, const char *ALcMessages,
+                     const char *ALang)
   {
     const char *Values[] = {ALanguage, ALcAll, ALcMessages, ALang};
     for (int I = 0; I < 4; ++I) {
@@ -69,8 +70,8 @@ TEST(GlyphwellLanguage, LanguageFromTheEnvironmentAndTheCatalogChosen)
   for (const TCase &C : Cases) {
     TLocaleEnvironment Environment(C.Language, C.LcAll, C.LcMessages, C.Lang);
     const std::vector<std::string> Requested = RequestedLanguages();
-    EXPECT_EQ(Requested, C.Requested) << (C.Language ? C.Language : "-") << " / "
-                                      << (C.Lang ? C.Lang : "-");
+    EXPECT_EQ(Requested, C.Requested)
+        << (C.Language ? C.Language : "-") << " / " << (C.Lang ? C.Lang : "-");
     EXPECT_EQ(ChooseCatalog(Requested, FindOnlyEnglish), C.Catalog);
   }
 }
@@ -92,7 +93,8 @@ TEST(GlyphwellLanguage, FontMessagesTranslatedWithTheirValues)
       {"Ошибка чтения файла [12, -28]!", "File read error [12, -28]!"},
       {"glyph 65 (0x41): Неожиданный спецкод (Special Code): [9, 3, 0]!",
        "glyph 65 (0x41): Unexpected special code: [9, 3, 0]!"},
-      {"Ошибка записи файла \"a\": b.shp\": No space left", "Cannot write \"a\": b.shp\": No space left"},
+      {"Ошибка записи файла \"a\": b.shp\": No space left",
+       "Cannot write \"a\": b.shp\": No space left"},
       // Not the core's text, or not with numbers where it has them: unchanged.
       {"Ошибка чтения файла [x, 2]!", "Ошибка чтения файла [x, 2]!"},
       {"Ошибка чтения файла [1, 2]", "Ошибка чтения файла [1, 2]"},

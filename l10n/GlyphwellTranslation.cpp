@@ -63,6 +63,7 @@ QString HelpDocumentPath()
       return QString::fromStdString(Path);
   }
   const std::string Path = FindDataFile("help.pdf");
-  return Path.empty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.pdf"))
-                      : QString::fromStdString(Path);
+  return Path.empty()
+             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.pdf"))
+             : QString::fromStdString(Path);
 }

@@ -90,7 +90,8 @@ bool ParseIniFloat(const QString &AText, double &AValue)
   const QByteArray Bytes = Text.toUtf8();
   const char *Begin = Bytes.constData();
   const char *End = Begin + Bytes.size();
-  if (End - Begin >= 2 && *Begin == '+' && (Begin[1] == '.' || (Begin[1] >= '0' && Begin[1] <= '9')))
+  if (End - Begin >= 2 && *Begin == '+' &&
+      (Begin[1] == '.' || (Begin[1] >= '0' && Begin[1] <= '9')))
     ++Begin;
   double Value = 0;
   const auto [Ptr, Error] = std::from_chars(Begin, End, Value);
@@ -132,8 +133,9 @@ QByteArray WithoutUnclosedSections(const QByteArray &AData)
       ++First;
     // Only this line is searched for the ']': a search to the end of the
     // data on every line made large files take minutes.
-    const bool Unclosed = First < End && AData[First] == '[' &&
-                          std::find(AData.begin() + First, AData.begin() + End, ']') == AData.begin() + End;
+    const bool Unclosed =
+        First < End && AData[First] == '[' &&
+        std::find(AData.begin() + First, AData.begin() + End, ']') == AData.begin() + End;
     // An unclosed line keeps only what comes before its '[' (a signature, blanks).
     Result += AData.mid(Pos, (Unclosed ? First : End) - Pos);
     if (End < AData.size())
@@ -149,7 +151,8 @@ struct TShxIniFile::TData {
   CSimpleIniA FIni;
 };
 
-TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData(std::make_unique<TData>())
+TShxIniFile::TShxIniFile(const QString &AFileName)
+    : FFileName(AFileName), FData(std::make_unique<TData>())
 {
   CSimpleIniA &FIni = FData->FIni;
   FIni.SetUnicode(true);
@@ -160,24 +163,27 @@ TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData
   TInputFile File;
   if (!File.Open(Name)) {
     if (File.Error() != ENOENT)
-      FLoadProblem = QStringLiteral("%1: %2; the defaults are used")
-                         .arg(QDir::toNativeSeparators(FFileName), QString::fromStdString(File.Reason()));
+      FLoadProblem =
+          QStringLiteral("%1: %2; the defaults are used")
+              .arg(QDir::toNativeSeparators(FFileName), QString::fromStdString(File.Reason()));
     return;
   }
   if (File.Size() > MaxIniFileSize) {
-    FLoadProblem = QStringLiteral("%1: %2 bytes, more than the %3 of a settings file; the defaults are used")
-                       .arg(QDir::toNativeSeparators(FFileName))
-                       .arg(File.Size())
-                       .arg(MaxIniFileSize);
+    FLoadProblem =
+        QStringLiteral("%1: %2 bytes, more than the %3 of a settings file; the defaults are used")
+            .arg(QDir::toNativeSeparators(FFileName))
+            .arg(File.Size())
+            .arg(MaxIniFileSize);
     return;
   }
   // One byte more than the limit, to see a file that grew since.
   QByteArray Data(qsizetype(MaxIniFileSize) + 1, Qt::Uninitialized);
   const long long Got = File.Read(Data.data(), std::size_t(Data.size()));
   if (Got < 0 || Got > qint64(MaxIniFileSize)) {
-    FLoadProblem = QStringLiteral("%1: %2; the defaults are used")
-                       .arg(QDir::toNativeSeparators(FFileName),
-                            Got < 0 ? QString::fromStdString(File.Reason()) : QStringLiteral("too large"));
+    FLoadProblem =
+        QStringLiteral("%1: %2; the defaults are used")
+            .arg(QDir::toNativeSeparators(FFileName),
+                 Got < 0 ? QString::fromStdString(File.Reason()) : QStringLiteral("too large"));
     return;
   }
   Data.truncate(qsizetype(Got));
@@ -187,9 +193,11 @@ TShxIniFile::TShxIniFile(const QString &AFileName) : FFileName(AFileName), FData
 
 TShxIniFile::~TShxIniFile() = default;
 
-QString TShxIniFile::ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const
+QString TShxIniFile::ReadString(const QString &ASection, const QString &AKey,
+                                const QString &ADefault) const
 {
-  const char *Value = FData->FIni.GetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(), nullptr);
+  const char *Value =
+      FData->FIni.GetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(), nullptr);
   return Value ? QString::fromUtf8(Value) : ADefault;
 }
 
@@ -210,7 +218,8 @@ void TShxIniFile::WriteString(const QString &ASection, const QString &AKey, cons
   // A line break would end the value and start a stray line of its own.
   QString Value = AValue;
   Value.replace(u'\r', u' ').replace(u'\n', u' ');
-  FData->FIni.SetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(), Value.toUtf8().constData());
+  FData->FIni.SetValue(ASection.toUtf8().constData(), AKey.toUtf8().constData(),
+                       Value.toUtf8().constData());
 }
 
 void TShxIniFile::WriteInteger(const QString &ASection, const QString &AKey, qint64 AValue)
@@ -245,7 +254,8 @@ void TShxIniFile::UpdateFile()
 
 void TShxIniFile::RaiseWriteError(const QString &AReason) const
 {
-  throw EShxError(QString::asprintf(ShxMessages::FileWrite, qUtf8Printable(QDir::toNativeSeparators(FFileName)),
+  throw EShxError(QString::asprintf(ShxMessages::FileWrite,
+                                    qUtf8Printable(QDir::toNativeSeparators(FFileName)),
                                     qUtf8Printable(AReason))
                       .toStdString());
 }

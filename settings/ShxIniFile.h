@@ -53,7 +53,7 @@ public:
 private:
   [[noreturn]] void RaiseWriteError(const QString &AReason) const;
 
-  struct TData;  // the parsed file, kept out of this header
+  struct TData; // the parsed file, kept out of this header
   QString FFileName;
   QString FLoadProblem;
   std::unique_ptr<TData> FData;

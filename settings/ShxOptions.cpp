@@ -60,7 +60,8 @@ bool FitsProperty(qint64 AValue, const QMetaProperty &AProperty)
   case QMetaType::ULongLong:
     return AValue >= 0 && AValue <= qint64(std::numeric_limits<std::uint32_t>::max());
   default:
-    return AValue >= std::numeric_limits<std::int32_t>::min() && AValue <= std::numeric_limits<std::int32_t>::max();
+    return AValue >= std::numeric_limits<std::int32_t>::min() &&
+           AValue <= std::numeric_limits<std::int32_t>::max();
   }
 }
 
@@ -153,7 +154,8 @@ void TShxOptions::SetArcSmoothness(int AValue)
 // default and written back through the property, so the setters clamp.
 void TShxOptions::LoadFromIni(const TShxIniFile &AIni, const QString &ASection)
 {
-  const QString Section = ASection.isEmpty() ? QString::fromLatin1(metaObject()->className()) : ASection;
+  const QString Section =
+      ASection.isEmpty() ? QString::fromLatin1(metaObject()->className()) : ASection;
   const QMetaObject *Meta = metaObject();
   for (int I = QObject::staticMetaObject.propertyCount(); I < Meta->propertyCount(); ++I) {
     const QMetaProperty Property = Meta->property(I);
@@ -185,7 +187,8 @@ void TShxOptions::LoadFromIni(const TShxIniFile &AIni, const QString &ASection)
 
 void TShxOptions::SaveToIni(TShxIniFile &AIni, const QString &ASection) const
 {
-  const QString Section = ASection.isEmpty() ? QString::fromLatin1(metaObject()->className()) : ASection;
+  const QString Section =
+      ASection.isEmpty() ? QString::fromLatin1(metaObject()->className()) : ASection;
   const QMetaObject *Meta = metaObject();
   for (int I = QObject::staticMetaObject.propertyCount(); I < Meta->propertyCount(); ++I) {
     const QMetaProperty Property = Meta->property(I);

@@ -39,8 +39,8 @@ class TShxOptions : public QObject {
   Q_PROPERTY(bool CadCodes READ CadCodes WRITE SetCadCodes)
 
 public:
-  static constexpr TColor DefaultAxesColor = RGBColor(0, 255, 255);  // aqua, 16776960
-  static constexpr TColor DefaultBoundsColor = RGBColor(255, 0, 0);  // red, 255
+  static constexpr TColor DefaultAxesColor = RGBColor(0, 255, 255); // aqua, 16776960
+  static constexpr TColor DefaultBoundsColor = RGBColor(255, 0, 0); // red, 255
 
   // Sets every setting to its default (the origin to AOrgX, AOrgY), then
   // loads section "General" of AFileName. A missing or unreadable file,

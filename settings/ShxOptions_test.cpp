@@ -36,8 +36,8 @@ void WriteFile(const QString &AFileName, const QByteArray &AData)
   ASSERT_EQ(File.write(AData), AData.size());
 }
 
-const QLocale English(QLocale::English, QLocale::UnitedStates);  // point, and "," groups
-const QLocale German(QLocale::German, QLocale::Germany);          // comma, and "." groups
+const QLocale English(QLocale::English, QLocale::UnitedStates); // point, and "," groups
+const QLocale German(QLocale::German, QLocale::Germany);        // comma, and "." groups
 
 // Each test gets an empty folder and the English locale, which it may change.
 class ShxOptionsTest : public ::testing::Test {
@@ -82,7 +82,7 @@ TEST_F(ShxOptionsTest, FirstRunUsesDefaultsAndWritesEveryKeyInOrder)
       EXPECT_EQ(Options.BoundsColor(), 255u);
       EXPECT_EQ(Options.FileName(), FileName);
       EXPECT_FALSE(QFile::exists(FileName));
-    }  // the destructor saves
+    } // the destructor saves
     EXPECT_EQ(ReadFile(FileName).toStdString(), std::string("[General]\n"
                                                             "MaxStrLen=20\n"
                                                             "TextHeight=50\n"
@@ -178,7 +178,7 @@ TEST_F(ShxOptionsTest, FloatsReadWithPointOrCommaWhateverTheLocale)
     double Expected;
   } Cases[] = {
       {German, "LineWeight=0,5", "LineWeight", 0.5},
-      {German, "LineWeight=0.5", "LineWeight", 0.5},  // written under a point, read under a comma
+      {German, "LineWeight=0.5", "LineWeight", 0.5}, // written under a point, read under a comma
       {English, "LineWeight=0,5", "LineWeight", 0.5},
       {English, "LineWeight=0.5", "LineWeight", 0.5},
       {German, "TextHeight=50", "TextHeight", 50.0},
@@ -251,10 +251,10 @@ TEST(ShxOptionsIniFile, FloatFormsRoundTrip)
   } Cases[] = {
       {English, 0.25, "0.25"},
       {German, 0.25, "0,25"},
-      {English, 10000.0, "10000"},  // no group separator
+      {English, 10000.0, "10000"}, // no group separator
       {German, 10000.0, "10000"},
       {English, -85.0, "-85"},
-      {English, 0.1 + 0.2, "0.3"},  // 15 significant digits
+      {English, 0.1 + 0.2, "0.3"}, // 15 significant digits
       {German, 1.0 / 3.0, "0,333333333333333"},
       {English, 1e-6, "1e-06"},
       {English, 12345678901234567.0, "1.23456789012346e+16"},
@@ -282,7 +282,7 @@ TEST_F(ShxOptionsTest, StoredOriginOverridesTheConstructorsOrigin)
   WriteFile(FileName, "[General]\nOrgX=10\n");
   const TShxOptions Options(FileName, 300, 200);
   EXPECT_EQ(Options.OrgX(), 10);
-  EXPECT_EQ(Options.OrgY(), 200);  // not stored yet
+  EXPECT_EQ(Options.OrgY(), 200); // not stored yet
 }
 
 TEST_F(ShxOptionsTest, SaveKeepsOtherKeysSectionsAndComments)
@@ -300,36 +300,37 @@ TEST_F(ShxOptionsTest, SaveKeepsOtherKeysSectionsAndComments)
   Options.Save();
   // Known keys are replaced where they stand; the others follow in order.
   // (SimpleIni puts two blank lines before each section.)
-  const std::string Expected = "; Written by hand: another program's section, a key of our section we do\n"
-                               "; not know, and settings out of range.\n"
-                               "\n\n"
-                               "[Window]\n"
-                               "Width=800\n"
-                               "Height=600\n"
-                               "\n\n"
-                               "[General]\n"
-                               "TextHeight=12.5\n"
-                               "Custom=kept\n"
-                               "\n"
-                               "; the line limit, as a byte\n"
-                               "MaxStrLen=44\n"
-                               "OrgX=-40\n"
-                               "ObliqueAngle=0\n"
-                               "LineWeight=0.25\n"
-                               "WidthFactor=1\n"
-                               "Backwards=0\n"
-                               "UpsideDown=0\n"
-                               "ArcSmoothness=20\n"
-                               "ShowBounds=1\n"
-                               "OrgY=2\n"
-                               "AxesColor=197121\n"
-                               "BoundsColor=255\n"
-                               "CadCodes=0\n"
-                               "\n\n"
-                               "[Other]\n"
-                               "Key=Value with spaces\n";
+  const std::string Expected =
+      "; Written by hand: another program's section, a key of our section we do\n"
+      "; not know, and settings out of range.\n"
+      "\n\n"
+      "[Window]\n"
+      "Width=800\n"
+      "Height=600\n"
+      "\n\n"
+      "[General]\n"
+      "TextHeight=12.5\n"
+      "Custom=kept\n"
+      "\n"
+      "; the line limit, as a byte\n"
+      "MaxStrLen=44\n"
+      "OrgX=-40\n"
+      "ObliqueAngle=0\n"
+      "LineWeight=0.25\n"
+      "WidthFactor=1\n"
+      "Backwards=0\n"
+      "UpsideDown=0\n"
+      "ArcSmoothness=20\n"
+      "ShowBounds=1\n"
+      "OrgY=2\n"
+      "AxesColor=197121\n"
+      "BoundsColor=255\n"
+      "CadCodes=0\n"
+      "\n\n"
+      "[Other]\n"
+      "Key=Value with spaces\n";
   EXPECT_EQ(ReadFile(FileName).toStdString(), Expected);
-  Options.Save();  // and saving again changes nothing
+  Options.Save(); // and saving again changes nothing
   EXPECT_EQ(ReadFile(FileName).toStdString(), Expected);
 }
 
@@ -340,8 +341,9 @@ TEST_F(ShxOptionsTest, SaveFailureNamesTheFileAndKeepsTheOldOne)
       AOptions.Save();
       ADD_FAILURE() << "no error";
     } catch (const EShxError &E) {
-      EXPECT_NE(std::string(E.what()).find(QDir::toNativeSeparators(AOptions.FileName()).toStdString()),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(E.what()).find(QDir::toNativeSeparators(AOptions.FileName()).toStdString()),
+          std::string::npos)
           << E.what();
     }
   };
@@ -411,7 +413,7 @@ TEST_F(ShxOptionsTest, AssignCopiesEveryFieldAndTheFileName)
   for (int I = Meta.propertyOffset(); I < Meta.propertyCount(); ++I) {
     const char *Name = Meta.property(I).name();
     EXPECT_EQ(Target.property(Name), Source.property(Name)) << Name;
-    EXPECT_NE(Source.property(Name), Defaults.property(Name)) << Name;  // so the copy shows
+    EXPECT_NE(Source.property(Name), Defaults.property(Name)) << Name; // so the copy shows
   }
 }
 
@@ -430,7 +432,7 @@ public:
 
   explicit TExtraOptions(const QString &AFileName) : TShxOptions(AFileName, 0, 0)
   {
-    Load();  // the base's constructor saw only the base's properties
+    Load(); // the base's constructor saw only the base's properties
   }
   QString Title() const { return FTitle; }
   void SetTitle(const QString &AValue) { FTitle = AValue; }
@@ -492,7 +494,8 @@ TEST_F(ShxOptionsTest, FilesThatAreNotSettingsAreNotRead)
   const QString Fifo = Path("fifo.ini");
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   const QString Large = Path("large.ini");
-  WriteFile(Large, "[General]\nTextHeight=20\n;" + QByteArray(int(TShxIniFile::MaxIniFileSize), 'x') + "\n");
+  WriteFile(Large, "[General]\nTextHeight=20\n;" +
+                       QByteArray(int(TShxIniFile::MaxIniFileSize), 'x') + "\n");
   const struct {
     QString File;
     const char *Problem;
@@ -506,7 +509,8 @@ TEST_F(ShxOptionsTest, FilesThatAreNotSettingsAreNotRead)
     const TShxOptions Options(C.File, 1, 2);
     EXPECT_EQ(Options.TextHeight(), 50.0) << C.File.toStdString();
     EXPECT_EQ(Options.OrgX(), 1);
-    EXPECT_TRUE(Options.LoadProblem().contains(QLatin1String(C.Problem))) << Options.LoadProblem().toStdString();
+    EXPECT_TRUE(Options.LoadProblem().contains(QLatin1String(C.Problem)))
+        << Options.LoadProblem().toStdString();
   }
   ::alarm(0);
   const TShxOptions Missing(Path("missing.ini"), 0, 0);

@@ -46,7 +46,8 @@ class TTempDir {
 public:
   TTempDir()
   {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "glyphwell-test-XXXXXX").string();
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "glyphwell-test-XXXXXX").string();
     if (!::mkdtemp(Pattern.data()))
       throw std::runtime_error("mkdtemp failed");
     FPath = Pattern;

@@ -24,7 +24,8 @@ TShxFontKind ProbeKind(const QString &APath)
     return fkUnknown;
   const QByteArray Probe = File.read(32);
   const qsizetype Zero = Probe.indexOf('\0');
-  return DetectFontKind(std::string_view(Probe.constData(), std::size_t(Zero < 0 ? Probe.size() : Zero)));
+  return DetectFontKind(
+      std::string_view(Probe.constData(), std::size_t(Zero < 0 ? Probe.size() : Zero)));
 }
 
 } // namespace
@@ -38,7 +39,8 @@ TBigFontTextPage::TBigFontTextPage(QWidget *AParent) : QWidget(AParent)
   cbCompanion->setToolTip(QStringLiteral("Шрифт, который рисует текст вместе с большим шрифтом"));
   cbCodePage = new QComboBox(this);
   cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
-  cbCodePage->setToolTip(QStringLiteral("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
+  cbCodePage->setToolTip(
+      QStringLiteral("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
   cbCodePage->addItem(QStringLiteral("По диапазонам шрифта"), QString());
   for (const TCodePageInfo &Page : BigFontCodePages())
     cbCodePage->addItem(QString::fromUtf8(Page.Label), QString::fromLatin1(Page.Name));
@@ -74,7 +76,8 @@ void TBigFontTextPage::Refill(const QString &ADir, const TShxFont &ACurrent)
   const bool WantBig = ACurrent.FontKind() != fkBigFont;
   QStringList Names;
   const QStringList Entries =
-      QDir(ADir).entryList({QStringLiteral("*.shx")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+      QDir(ADir).entryList({QStringLiteral("*.shx")}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::IgnoreCase);
   for (const QString &Name : Entries) {
     const TShxFontKind Kind = ProbeKind(QDir(ADir).filePath(Name));
     if (Kind != fkUnknown && (Kind == fkBigFont) == WantBig)

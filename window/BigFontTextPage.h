@@ -30,7 +30,8 @@ public:
 
   // Draws AText (UTF-8) with ACurrent and the companion when a big font
   // takes part; returns false, drawing nothing, when neither is a big font.
-  bool Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText, const TMapInfo &AMapInfo);
+  bool Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,
+            const TMapInfo &AMapInfo);
 
   const QString &CompanionName() const { return FCompanionName; }
   // The code page's name; empty for the guess from the escape ranges.

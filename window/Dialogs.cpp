@@ -111,7 +111,6 @@ std::unique_ptr<QFileDialog> NewSaveDialog(QWidget *AParent, const QString &ADir
 TDialogs &Dialogs()
 {
   static TDialogs Hooks{RealGetExistingDirectory, RealGetOpenFileName, RealGetSaveFileName,
-                        RealChooseColor,
-                        RealShowError, RealOpenUrl};
+                        RealChooseColor,          RealShowError,       RealOpenUrl};
   return Hooks;
 }

@@ -13,7 +13,9 @@
 QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 {
   if (AHexOnly)
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("0x") + QStringLiteral("%1")
+                                      .arg(ANumber, ANumber > 0xFF ? 4 : 2, 16, QLatin1Char('0'))
+                                      .toUpper();
   return QString::fromStdString(GlyphLabel(ANumber));
 }
 
@@ -112,9 +114,10 @@ void TGlyphListModel::DrawRows(int AFirst, int ALast) const
   const int Pixels = std::clamp(int(std::lround(FSize * FRatio)), 8, ThumbnailMaxPixels);
   if (!FPainter) {
     const int Margin = int(std::lround(ThumbnailMargin * FRatio));
-    FPainter = std::make_unique<TThumbnailPainter>(
-        FBox ? MapThumbnails(*FBox, Pixels, Margin) : MapThumbnails(TThumbnailBox{}, Pixels, Margin),
-        FFrameColor, FGlyphColor);
+    FPainter =
+        std::make_unique<TThumbnailPainter>(FBox ? MapThumbnails(*FBox, Pixels, Margin)
+                                                 : MapThumbnails(TThumbnailBox{}, Pixels, Margin),
+                                            FFrameColor, FGlyphColor);
   }
   // Other drawing (the glyph view) changes the font's settings in between.
   FPainter->PrepareFont(*FFont);
@@ -138,7 +141,8 @@ void TGlyphListModel::DrawRows(int AFirst, int ALast) const
     QImage &Picture = FPictures[std::size_t(Row)];
     if (!Picture.isNull())
       continue;
-    if (!FBox || Row >= FFont->Count() || FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)]) {
+    if (!FBox || Row >= FFont->Count() ||
+        FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)]) {
       Picture = FPainter->Blank();
     } else {
       try {

@@ -144,8 +144,8 @@ TThumbnailMapping MapThumbnails(const TThumbnailBox &ABox, int ASize, int AMargi
   Mapping.Size = std::clamp(ASize, 8, ThumbnailMaxPixels);
   Mapping.ArcSmoothness = ABox.ArcSmoothness;
   AMargin = std::clamp(AMargin, 0, Mapping.Size / 2);
-  const double Size = ABox.MaxX - ABox.MinX > ABox.MaxY - ABox.MinY ? ABox.MaxX - ABox.MinX
-                                                                    : ABox.MaxY - ABox.MinY;
+  const double Size =
+      ABox.MaxX - ABox.MinX > ABox.MaxY - ABox.MinY ? ABox.MaxX - ABox.MinX : ABox.MaxY - ABox.MinY;
   if (std::isfinite(Size) && Size > 0.0)
     Mapping.K = (Mapping.Size - AMargin) / Size;
   Mapping.OX = AMargin / 2;
@@ -176,7 +176,7 @@ struct TThumbnailPainter::TData {
 
 TThumbnailPainter::TThumbnailPainter(const TThumbnailMapping &AMapping, TColor AFrameColor,
                                      TColor AGlyphColor)
-  : FData(std::make_unique<TData>())
+    : FData(std::make_unique<TData>())
 {
   TData &D = *FData;
   D.Mapping = AMapping;

@@ -61,8 +61,7 @@ public:
   // returns false when it leaves the text to the view.
   using TTextPainter = std::function<bool(TCanvas &, TShxFont &, const TMapInfo &)>;
   // ACadCodes: the text's CAD codes (%%d, %%u, ...) are resolved and drawn.
-  void ShowText(const std::u16string &AText, bool ACadCodes = false,
-                TTextPainter APainter = {});
+  void ShowText(const std::u16string &AText, bool ACadCodes = false, TTextPainter APainter = {});
   bool ShowsSomething() const { return FContent != TContent::Nothing; }
 
   void SetStyle(const TGlyphViewStyle &AStyle);

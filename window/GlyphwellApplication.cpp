@@ -10,8 +10,7 @@
 #include <memory>
 
 TGlyphwellApplication::TGlyphwellApplication(int &AArgc, char **AArgv) : QApplication(AArgc, AArgv)
-{
-}
+{}
 
 bool TGlyphwellApplication::notify(QObject *AReceiver, QEvent *AEvent)
 {

@@ -90,9 +90,8 @@ QString FormatNumber(double AValue)
 }
 
 TParamsModel::TParamsModel(TShxOptions &AOptions, QObject *AParent)
-  : QAbstractTableModel(AParent), FOptions(AOptions)
-{
-}
+    : QAbstractTableModel(AParent), FOptions(AOptions)
+{}
 
 QString TParamsModel::ValueText(int AGridRow) const
 {

@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     Settle();
   }
   if (argc > 4)
-    Form.findChild<QPlainTextEdit *>(QStringLiteral("memText"))->setPlainText(QString::fromLocal8Bit(argv[4]));
+    Form.findChild<QPlainTextEdit *>(QStringLiteral("memText"))
+        ->setPlainText(QString::fromLocal8Bit(argv[4]));
   if (argc > 5) {
     auto *Companions = Form.findChild<QComboBox *>(QStringLiteral("cbCompanion"));
     Companions->setCurrentIndex(std::max(0, Companions->findText(QString::fromLocal8Bit(argv[5]))));
@@ -116,7 +117,8 @@ int main(int argc, char *argv[])
   Form.grab().save(Out.filePath(QStringLiteral("9-not-found.png")));
   const QRect Screen = Form.screen()->availableGeometry();
   std::printf("screen %dx%d at ratio %.2f, window %dx%d\n", Screen.width(), Screen.height(),
-              Form.devicePixelRatioF(), Form.frameGeometry().width(), Form.frameGeometry().height());
+              Form.devicePixelRatioF(), Form.frameGeometry().width(),
+              Form.frameGeometry().height());
   if (argc > 4) {
     // A text height at which a line of text fits the view.
     Form.Options().SetTextHeight(8.0);

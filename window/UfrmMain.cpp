@@ -121,8 +121,8 @@ QIcon ViewIcon(TViewIcon AKind)
     Pixmap.fill(Qt::transparent);
     QPainter Painter(&Pixmap);
     Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.6,
-                        Qt::SolidLine, Qt::RoundCap));
+    Painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.6, Qt::SolidLine,
+                        Qt::RoundCap));
     if (AKind == TViewIcon::Fit) {
       const QPointF Corners[4][3] = {{{1.5, 5.5}, {1.5, 1.5}, {5.5, 1.5}},
                                      {{10.5, 1.5}, {14.5, 1.5}, {14.5, 5.5}},
@@ -204,7 +204,8 @@ QStringList SourceLines(const QByteArray &ABytes)
   QStringDecoder Utf8(QStringDecoder::Utf8);
   QString Text = Utf8(ABytes);
   if (Utf8.hasError())
-    Text = QString::fromStdString(AnsiToUtf8(std::string_view(ABytes.constData(), std::size_t(ABytes.size()))));
+    Text = QString::fromStdString(
+        AnsiToUtf8(std::string_view(ABytes.constData(), std::size_t(ABytes.size()))));
   if (Text.startsWith(QChar(0xFEFF)))
     Text.remove(0, 1);
   Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -306,38 +307,31 @@ void TfrmMain::CreateActions()
     addAction(Action);
     return Action;
   };
-  acFileSelDir =
-      NewAction("acFileSelDir", tr("Открыть..."),
-                tr("Указать папку шрифтов..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
-  acFileOpenFont =
-      NewAction("acFileOpenFont", tr("Открыть файл шрифта..."),
-                tr("Открыть файл шрифта (*.shx, *.shp)..."),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                ThemeIcon(QStringLiteral("font-x-generic"), QStyle::SP_FileIcon));
+  acFileSelDir = NewAction("acFileSelDir", tr("Открыть..."), tr("Указать папку шрифтов..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_O),
+                           ThemeIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
+  acFileOpenFont = NewAction("acFileOpenFont", tr("Открыть файл шрифта..."),
+                             tr("Открыть файл шрифта (*.shx, *.shp)..."),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                             ThemeIcon(QStringLiteral("font-x-generic"), QStyle::SP_FileIcon));
   acFileExportAsShp =
-      NewAction("acFileExportAsShp", tr("Экспорт как SHP..."),
-                tr("Сохранить в shp-файл"), QKeySequence(Qt::CTRL | Qt::Key_S),
+      NewAction("acFileExportAsShp", tr("Экспорт как SHP..."), tr("Сохранить в shp-файл"),
+                QKeySequence(Qt::CTRL | Qt::Key_S),
                 ThemeIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
-  acRedraw = NewAction("acRedraw", tr("Обновить"), tr("Обновить"),
-                       QKeySequence(Qt::CTRL | Qt::Key_R),
-                       ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
+  acRedraw =
+      NewAction("acRedraw", tr("Обновить"), tr("Обновить"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
   acDrawText = NewAction("acDrawText", tr("Текст"), tr("Отобразить текст"),
                          QKeySequence(Qt::CTRL | Qt::Key_T), TextIcon());
-  acViewFit = NewAction("acViewFit", tr("Вписать"),
-                        tr("Вписать рисунок в окно (F, Ctrl+0)"),
-                        QKeySequence(Qt::CTRL | Qt::Key_0),
-                        ViewIcon(TViewIcon::Fit));
-  acViewZoomIn = NewAction("acViewZoomIn", tr("Увеличить"),
-                           tr("Увеличить (Ctrl++, колесо мыши)"),
-                           QKeySequence(QKeySequence::ZoomIn),
-                           ViewIcon(TViewIcon::ZoomIn));
+  acViewFit = NewAction("acViewFit", tr("Вписать"), tr("Вписать рисунок в окно (F, Ctrl+0)"),
+                        QKeySequence(Qt::CTRL | Qt::Key_0), ViewIcon(TViewIcon::Fit));
+  acViewZoomIn = NewAction("acViewZoomIn", tr("Увеличить"), tr("Увеличить (Ctrl++, колесо мыши)"),
+                           QKeySequence(QKeySequence::ZoomIn), ViewIcon(TViewIcon::ZoomIn));
   // Ctrl+= as well: on most keyboards "+" is Shift+=.
-  acViewZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  acViewZoomOut = NewAction("acViewZoomOut", tr("Уменьшить"),
-                            tr("Уменьшить (Ctrl+-, колесо мыши)"),
-                            QKeySequence(QKeySequence::ZoomOut),
-                            ViewIcon(TViewIcon::ZoomOut));
+  acViewZoomIn->setShortcuts(
+      {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  acViewZoomOut = NewAction("acViewZoomOut", tr("Уменьшить"), tr("Уменьшить (Ctrl+-, колесо мыши)"),
+                            QKeySequence(QKeySequence::ZoomOut), ViewIcon(TViewIcon::ZoomOut));
   acCopyDefinition = new QAction(ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon),
                                  tr("Копировать"), this);
   acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
@@ -347,11 +341,11 @@ void TfrmMain::CreateActions()
                                QKeySequence(Qt::CTRL | Qt::Key_L),
                                ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon));
   acCopySourceLine->setEnabled(false);
-  acHelpContents = NewAction("acHelpContents", tr("&Содержание..."),
-                             tr("Содержание..."), QKeySequence(Qt::Key_F1), QIcon());
-  acHelpAbout = NewAction(
-      "acHelpAbout", tr("&О программе..."), tr("О программе..."),
-      QKeySequence(), ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
+  acHelpContents = NewAction("acHelpContents", tr("&Содержание..."), tr("Содержание..."),
+                             QKeySequence(Qt::Key_F1), QIcon());
+  acHelpAbout =
+      NewAction("acHelpAbout", tr("&О программе..."), tr("О программе..."), QKeySequence(),
+                ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
 }
 
 void TfrmMain::CreateComponents()
@@ -509,9 +503,10 @@ void TfrmMain::CreateComponents()
   imGlyph = new TGlyphView(pnlGlyph);
   imGlyph->setObjectName(QStringLiteral("imGlyph"));
   imGlyph->SetFont(&CurrentFont());
-  imGlyph->setToolTip(QStringLiteral("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
-                                     "F — вписать, Ctrl+щелчок — начало координат, "
-                                     "Shift+щелчок — начало в центре"));
+  imGlyph->setToolTip(
+      QStringLiteral("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
+                     "F — вписать, Ctrl+щелчок — начало координат, "
+                     "Shift+щелчок — начало в центре"));
   GlyphLayout->addWidget(imGlyph);
 
   vSplitter->addWidget(pnlLeft);
@@ -568,8 +563,8 @@ void TfrmMain::ConnectHandlers()
   connect(acFileOpenFont, &QAction::triggered, this, &TfrmMain::acFileOpenFontExecute, Queued);
   connect(acViewFit, &QAction::triggered, this, &TfrmMain::acViewFitExecute, Queued);
   connect(
-      acViewZoomIn, &QAction::triggered, this,
-      [this] { acViewZoomExecute(TGlyphView::ZoomStep); }, Queued);
+      acViewZoomIn, &QAction::triggered, this, [this] { acViewZoomExecute(TGlyphView::ZoomStep); },
+      Queued);
   connect(
       acViewZoomOut, &QAction::triggered, this,
       [this] { acViewZoomExecute(1 / TGlyphView::ZoomStep); }, Queued);
@@ -591,8 +586,7 @@ void TfrmMain::ConnectHandlers()
   connect(FReloadTimer, &QTimer::timeout, this, &TfrmMain::ReloadTimerTimeout);
   connect(edGlyphFind, &QLineEdit::returnPressed, this, &TfrmMain::edGlyphFindReturnPressed,
           Queued);
-  connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange,
-          Queued);
+  connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange, Queued);
   connect(imGlyph, &TGlyphView::ViewChanged, this, &TfrmMain::imGlyphViewChanged);
   connect(imGlyph, &TGlyphView::DrawFailed, this, &TfrmMain::ShowError, Queued);
   connect(pmRecent, &QMenu::aboutToShow, this, &TfrmMain::FillRecentMenu);
@@ -700,7 +694,8 @@ void TfrmMain::dropEvent(QDropEvent *AEvent)
     return;
   AEvent->acceptProposedAction();
   // Opened after the drop has finished, not inside the drag's own loop.
-  QMetaObject::invokeMethod(this, [this, Path] { OpenPath(Path); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, Path] { OpenPath(Path); }, Qt::QueuedConnection);
 }
 
 // The pages of a tab widget get their sizes only when it is shown, so the
@@ -755,9 +750,9 @@ void TfrmMain::acFileOpenFontExecute()
   QString Start = FFontsDirPath.isEmpty() ? FState.LastFolder : FFontsDirPath;
   if (!Start.isEmpty() && !QDir(Start).exists())
     Start.clear();
-  const QString File =
-      Dialogs().GetOpenFileName(this, tr("Открыть файл шрифта"), Start,
-                                tr("Шрифты и исходники AutoCAD (*.shx *.SHX *.shp *.SHP);;Все файлы (*)"));
+  const QString File = Dialogs().GetOpenFileName(
+      this, tr("Открыть файл шрифта"), Start,
+      tr("Шрифты и исходники AutoCAD (*.shx *.SHX *.shp *.SHP);;Все файлы (*)"));
   if (!File.isEmpty())
     OpenPath(File);
 }
@@ -768,7 +763,8 @@ void TfrmMain::FillRecentMenu()
   for (const QString &Folder : std::as_const(FState.RecentFolders)) {
     QAction *Item = pmRecent->addAction(QDir::toNativeSeparators(Folder));
     connect(
-        Item, &QAction::triggered, this, [this, Folder] { OpenPath(Folder); }, Qt::QueuedConnection);
+        Item, &QAction::triggered, this, [this, Folder] { OpenPath(Folder); },
+        Qt::QueuedConnection);
   }
   if (FState.RecentFolders.isEmpty())
     pmRecent->addAction(tr("Недавних папок нет"))->setEnabled(false);
@@ -916,15 +912,13 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   Props.BeginUpdate();
   const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
   AddFontInfoRow(tr("Файл"), QString(), true);
-  AddFontInfoRow(tr("Имя файла"),
-                 QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
+  AddFontInfoRow(tr("Имя файла"), QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
   QString FontName = tr("[Файл форм]");
   if (Font.IsFont())
     FontName =
         Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
   AddFontInfoRow(tr("Имя шрифта"), FontName, false);
-  AddFontInfoRow(tr("Тип шрифта"),
-                 LocalFontKindName(FontKindName(Font.FontKind())), false);
+  AddFontInfoRow(tr("Тип шрифта"), LocalFontKindName(FontKindName(Font.FontKind())), false);
   AddFontInfoRow(tr("Количество символов"), QString::number(Font.Count()), false);
   AddFontInfoRow(QStringLiteral("Above"), QString::number(Font.Above()), false);
   AddFontInfoRow(QStringLiteral("Below"), QString::number(Font.Below()), false);
@@ -952,8 +946,7 @@ void TfrmMain::RestoreLoadedFont()
     try {
       LoadFontFrom(Font, FLoadedPath, FSource);
       Same = Font.Count() == ilGlyphs->rowCount();
-    } catch (const EShxError &) {
-    }
+    } catch (const EShxError &) {}
   }
   if (Same) {
     lvGlyphs->viewport()->update();
@@ -987,8 +980,7 @@ void TfrmMain::LoadFontFrom(TShxFont &AFont, const QString &APath, const TShpCom
     AFont.LoadFromFile(ToUtf8Path(APath));
 }
 
-bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled,
-                             QStringList &ALines)
+bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines)
 {
   QFile File(APath);
   if (!File.open(QIODevice::ReadOnly))
@@ -1198,7 +1190,8 @@ void TfrmMain::ShowGlyphNotes(int AIndex)
   if (Notes.size() > 1)
     Text += tr(" (ещё %1)").arg(Notes.size() - 1);
   sbFindings->setText(Text);
-  sbFindings->setStyleSheet(Error ? QStringLiteral("color: #c00000") : QStringLiteral("color: #a05000"));
+  sbFindings->setStyleSheet(Error ? QStringLiteral("color: #c00000")
+                                  : QStringLiteral("color: #a05000"));
   sbFindings->setToolTip(Notes.join(u'\n'));
 }
 
@@ -1219,12 +1212,12 @@ void TfrmMain::acFileExportAsShpExecute()
     return;
   const QFileInfo Loaded(FromUtf8Path(Font.FontFileName()));
   // Never the open source's own name as the proposal.
-  const QString Proposed = Loaded.completeBaseName() +
-                           (IsShpSourceName(Loaded.fileName()) ? QStringLiteral("-export.shp")
-                                                               : QStringLiteral(".shp"));
-  const QString FileName = Dialogs().GetSaveFileName(
-      this, Loaded.absolutePath() + u'/', Proposed,
-      tr("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
+  const QString Proposed =
+      Loaded.completeBaseName() +
+      (IsShpSourceName(Loaded.fileName()) ? QStringLiteral("-export.shp") : QStringLiteral(".shp"));
+  const QString FileName =
+      Dialogs().GetSaveFileName(this, Loaded.absolutePath() + u'/', Proposed,
+                                tr("Файлы описания форм AutoCAD (*.shp)"), QStringLiteral("shp"));
   if (FileName.isEmpty())
     return;
   Font.SetMaxStrLen(FOptions->MaxStrLen());
@@ -1303,8 +1296,7 @@ void TfrmMain::edGlyphFindReturnPressed()
   const std::optional<Word> Number = ParseGlyphQuery(CurrentFont(), Text);
   if (!Number) {
     statusBar()->showMessage(
-        tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ")
-            .arg(Text),
+        tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ").arg(Text),
         8000);
     return;
   }
@@ -1481,9 +1473,7 @@ void TfrmMain::pnlGlyphResize()
 
 // The icons re-flow, the grid's columns and the view follow by themselves
 // (icon view in adjusting mode, the grid's and the view's own resize).
-void TfrmMain::vSplitterMoved()
-{
-}
+void TfrmMain::vSplitterMoved() {}
 
 void TfrmMain::imGlyphMouseDown(Qt::MouseButton, Qt::KeyboardModifiers AModifiers, QPoint APos)
 {

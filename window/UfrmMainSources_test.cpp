@@ -195,8 +195,7 @@ void TfrmMainSourcesTest::SelectRow(int ARow)
 
 int TfrmMainSourcesTest::SelectedRow()
 {
-  const QModelIndexList Selected =
-      Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes();
+  const QModelIndexList Selected = Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes();
   return Selected.isEmpty() ? -1 : Selected.constFirst().row();
 }
 
@@ -204,11 +203,20 @@ void TfrmMainSourcesTest::ErrorCountRussianForms_data()
 {
   QTest::addColumn<int>("Count");
   QTest::addColumn<QString>("Text");
-  for (const auto &[Count, Word] : {std::pair{1, "ошибка"}, {2, "ошибки"}, {4, "ошибки"},
-                                    {5, "ошибок"}, {11, "ошибок"}, {12, "ошибок"},
-                                    {14, "ошибок"}, {21, "ошибка"}, {22, "ошибки"},
-                                    {111, "ошибок"}, {112, "ошибок"}, {123, "ошибки"}})
-    QTest::addRow("%d", Count) << Count << QStringLiteral("%1 %2").arg(Count).arg(QString::fromUtf8(Word));
+  for (const auto &[Count, Word] : {std::pair{1, "ошибка"},
+                                    {2, "ошибки"},
+                                    {4, "ошибки"},
+                                    {5, "ошибок"},
+                                    {11, "ошибок"},
+                                    {12, "ошибок"},
+                                    {14, "ошибок"},
+                                    {21, "ошибка"},
+                                    {22, "ошибки"},
+                                    {111, "ошибок"},
+                                    {112, "ошибок"},
+                                    {123, "ошибки"}})
+    QTest::addRow("%d", Count) << Count
+                               << QStringLiteral("%1 %2").arg(Count).arg(QString::fromUtf8(Word));
 }
 
 void TfrmMainSourcesTest::ErrorCountRussianForms()
@@ -394,12 +402,14 @@ void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()
   QApplication::clipboard()->clear();
   Copy->trigger();
   Settle();
-  QCOMPARE(QApplication::clipboard()->text(), QDir::toNativeSeparators(File) + QStringLiteral(":4"));
+  QCOMPARE(QApplication::clipboard()->text(),
+           QDir::toNativeSeparators(File) + QStringLiteral(":4"));
 
   // Glyph C: the comment above its header line describes it.
   SelectRow(2);
   QCOMPARE(Find<QLabel>("sbSource")->text(), QStringLiteral("строка 11"));
-  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), QStringLiteral("; C: a dash\n*67,2,C\n040,0"));
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(),
+           QStringLiteral("; C: a dash\n*67,2,C\n040,0"));
 
   // A compiled font has no lines to go to.
   WriteFile(Path(QStringLiteral("a.shx")), Compiled(SourceText()));
@@ -407,7 +417,8 @@ void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()
   SelectRow(0);
   QVERIFY(!Copy->isEnabled());
   QVERIFY(Find<QLabel>("sbSource")->text().isEmpty());
-  QVERIFY(!Find<QPlainTextEdit>("memGlyphDef")->toPlainText().contains(QStringLiteral("; a corner")));
+  QVERIFY(
+      !Find<QPlainTextEdit>("memGlyphDef")->toPlainText().contains(QStringLiteral("; a corner")));
 }
 
 void TfrmMainSourcesTest::SourceLinesWithAnyLineEndsAndCodePage_data()
@@ -461,7 +472,8 @@ void TfrmMainSourcesTest::FindingsMarkThumbnailsAndStatusBar()
 
   // The marker: red in the top right corner of B's thumbnail only.
   auto RedCorner = [Model](int ARow) {
-    const QImage Picture = Model->index(ARow, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    const QImage Picture =
+        Model->index(ARow, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
     for (int Y = 0; Y < Picture.height() / 4; ++Y)
       for (int X = Picture.width() * 3 / 4; X < Picture.width(); ++X) {
         const QColor Pixel = Picture.pixelColor(X, Y);
@@ -495,7 +507,9 @@ void TfrmMainSourcesTest::RealFontAsSource()
   // kst32b written out as its source (CR LF lines, names in the code page)
   // opens as the font itself, each glyph with its own lines.
   TShxFont Font;
-  Font.LoadFromFile(QDir(QStringLiteral(GLYPHWELL_FONTS_DIR)).filePath(QStringLiteral("kst32b.shx")).toStdString());
+  Font.LoadFromFile(QDir(QStringLiteral(GLYPHWELL_FONTS_DIR))
+                        .filePath(QStringLiteral("kst32b.shx"))
+                        .toStdString());
   WriteFile(Path(QStringLiteral("kst32b.shp")), QByteArray::fromStdString(Font.GetShpText()));
   Open(QStringLiteral("kst32b.shp"));
   QVERIFY(FErrors.isEmpty());
@@ -506,7 +520,8 @@ void TfrmMainSourcesTest::RealFontAsSource()
   List->setCurrentIndex(List->model()->index(Row, 0));
   Settle();
   const QString Lines = Find<QPlainTextEdit>("memGlyphDef")->toPlainText();
-  QVERIFY2(Lines.startsWith(QStringLiteral("*00416,")) || Lines.startsWith(QStringLiteral("*1046,")),
+  QVERIFY2(Lines.startsWith(QStringLiteral("*00416,")) ||
+               Lines.startsWith(QStringLiteral("*1046,")),
            qPrintable(Lines.left(40)));
   QVERIFY(!Lines.contains(u'\r'));
   QVERIFY(Find<QLabel>("sbSource")->text().startsWith(QStringLiteral("строка ")));

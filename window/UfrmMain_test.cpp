@@ -99,9 +99,8 @@ QRect ColorBox(const QImage &AImage, const QColor &AColor)
 // fails), C a line.
 QByteArray FontWithBadGlyph()
 {
-  const std::vector<Byte> Bytes =
-      CompileShp("*0,4,bad\n10,2,0,0\n*65,2,A\n084,0\n*66,3,B\n7,99,0\n*67,2,C\n040,0\n",
-                 "bad.shp");
+  const std::vector<Byte> Bytes = CompileShp(
+      "*0,4,bad\n10,2,0,0\n*65,2,A\n084,0\n*66,3,B\n7,99,0\n*67,2,C\n040,0\n", "bad.shp");
   return QByteArray(reinterpret_cast<const char *>(Bytes.data()), qsizetype(Bytes.size()));
 }
 
@@ -981,7 +980,8 @@ void TfrmMainTest::ThumbnailSizeAndPixelRatio()
   const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
   const int Row = ThumbnailRow(65);
   Model->SetThumbnailSize(64, 1.0);
-  const QRect Plain = ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
+  const QRect Plain =
+      ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
   Model->SetThumbnailSize(64, 1.75);
   const QPixmap Dense = Model->index(Row).data(Qt::DecorationRole).value<QPixmap>();
   QCOMPARE(Dense.size(), QSize(112, 112));
@@ -1040,9 +1040,13 @@ void TfrmMainTest::FindGlyph()
   QCOMPARE(Selected.size(), 1);
   QCOMPARE(CurrentFont().Shapes(Selected.first().row()).Number(), Word(Number));
   QCOMPARE(Form().LastDraw(), ldGlyph);
-  QVERIFY(Find<QPlainTextEdit>("memGlyphDef")->toPlainText().startsWith(
-      QStringLiteral("*%1,").arg(QString::number(Number, 16).toUpper().rightJustified(5, u'0'))) ||
-          Find<QPlainTextEdit>("memGlyphDef")->toPlainText().startsWith(QStringLiteral("*%1,").arg(Number)));
+  QVERIFY(Find<QPlainTextEdit>("memGlyphDef")
+              ->toPlainText()
+              .startsWith(QStringLiteral("*%1,").arg(
+                  QString::number(Number, 16).toUpper().rightJustified(5, u'0'))) ||
+          Find<QPlainTextEdit>("memGlyphDef")
+              ->toPlainText()
+              .startsWith(QStringLiteral("*%1,").arg(Number)));
   // The found glyph is scrolled into view.
   QVERIFY(List->viewport()->rect().intersects(List->visualRect(Selected.first())));
 }
@@ -1070,9 +1074,9 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   // A shapes file names the code page's character.
   TShxFont Shapes;
   Shapes.LoadFromFile(FontPath(QStringLiteral("ltypeshp.shx")).toStdString());
-  QCOMPARE(GlyphCharacter(Shapes, 0xC6), QStringLiteral("Ж"));  // Windows-1251
+  QCOMPARE(GlyphCharacter(Shapes, 0xC6), QStringLiteral("Ж")); // Windows-1251
   QCOMPARE(GlyphCharacter(Shapes, 0x416), QString());
-  QCOMPARE(GlyphCharacter(CurrentFont(), 10), QString());  // a control character
+  QCOMPARE(GlyphCharacter(CurrentFont(), 10), QString()); // a control character
   QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("Ж")), std::optional<Word>(0xC6));
   QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("ツ")), std::nullopt);
 }
@@ -1116,8 +1120,8 @@ void TfrmMainTest::ZoomFitAndPan()
 
   // The wheel zooms about the cursor: the point under it stays.
   const QPoint Cursor = Fitted.topLeft() + QPoint(5, 5);
-  QWheelEvent Wheel(Cursor, ViewWidget->mapToGlobal(Cursor), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent Wheel(Cursor, ViewWidget->mapToGlobal(Cursor), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(ViewWidget, &Wheel);
   Settle();
   const QRect Smaller = ColorBox(View(), Ink);
@@ -1253,7 +1257,7 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   QCOMPARE(Form().size(), Size);
   QCOMPARE(Find<QSplitter>("vSplitter")->sizes(), Sizes);
   QCOMPARE(Form().ViewerState().RecentFolders, QStringList({Second, First}));
-  QCOMPARE(Form().FontsDirPath(), QString());  // nothing before Start
+  QCOMPARE(Form().FontsDirPath(), QString()); // nothing before Start
   Form().Start();
   Settle();
   QCOMPARE(Form().FontsDirPath(), Second + u'/');
@@ -1316,7 +1320,8 @@ void TfrmMainTest::NoStalePictures()
   auto *List = Find<QListView>("lvGlyphs");
   QCOMPARE(List->model()->rowCount(), 3);
   QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("65 (0x41)"));
-  const QImage Frame = List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+  const QImage Frame =
+      List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
   QCOMPARE(ColorBox(Frame, Rgb(Ink)), QRect());
   // Its good glyphs still draw in the view.
   SelectThumbnail(0);
@@ -1342,8 +1347,7 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   const QImage Good = View();
 
   // Glyph B fails: one message, the view and the pane keep what they showed.
-  List->selectionModel()->select(List->model()->index(1, 0),
-                                 QItemSelectionModel::ClearAndSelect);
+  List->selectionModel()->select(List->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
   Settle();
   QCOMPARE(FErrors.size(), 1);
   QCOMPARE(View(), Good);
@@ -1427,7 +1431,8 @@ void TfrmMainTest::BigFontWithACompanion()
   QVERIFY(QDir().mkpath(Dir));
   CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}, {"ltypeshp.shx", "ltypeshp.shx"}});
   const std::vector<Byte> Big = CompileShp("*BIGFONT 4,1,081,09F\n*0,5,big\n10,0,2,10,0\n"
-                                           "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n", "big.shp");
+                                           "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n",
+                                           "big.shp");
   QFile File(QDir(Dir).filePath(QStringLiteral("big.shx")));
   QVERIFY(File.open(QIODevice::WriteOnly));
   File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
@@ -1446,7 +1451,8 @@ void TfrmMainTest::BigFontWithACompanion()
   QVERIFY(Rows.contains(QStringLiteral("Тип шрифта=Большой")));
   QVERIFY(Rows.contains(QStringLiteral("Диапазоны кодов=81-9F")));
   QVERIFY(Rows.contains(QStringLiteral("Ширина символа=10")));
-  QCOMPARE(Find<QListView>("lvGlyphs")->model()->index(0, 0).data().toString(), QStringLiteral("0x8140"));
+  QCOMPARE(Find<QListView>("lvGlyphs")->model()->index(0, 0).data().toString(),
+           QStringLiteral("0x8140"));
 
   // The companions are the fonts of the other kinds; the text draws with
   // the one chosen.
@@ -1467,7 +1473,8 @@ void TfrmMainTest::BigFontWithACompanion()
   const TShxIniFile Ini(FTemp->filePath(QStringLiteral("glyphwell.ini")));
   QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CompanionFont"), QString()),
            QStringLiteral("iso3098.shx"));
-  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CodePage"), QString()), QStringLiteral("raw"));
+  QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CodePage"), QString()),
+           QStringLiteral("raw"));
 }
 
 int main(int argc, char *argv[])
