@@ -168,7 +168,8 @@ public:
       // A CR at the end of what is read may be the first half of CR LF.
       const bool Undecided =
           End != std::string_view::npos && End + 1 == Rest.size() && Rest[End] == '\r' && !FEnd;
-      if (End != std::string_view::npos && End <= MaxShpLineLength && !Undecided) {
+      // npos (no line end yet) is larger than any line allowed.
+      if (End <= MaxShpLineLength && !Undecided) {
         ALine = Rest.substr(0, End);
         FPos += End + 1;
         if (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n')

@@ -68,8 +68,8 @@ template <std::size_t N> char *PutText(char *P, const char (&AText)[N])
 constexpr std::array<char, 200> DigitPairs = [] {
   std::array<char, 200> Pairs{};
   for (int I = 0; I < 100; ++I) {
-    Pairs[std::size_t(2 * I)] = char('0' + I / 10);
-    Pairs[std::size_t(2 * I + 1)] = char('0' + I % 10);
+    Pairs[2 * std::size_t(I)] = char('0' + I / 10);
+    Pairs[2 * std::size_t(I) + 1] = char('0' + I % 10);
   }
   return Pairs;
 }();

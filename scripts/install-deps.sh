@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Glyphwell needs to build, test and run.
-# Only what is missing is installed; run as root (or with sudo available).
+# Installs the Debian packages Glyphwell needs. Only what is missing is
+# installed; run as root (or with sudo available).
+#
+#   scripts/install-deps.sh        what building and running the programs need
+#   scripts/install-deps.sh test   that, and what only the tests need (the
+#                                  readers of converted fonts, the package
+#                                  checks, the fuzzing compiler, a display)
 set -euo pipefail
 
 packages=(
@@ -11,16 +16,24 @@ packages=(
   qt6-translations-l10n
   libsimpleini-dev
   fonts-dejavu-core
-  xvfb xauth
-  dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info lintian
-  clang libclang-rt-14-dev
   # convert's DXF output; coverage's Unicode block names
   libdxflib-dev zlib1g-dev unicode-data
-  # readers of converted fonts in the tests: Inkscape's Hershey Text (with
-  # the Python modules its inkex needs), ezdxf, LibreCAD's own fonts
-  inkscape python3-lxml python3-cssselect python3-numpy
-  python3-ezdxf librecad-data
 )
+
+if [ "${1:-}" = test ]; then
+  packages+=(
+    # a display for the viewer's screenshots; the layout check
+    xvfb xauth clang-format clang-tidy
+    # the package and desktop-file checks
+    dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info lintian
+    # the fuzz targets and the sanitizers' runtime
+    clang libclang-rt-14-dev
+    # readers of converted fonts: Inkscape's Hershey Text (with the Python
+    # modules its inkex needs), ezdxf, LibreCAD's own fonts
+    inkscape python3-lxml python3-cssselect python3-numpy
+    python3-ezdxf librecad-data
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +41,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "All build dependencies are installed."
+  echo "All needed packages are installed."
   exit 0
 fi
 

@@ -5,7 +5,7 @@
 # the unpacked package). Install it with: sudo apt install ./build-package/glyphwell_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 fonts="${GLYPHWELL_FONTS_DIR:-$(cd .. && pwd)/shared/fonts}"
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGLYPHWELL_FONTS_DIR="$fonts" "$@"

@@ -4,7 +4,7 @@
 # finding stops the program that made it and fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 # -O1 and line tables only: quick to build, still readable reports.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DGLYPHWELL_SANITIZE=ON "$@"
 cmake --build build-asan -j"$(nproc)"
