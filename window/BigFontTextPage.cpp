@@ -134,6 +134,10 @@ void TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::str
     Companion->SetUpsideDown(ACurrent.UpsideDown());
     Companion->SetArcSmoothness(ACurrent.ArcSmoothness());
   }
+  // The code page chosen is the big font's: its names and characters are
+  // read in it too.
+  if (Big && !FCodePage.isEmpty())
+    Big->SetCodePage(FCodePage.toStdString());
   TTextLayoutOptions Options;
   Options.CodePage = FCodePage.toStdString();
   Options.CadCodes = ACadCodes;
