@@ -211,7 +211,8 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     if (Char)
       Out << " unicode=\"" << XmlChar(Char) << "\"";
     Out << " glyph-name=\""
-        << XmlText(Shape.Name().empty() ? "g" + std::to_string(Shape.Number()) : Shape.Name())
+        << XmlText(Shape.Name().empty() ? "g" + std::to_string(Shape.Number())
+                                        : CodePageNameText(AFont.CodePage(), Shape.Name()))
         << "\" horiz-adv-x=\"" << Decimal(G.EndX, 3) << "\"";
     if (!G.Strokes.empty())
       Out << " d=\"" << PathData(G.Strokes) << "\"";
@@ -347,6 +348,40 @@ std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes,
   return Out;
 }
 
+// A text's strokes for programs: the text, the code page, the characters no
+// font has, the extents and the runs of the pen, in millimetres, y up.
+void WriteTextJson(std::ostream &AOut, const std::string &AFile, const TCliArgs &AArgs,
+                   const TTextLayout &ALayout, const TTextStrokes &AText)
+{
+  AOut << "{\"file\": " << JsonString(AFile) << ", \"text\": " << JsonString(AArgs.Value("text"))
+       << ", \"big_font\": "
+       << (AArgs.Has("big-font") ? JsonString(AArgs.Value("big-font")) : std::string("null"))
+       << ", \"code_page\": "
+       << (ALayout.CodePage.empty() ? std::string("null") : JsonString(ALayout.CodePage))
+       << ", \"missing\": [";
+  for (std::size_t I = 0; I < ALayout.Missing.size(); ++I) {
+    const TMissingChar &M = ALayout.Missing[I];
+    AOut << (I ? ", " : "");
+    if (M.RawCode >= 0)
+      AOut << "{\"raw\": " << M.RawCode << "}";
+    else
+      AOut << "{\"code\": " << unsigned(M.Char) << ", \"char\": " << JsonString(Utf8Of(M.Char))
+           << "}";
+  }
+  AOut << "], \"bounds\": [";
+  for (int I = 0; I < 4; ++I)
+    AOut << (I ? ", " : "") << JsonNumber(AText.Bounds[I]);
+  AOut << "], \"paths\": [";
+  for (std::size_t I = 0; I < AText.Strokes.size(); ++I) {
+    AOut << (I ? ",\n" : "\n") << "[";
+    const TStroke &S = AText.Strokes[I];
+    for (std::size_t P = 0; P < S.size(); ++P)
+      AOut << (P ? ", " : "") << "[" << StrokeNumber(S[P].X) << ", " << StrokeNumber(S[P].Y) << "]";
+    AOut << "]";
+  }
+  AOut << "\n]}\n";
+}
+
 const TFormatInfo &FormatOf(const TCliArgs &AArgs)
 {
   if (!AArgs.Has("to"))
@@ -362,8 +397,9 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const TFormatInfo &F = FormatOf(AArgs);
   CheckOutputOptions(AArgs);
   const bool HasText = AArgs.Has("text");
-  if (HasText && F.Format != TFormat::Dxf && F.Format != TFormat::SvgFont)
-    throw EUsageError("--text goes with --to dxf or --to svgfont");
+  if (HasText && F.Format == TFormat::Lff)
+    throw EUsageError("--text goes with --to dxf, --to svgfont or --to json");
+  CheckTextOptions(AArgs);
   if (HasText && AArgs.Value("text").empty())
     throw EUsageError("option '--text' needs a non-empty text");
   for (const char *Option : {"height", "oblique", "width-factor", "backwards", "upside-down"})
@@ -393,17 +429,26 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     const std::string &Output = *Path;
     try {
       Font.SetArcSmoothness(ArcSmoothness);
+      // A big font's glyphs map to characters through the code page given.
+      if (Font.FontKind() == fkBigFont && AArgs.Has("codepage"))
+        Font.SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
       std::string Bytes;
       std::optional<TTextStrokes> Text;
+      TTextLayout Layout;
       if (HasText) {
         Font.SetTextHeight(Height);
         Font.SetObliqueAngle(Oblique);
         Font.SetWidthFactor(WidthFactor);
         Font.SetBackwards(AArgs.Has("backwards"));
         Font.SetUpsideDown(AArgs.Has("upside-down"));
-        Text = RecordText(Font, TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes")));
+        TTextFonts Fonts;
+        TakeTextFonts(Font, AArgs, Fonts);
+        Layout = LayoutCliText(AArgs, Fonts);
+        ReportMissing(File, Layout, ACtx);
+        Text = RecordLayout(Fonts.Font, Fonts.Big, Layout);
         if (Text->Empty)
-          throw EShxError("the font has none of the text's characters");
+          throw EShxError(Fonts.Font && Fonts.Big ? "the fonts have none of the text's characters"
+                                                  : "the font has none of the text's characters");
         // The font's own glyphs are recorded without the text's settings.
         Font.SetObliqueAngle(0);
         Font.SetWidthFactor(1);
@@ -423,7 +468,10 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         break;
       case TFormat::Json: {
         std::ostringstream Out;
-        WriteGlyphsJson(Out, Font, File, 20, true);
+        if (Text)
+          WriteTextJson(Out, File, AArgs, Layout, *Text);
+        else
+          WriteGlyphsJson(Out, Font, File, 20, true);
         Bytes = Out.str();
         break;
       }
@@ -449,17 +497,23 @@ const TCommand &ConvertCommand()
       "Arcs are written as their chords at --arc-smoothness.\n"
       "  svgfont  an SVG 1.1 font of single-line glyphs (as Inkscape's Hershey Text\n"
       "           extension reads them), in font units; a Unicode font's glyphs map\n"
-      "           to their numbers, a shapes file's to its 8-bit code page (other\n"
-      "           numbers to the Private Use Area, U+E000 + number). With --text the\n"
-      "           document also shows the text drawn with the font.\n"
+      "           to their numbers, a big font's to its code page (--codepage, by\n"
+      "           default the one guessed from what it draws), a shapes file's to\n"
+      "           its 8-bit code page (other numbers to the Private Use Area, U+E000 +\n"
+      "           number, or U+F0000 + number past U+F8FF). With --text the document\n"
+      "           also shows the text drawn with the font.\n"
       "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
       "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
       "           where it has no H); one letter spacing for all characters.\n"
       "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
       "           a row), as polylines in millimetres at --height.\n"
-      "  json     the document of 'glyphs --json --paths'.\n"
+      "  json     the document of 'glyphs --json --paths'; with --text, the text's\n"
+      "           strokes in millimetres with the characters no font has.\n"
       "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
-      "--no-cad-codes is given.\n"
+      "--no-cad-codes is given, and \\M+XXXX for the big font's code XXXX. A text\n"
+      "with a big font (the font, or --big-font FILE beside it) goes through\n"
+      "--codepage as for 'render'. Characters no font has are named on standard\n"
+      "error and left out, or drawn as boxes with --missing box.\n"
       "A glyph that fails to draw is reported and left out; the file is still\n"
       "written, and the exit status is 1.\n",
       {{"to", 0, "FORMAT", "svgfont, lff, dxf or json"},
@@ -467,7 +521,12 @@ const TCommand &ConvertCommand()
        {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
        {"force", 0, nullptr, "replace existing output files"},
        {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
-       {"text", 0, "TEXT", "dxf, svgfont: draw TEXT (UTF-8)"},
+       {"text", 0, "TEXT", "dxf, svgfont, json: draw TEXT (UTF-8)"},
+       {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
+       {"codepage", 0, "NAME",
+        "code page of a big font: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
+       {"missing", 0, "MODE",
+        "characters no font has: skip (default) or box (a small box); both are reported"},
        {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
        {"height", 0, "MM", "text or sheet height in millimetres (default 10)"},
        {"oblique", 0, "DEG", "text: oblique angle, -85..85 degrees"},

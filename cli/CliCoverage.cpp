@@ -6,6 +6,7 @@
 #include "CliJson.h"
 #include "CliStrokes.h"
 #include "CliText.h"
+#include "ShxTextLayout.h"
 
 #include <cstdio>
 #include <fstream>
@@ -90,6 +91,9 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
                                             : "coverage takes one font file");
   if (AArgs.Has("text") && AArgs.Has("file"))
     throw EUsageError("give either --text or --file, not both");
+  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
+    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
+                      ")");
   const bool Json = AArgs.Has("json");
   const std::string &File = AArgs.Files().front();
   const char *BlocksFile = std::getenv("GLYPHWELL_UNICODE_BLOCKS");
@@ -112,6 +116,8 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
+  if (Font.FontKind() == fkBigFont && AArgs.Has("codepage"))
+    Font.SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
 
   // Glyphs per block, in block order; characters in no block apart.
   std::map<const TBlock *, int> PerBlock;
@@ -127,30 +133,17 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
       ++Outside;
   }
 
-  // The characters of the text that the font does not draw: a character is
-  // drawn by the glyph numbered by its code unit, as in texts drawn by the
-  // viewer; line breaks are left aside, and characters past U+FFFF can
-  // have no glyph.
-  std::vector<char32_t> Missing;
-  int Distinct = 0;
+  // The characters of the text that the font does not draw, as the text
+  // layout finds them; line breaks are left aside.
+  TTextLayout Layout;
   if (HasText) {
-    const TCadText Text = TextToDraw(Font, TextBytes, !AArgs.Has("no-cad-codes"));
-    std::u16string Units = Text.Chars;
-    std::set<char32_t> Seen;
-    for (std::size_t I = 0; I < Units.size(); ++I) {
-      char32_t C = Units[I];
-      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Units.size() && Units[I + 1] >= 0xDC00 &&
-          Units[I + 1] <= 0xDFFF) {
-        C = 0x10000 + ((C - 0xD800) << 10) + (Units[I + 1] - 0xDC00);
-        ++I;
-      }
-      if (C == U'\n' || C == U'\r' || !Seen.insert(C).second)
-        continue;
-      ++Distinct;
-      if (C > 0xFFFF || Font.GetShapeIndex(Word(C)) < 0)
-        Missing.push_back(C);
-    }
+    TTextLayoutOptions Options;
+    Options.CadCodes = !AArgs.Has("no-cad-codes");
+    const bool Big = Font.FontKind() == fkBigFont;
+    Layout = LayoutText(TextBytes, Big ? nullptr : &Font, Big ? &Font : nullptr, Options);
   }
+  const int Distinct = Layout.Characters;
+  const std::vector<TMissingChar> &Missing = Layout.Missing;
 
   std::ostream &Out = ACtx.Out;
   if (Json) {
@@ -170,18 +163,26 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
     Out << "\n], \"outside_blocks\": " << Outside;
     if (HasText) {
       Out << ", \"text\": {\"characters\": " << Distinct << ", \"missing\": [";
-      for (std::size_t I = 0; I < Missing.size(); ++I)
-        Out << (I ? ", " : "") << "{\"code\": " << unsigned(Missing[I])
-            << ", \"char\": " << JsonString(Shown(Missing[I])) << "}";
+      for (std::size_t I = 0; I < Missing.size(); ++I) {
+        Out << (I ? ", " : "");
+        if (Missing[I].RawCode >= 0)
+          Out << "{\"raw\": " << Missing[I].RawCode << "}";
+        else
+          Out << "{\"code\": " << unsigned(Missing[I].Char)
+              << ", \"char\": " << JsonString(Shown(Missing[I].Char)) << "}";
+      }
       Out << "]}";
     }
     Out << "}\n";
     return;
   }
   Out << File << ": " << Font.Count() << " glyphs";
-  if (Font.FontKind() != fkUniFont)
+  if (Font.FontKind() == fkBigFont)
+    Out << " (a big font: codes read in the code page " << Font.CodePage()
+        << ", the others as U+E000 + number, or U+F0000 + number past U+F8FF)";
+  else if (Font.FontKind() != fkUniFont)
     Out << " (a shapes file: numbers 32..255 read in the 8-bit code page, the others as "
-           "U+E000 + number)";
+           "U+E000 + number, or U+F0000 + number past U+F8FF)";
   Out << "\n";
   for (const TBlock &B : Blocks) {
     auto It = PerBlock.find(&B);
@@ -197,9 +198,13 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
     } else {
       Out << "The font lacks " << Missing.size() << " of the text's " << Distinct
           << " characters:\n";
-      for (char32_t C : Missing) {
-        const TBlock *B = BlockOf(Blocks, C);
-        Out << CodeLabel(C) << "\t" << Shown(C) << "\t" << (B ? B->Name : "") << "\n";
+      for (const TMissingChar &M : Missing) {
+        if (M.RawCode >= 0) {
+          Out << MissingCharText(M) << "\n";
+          continue;
+        }
+        const TBlock *B = BlockOf(Blocks, M.Char);
+        Out << CodeLabel(M.Char) << "\t" << Shown(M.Char) << "\t" << (B ? B->Name : "") << "\n";
       }
     }
   }
@@ -217,10 +222,14 @@ const TCommand &CoverageCommand()
       "Blocks.txt of Debian's unicode-data). With a text (UTF-8, typed or read from\n"
       "a file), lists the characters the font has no glyph for, with their code\n"
       "points; the text's CAD codes (%%d, %%p, %%c, ...) are resolved first unless\n"
-      "--no-cad-codes is given, and line breaks are left aside.\n",
+      "--no-cad-codes is given, and line breaks are left aside. A big font's codes\n"
+      "are characters of its code page (--codepage, by default the one guessed from\n"
+      "what it draws), as the text is drawn.\n",
       {{"text", 0, "TEXT", "the text to check"},
        {"file", 0, "TEXTFILE", "read the text to check from TEXTFILE"},
        {"no-cad-codes", 0, nullptr, "check the text as typed, %% codes included"},
+       {"codepage", 0, "NAME",
+        "code page of a big font: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
        {"json", 0, nullptr, "write one JSON document"}},
       RunCoverage};
   return Command;

@@ -229,7 +229,7 @@ std::string JsonPaths(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACanvas
   const TPositionStack Saved = PositionStack();
   const TGlyphStrokes G = RecordGlyph(AFont, AShape, ACanvas);
   PositionStack() = Saved;
-  std::string Text = ", \"name\": " + JsonString(AShape.Name());
+  std::string Text = ", \"name\": " + JsonString(CodePageNameText(AFont.CodePage(), AShape.Name()));
   const char32_t Char = GlyphCharacter(AFont, AShape.Number());
   Text += ", \"unicode\": " + (Char ? JsonString(Utf8Of(Char)) : std::string("null"));
   if (!G.Error.empty())

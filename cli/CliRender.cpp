@@ -7,7 +7,6 @@
 #include "CliPicture.h"
 #include "CliText.h"
 
-#include "BigFontText.h"
 #include "ShxFileIo.h"
 
 #include <QFont>
@@ -155,14 +154,6 @@ struct TRenderSettings {
   bool CellGiven = false;
   int MaxPoints = DefaultMaxPoints;
 };
-
-std::string CodePageNames()
-{
-  std::string Names;
-  for (const TCodePageInfo &Page : BigFontCodePages())
-    Names += (Names.empty() ? "" : ", ") + std::string(Page.Name);
-  return Names;
-}
 
 // Glyph, text and grid: one drawing operation of the font core, measured,
 // then drawn into a picture that fits it.
@@ -329,43 +320,24 @@ TOutputFormat OutputFormat(const std::string &AFileName)
   throw EUsageError("the output must be a .png or .svg file, not '" + AFileName + "'");
 }
 
-// A text with a big font: the font itself, or the --big-font paired with it.
-// The code page turns the text into the big font's codes.
-void RenderBigFontText(TShxFont &AFont, const TCliArgs &AArgs, const TRenderSettings &S,
-                       const std::string &AOutput, TOutputFormat AFormat)
+// A text: the font alone, a big font alone, or the font with --big-font,
+// laid out through the code page; missing characters are reported.
+void RenderText(TShxFont &AFont, const std::string &AFile, const TCliArgs &AArgs,
+                const TRenderSettings &S, const std::string &AOutput, TOutputFormat AFormat,
+                TCliContext &ACtx)
 {
-  TShxFont Paired;
-  TShxFont *Primary = &AFont;
-  TShxFont *Big = &AFont;
-  if (AArgs.Has("big-font")) {
-    Paired.LoadFromFile(AArgs.Value("big-font"));
-    if (Paired.FontKind() != fkBigFont)
-      throw EShxError(AArgs.Value("big-font") + ": not a big font");
-    if (AFont.FontKind() == fkBigFont)
-      throw EShxError("a big font pairs with a font of another kind, not with a big font");
-    Paired.SetTextHeight(AFont.TextHeight());
-    Paired.SetObliqueAngle(AFont.ObliqueAngle());
-    Paired.SetWidthFactor(AFont.WidthFactor());
-    Paired.SetLineWeight(AFont.LineWeight());
-    Paired.SetBackwards(AFont.Backwards());
-    Paired.SetUpsideDown(AFont.UpsideDown());
-    Paired.SetArcSmoothness(AFont.ArcSmoothness());
-    Big = &Paired;
-  } else {
-    Primary = nullptr;
-  }
-  const std::string CodePage =
-      AArgs.Has("codepage") ? AArgs.Value("codepage") : GuessCodePage(*Big);
-  if (!FindCodePage(CodePage))
-    throw EUsageError("unknown code page '" + CodePage + "' (" + CodePageNames() + ")");
-  const std::vector<TTextChar> Chars =
-      BigFontTextChars(AArgs.Value("text"), *Big, CodePage, Primary != nullptr);
+  TTextFonts Fonts;
+  TakeTextFonts(AFont, AArgs, Fonts);
+  const TTextLayout Layout = LayoutCliText(AArgs, Fonts);
+  ReportMissing(AFile, Layout, ACtx);
   RenderOne(
       AFont, S,
       [&](TCanvas &ACanvas, const TMapInfo &AMap) {
-        TShxFont::DrawPairedText(&ACanvas, Primary, Big, Chars, 0, 0, AMap);
+        DrawTextLayout(&ACanvas, Fonts.Font, Fonts.Big, Layout, 0, 0, AMap);
       },
-      AOutput, AFormat, AFont.FontName(), "the fonts have none of the text's characters");
+      AOutput, AFormat, AFont.FontName(),
+      Fonts.Font && Fonts.Big ? "the fonts have none of the text's characters"
+                              : "the font has none of the text's characters");
 }
 
 void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
@@ -390,9 +362,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
     throw EUsageError("option '--text' needs a non-empty text");
   if ((AArgs.Has("big-font") || AArgs.Has("codepage")) && !AArgs.Has("text"))
     throw EUsageError("options '--big-font' and '--codepage' go with '--text'");
-  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
-    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
-                      ")");
+  CheckTextOptions(AArgs);
   TRenderSettings S;
   S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
   S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
@@ -445,16 +415,8 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
             Font.DrawChar(&ACanvas, Number, 0, 0, AMap);
           },
           Output, Format, Font.FontName() + " " + GlyphLabel(Number), "the glyph draws nothing");
-    } else if (AArgs.Has("text") && (Font.FontKind() == fkBigFont || AArgs.Has("big-font"))) {
-      RenderBigFontText(Font, AArgs, S, Output, Format);
     } else if (AArgs.Has("text")) {
-      const TCadText Text = TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes"));
-      RenderOne(
-          Font, S,
-          [&](TCanvas &ACanvas, const TMapInfo &AMap) {
-            DrawCadText(Font, &ACanvas, Text, 0, 0, AMap);
-          },
-          Output, Format, Font.FontName(), "the font has none of the text's characters");
+      RenderText(Font, File, AArgs, S, Output, Format, ACtx);
     } else {
       RenderOne(
           Font, S,
@@ -480,8 +442,8 @@ const TCommand &RenderCommand()
       "the margin, y up, black on white (PNG, 8-bit indexed) or on a transparent\n"
       "ground (SVG, one path per run of the pen; at most 100 MB of path data).\n"
       "  --glyph N    one glyph by its number, decimal or 0x hex\n"
-      "  --text TEXT  a text (UTF-8), one glyph per UTF-16 code unit; a newline in\n"
-      "               the argument is code 10, drawn as the font's line-feed glyph;\n"
+      "  --text TEXT  a text (UTF-8), one glyph per character; a newline in the\n"
+      "               argument is code 10, drawn as the font's line-feed glyph;\n"
       "               the CAD codes %%d (degree), %%p (plus/minus), %%c (diameter),\n"
       "               %%% (percent), %%nnn (character nnn), %%u and %%o (underline\n"
       "               and overline on/off) are drawn as such unless --no-cad-codes\n"
@@ -490,10 +452,13 @@ const TCommand &RenderCommand()
       "  --grid       every glyph through the font core's grid drawing, --cols a row,\n"
       "               each one after the previous one's end at the text height\n"
       "A text in a big font (or with --big-font FILE beside a font of another kind)\n"
-      "goes through a code page (--codepage; by default the one the big font's\n"
-      "escape ranges suggest): each double-byte character comes from the big font,\n"
-      "everything else from the other font, each scaled by its own Above. \\M+XXXX\n"
-      "in the text is the big font's code XXXX (hexadecimal) as it stands.\n"
+      "goes through a code page (--codepage; by default the one under which the big\n"
+      "font draws the most of its script's frequent characters): each double-byte\n"
+      "character comes from the big font, everything else from the other font, each\n"
+      "scaled by its own Above (a big font with Above 0 by its tallest glyph).\n"
+      "\\M+XXXX in the text is the big font's code XXXX (hexadecimal) as it stands.\n"
+      "Characters no font has are named on standard error and left out, or drawn\n"
+      "as small boxes with --missing box.\n"
       "--height does not apply to --sheet, whose glyphs are scaled to --cell.\n"
       "A glyph that fails to draw on a sheet is framed in red and reported; the\n"
       "sheet is still written, and the exit status is 1.\n"
@@ -508,6 +473,8 @@ const TCommand &RenderCommand()
        {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
        {"codepage", 0, "NAME",
         "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
+       {"missing", 0, "MODE",
+        "characters no font has: skip (default) or box (a small box); both are reported"},
        {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
        {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
        {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},

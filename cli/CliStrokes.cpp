@@ -2,6 +2,9 @@
 #include "CliStrokes.h"
 
 #include "ShxCodePage.h"
+#include "ShxTextLayout.h"
+
+#include <functional>
 
 #include <cstdlib>
 #include <utility>
@@ -85,12 +88,14 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
   return G;
 }
 
-TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText)
+namespace {
+
+TTextStrokes RecordDrawing(TShxFont &AFont, const std::function<void(TCanvas &)> &ADraw)
 {
   // At 25,400 pixels per inch a logical unit is a micrometre.
   TStrokeCanvas Canvas(25400, MaxStrokePoints);
   PositionStack().Clear();
-  DrawCadText(AFont, &Canvas, AText, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
+  ADraw(Canvas);
   TTextStrokes T;
   double B[4];
   AFont.GetBounds(B[0], B[1], B[2], B[3]);
@@ -102,6 +107,22 @@ TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText)
   return T;
 }
 
+} // namespace
+
+TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText)
+{
+  return RecordDrawing(AFont, [&](TCanvas &ACanvas) {
+    DrawCadText(AFont, &ACanvas, AText, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
+  });
+}
+
+TTextStrokes RecordLayout(TShxFont *AFont, TShxFont *ABigFont, const TTextLayout &ALayout)
+{
+  return RecordDrawing(AFont ? *AFont : *ABigFont, [&](TCanvas &ACanvas) {
+    DrawTextLayout(&ACanvas, AFont, ABigFont, ALayout, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
+  });
+}
+
 char32_t GlyphCharacter(const TShxFont &AFont, Word ANumber)
 {
   const char32_t N = ANumber;
@@ -110,7 +131,12 @@ char32_t GlyphCharacter(const TShxFont &AFont, Word ANumber)
       return 0;
     return N;
   }
-  if (N >= 0x20 && N <= 0xFF && N != 0x7F && N != 0x98) {
+  if (AFont.FontKind() == fkBigFont && !AFont.CodePage().empty()) {
+    // A big font's codes are characters of its code page.
+    const char32_t C = CodePageCharacter(AFont.CodePage(), ANumber);
+    if (C >= 0x20 && !(C >= 0x7F && C < 0xA0) && !(C >= 0xE000 && C <= 0xF8FF))
+      return C;
+  } else if (N >= 0x20 && N <= 0xFF && N != 0x7F && N != 0x98) {
     const std::string Byte(1, char(N));
     const std::string Utf8 = AnsiToUtf8(Byte);
     // Decode the one character.

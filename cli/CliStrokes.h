@@ -6,6 +6,7 @@
 
 #include "ShxCadText.h"
 #include "ShxFont.h"
+#include "ShxTextLayout.h"
 
 #include <string>
 #include <vector>
@@ -97,14 +98,18 @@ struct TTextStrokes {
   bool Empty = true; // nothing was drawn
 };
 TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText);
+// A laid-out text drawn with DrawTextLayout, the same way; the extents are
+// those of the leading font (AFont, else ABigFont).
+TTextStrokes RecordLayout(TShxFont *AFont, TShxFont *ABigFont, const TTextLayout &ALayout);
 
 // The Unicode character a glyph number stands for, or 0 when none: a
 // Unicode font's numbers are the characters themselves (controls and
-// surrogates excepted); a shapes file's numbers 32..255 are bytes in the
-// fonts' 8-bit code page, and its other numbers (controls, symbols of
-// shapes files, numbers past 255) are put in the Private Use Area at
-// U+E000 + number, or U+F0000 + number past U+F8FF, so every glyph can be
-// reached.
+// surrogates excepted); a big font's codes are characters of its code page
+// (TShxFont::CodePage); a shapes file's numbers 32..255 are bytes in the
+// fonts' 8-bit code page. The other numbers (controls, symbols of shapes
+// files, numbers past 255, codes the code page lacks) are put in the
+// Private Use Area at U+E000 + number, or U+F0000 + number past U+F8FF, so
+// every glyph can be reached.
 char32_t GlyphCharacter(const TShxFont &AFont, Word ANumber);
 
 // UTF-8 of a character.

@@ -58,3 +58,57 @@ TCadText TextToDraw(const TShxFont &AFont, std::string_view AUtf8, bool ACadCode
   const std::u16string Text = Utf8ToUtf16(AUtf8);
   return ACadCodes ? ResolveCadCodes(AFont, Text) : PlainCadText(Text);
 }
+
+void CheckTextOptions(const TCliArgs &AArgs)
+{
+  if ((AArgs.Has("big-font") || AArgs.Has("missing")) && !AArgs.Has("text"))
+    throw EUsageError("options '--big-font' and '--missing' go with '--text'");
+  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
+    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
+                      ")");
+  if (AArgs.Has("missing") && AArgs.Value("missing") != "box" && AArgs.Value("missing") != "skip")
+    throw EUsageError("option '--missing' takes box or skip, not '" + AArgs.Value("missing") + "'");
+}
+
+void TakeTextFonts(TShxFont &AFont, const TCliArgs &AArgs, TTextFonts &AFonts)
+{
+  AFonts.Font = AFont.FontKind() == fkBigFont ? nullptr : &AFont;
+  AFonts.Big = AFont.FontKind() == fkBigFont ? &AFont : nullptr;
+  if (AArgs.Has("big-font")) {
+    AFonts.Paired = std::make_unique<TShxFont>();
+    TShxFont &Paired = *AFonts.Paired;
+    Paired.LoadFromFile(AArgs.Value("big-font"));
+    if (Paired.FontKind() != fkBigFont)
+      throw EShxError(AArgs.Value("big-font") + ": not a big font");
+    if (AFont.FontKind() == fkBigFont)
+      throw EShxError("a big font pairs with a font of another kind, not with a big font");
+    Paired.SetTextHeight(AFont.TextHeight());
+    Paired.SetObliqueAngle(AFont.ObliqueAngle());
+    Paired.SetWidthFactor(AFont.WidthFactor());
+    Paired.SetLineWeight(AFont.LineWeight());
+    Paired.SetBackwards(AFont.Backwards());
+    Paired.SetUpsideDown(AFont.UpsideDown());
+    Paired.SetArcSmoothness(AFont.ArcSmoothness());
+    AFonts.Big = &Paired;
+  }
+  if (AFonts.Big && AArgs.Has("codepage"))
+    AFonts.Big->SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
+}
+
+TTextLayout LayoutCliText(const TCliArgs &AArgs, const TTextFonts &AFonts)
+{
+  TTextLayoutOptions Options;
+  Options.CadCodes = !AArgs.Has("no-cad-codes");
+  Options.MissingBoxes = AArgs.Has("missing") && AArgs.Value("missing") == "box";
+  return LayoutText(AArgs.Value("text"), AFonts.Font, AFonts.Big, Options);
+}
+
+void ReportMissing(const std::string &AFile, const TTextLayout &ALayout, TCliContext &ACtx)
+{
+  if (ALayout.Missing.empty())
+    return;
+  std::string List;
+  for (const TMissingChar &M : ALayout.Missing)
+    List += (List.empty() ? "" : ", ") + MissingCharText(M);
+  ACtx.Err << AFile << ": no glyph for " << List << "\n";
+}

@@ -15,7 +15,8 @@ void TShxFont::ResetBigFontInfo()
   FCharWidth = 0;
   FTableSize = 0;
   FHeaderBytes.clear();
-  FFallbackAbove = 0.0;
+  FFallbackAbove = 1.0;
+  FCodePage.clear();
 }
 
 void TShxFont::SetBigFontHeader(std::vector<Byte> ABytes)
@@ -139,36 +140,34 @@ std::string EscapeRangesText(const std::vector<TEscapeRange> &ARanges)
   return Text;
 }
 
-double TShxFont::ScaleAbove() const
+void TShxFont::MeasureFallbackAbove()
 {
+  FFallbackAbove = 1.0;
   if (FFontKind != fkBigFont || FAbove != 0)
-    return FAbove;
-  if (FFallbackAbove == 0.0) {
-    // Measured with no canvas; the font's running extents and its position
-    // stack are kept as they were.
-    auto &Self = const_cast<TShxFont &>(*this);
-    double Saved[4];
-    Self.GetBounds(Saved[0], Saved[1], Saved[2], Saved[3]);
-    const TPositionStack SavedStack = Positions();
-    double Tallest = 0.0;
-    for (const auto &Shape : FShapes) {
-      try {
-        Self.ResetBounds();
-        double X = 0.0, Y = 0.0;
-        Shape->DrawToCanvas(nullptr, X, Y, 1.0);
-        double Xmin, Xmax, Ymin, Ymax;
-        Self.GetBounds(Xmin, Xmax, Ymin, Ymax);
+    return;
+  // Measured with no canvas; the font's running extents and its position
+  // stack are kept as they were.
+  double Saved[4];
+  GetBounds(Saved[0], Saved[1], Saved[2], Saved[3]);
+  const TPositionStack SavedStack = Positions();
+  double Tallest = 0.0;
+  for (const auto &Shape : FShapes) {
+    try {
+      ResetBounds();
+      double X = 0.0, Y = 0.0;
+      Shape->DrawToCanvas(nullptr, X, Y, 1.0);
+      double Xmin, Xmax, Ymin, Ymax;
+      GetBounds(Xmin, Xmax, Ymin, Ymax);
+      if (Ymin <= Ymax)
         Tallest = std::max(Tallest, Ymax - Ymin);
-      } catch (const EShxError &) {
-        // A glyph that cannot be drawn alone does not count.
-      }
+    } catch (const EShxError &) {
+      // A glyph that cannot be drawn alone does not count.
     }
-    Self.FXmin = Saved[0];
-    Self.FXmax = Saved[1];
-    Self.FYmin = Saved[2];
-    Self.FYmax = Saved[3];
-    Positions() = SavedStack;
-    FFallbackAbove = std::max(1.0, std::ceil(Tallest));
   }
-  return FFallbackAbove;
+  FXmin = Saved[0];
+  FXmax = Saved[1];
+  FYmin = Saved[2];
+  FYmax = Saved[3];
+  Positions() = SavedStack;
+  FFallbackAbove = std::max(1.0, std::ceil(Tallest));
 }

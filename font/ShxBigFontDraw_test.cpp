@@ -148,10 +148,10 @@ TEST(ShxBigFontDraw, PairedTextTakesEachCharacterFromItsFont)
     EXPECT_NEAR(Xmax, 25, 1e-9);
   }
   {
-    // Above 0: at the primary's scale.
+    // Above 0: at its own fallback height (its tallest glyph, 20), as alone.
     TRecordingCanvas Canvas(254);
     TShxFont::DrawPairedText(&Canvas, &Primary, &ZeroBig, {{0x8140, true}, {65, false}}, 0, 0, Map);
-    EXPECT_EQ(Canvas.Path(), "M0,0 L0,20 M0,20 L10,20");
+    EXPECT_EQ(Canvas.Path(), "M0,0 L0,10 M0,10 L10,10");
   }
   // After the drawing the big font has no companion again.
   EXPECT_EQ(Big.Companion(), nullptr);

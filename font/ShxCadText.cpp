@@ -20,8 +20,9 @@ bool FontHas(const TShxFont &AFont, Word ANumber)
   return AFont.GetShapeIndex(ANumber) >= 0;
 }
 
-// The character a symbol code stands for in AFont.
-char16_t SymbolFor(const TShxFont &AFont, char16_t ACode)
+} // namespace
+
+char16_t CadSymbol(const TShxFont &AFont, char16_t ACode)
 {
   const bool Unicode = AFont.FontKind() == fkUniFont;
   switch (ACode) {
@@ -34,15 +35,18 @@ char16_t SymbolFor(const TShxFont &AFont, char16_t ACode)
       return char16_t(129);
     // Fonts differ on the diameter sign: the technical symbol first, the
     // empty-set sign where a font draws its diameter there.
+    // Fonts without either (kst32b) have the letter O with stroke, which
+    // CAD fonts draw the diameter with.
     if (!FontHas(AFont, 0x2300) && FontHas(AFont, 0x2205))
       return u'\u2205';
+    if (!FontHas(AFont, 0x2300) && FontHas(AFont, 0x00D8))
+      return u'\u00D8';
     return u'\u2300';
   }
 }
 
-// The plotted point of the pen position (AX, AY), as the interpreter plots.
-void PlotPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &APY, double &ADX,
-                  double &ADY)
+void PlotPenPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &APY, double &ADX,
+                     double &ADY)
 {
   ADX = (AX + AFont.Slope() * AY) * AFont.WidthFactor();
   ADY = AY;
@@ -57,8 +61,6 @@ void PlotPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &AP
   APX = Round(ADX);
   APY = Round(ADY);
 }
-
-} // namespace
 
 TCadText PlainCadText(std::u16string_view AText)
 {
@@ -84,7 +86,7 @@ TCadText ResolveCadCodes(const TShxFont &AFont, std::u16string_view AText)
     }
     const char16_t Code = Lower(AText[I + 2]);
     if (Code == u'd' || Code == u'p' || Code == u'c') {
-      Add(SymbolFor(AFont, Code));
+      Add(CadSymbol(AFont, Code));
       I += 3;
     } else if (Code == u'%') {
       Add(u'%');
@@ -128,10 +130,7 @@ void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int A
   PositionStack() = SavedStack;
 
   // Pen positions before and after each character, as DrawText carried them.
-  struct TSpan {
-    double X0, X1, Y;
-  };
-  std::vector<TSpan> Spans[2];
+  std::vector<TTextLineSpan> Spans[2];
   double X = AX, Y = AY;
   const double Scale = AFont.Scale();
   for (std::size_t I = 0; I < AText.Chars.size(); ++I) {
@@ -142,7 +141,7 @@ void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int A
     for (int K = 0; K < 2; ++K) {
       if (!(AText.Lines[I] & (1 << K)))
         continue;
-      std::vector<TSpan> &S = Spans[K];
+      std::vector<TTextLineSpan> &S = Spans[K];
       // A run goes on while the characters follow one another on one line.
       const bool Continues = I > 0 && (AText.Lines[I - 1] & (1 << K)) && !S.empty() &&
                              S.back().Y == Y0 && S.back().X1 == X0;
@@ -158,21 +157,29 @@ void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int A
     AFont.ExtendFontBounds(Xmin, Ymin);
     AFont.ExtendFontBounds(Xmax, Ymax);
   }
+  DrawTextLines(AFont, ACanvas, Spans, AMapInfo);
+}
 
+void DrawTextLines(TShxFont &AFont, TCanvas *ACanvas, const std::vector<TTextLineSpan> (&ASpans)[2],
+                   const TMapInfo &AMapInfo)
+{
+  if (ASpans[0].empty() && ASpans[1].empty())
+    return;
+  const double Scale = AFont.Scale();
   if (ACanvas) {
     ApplyMapInfo(*ACanvas, AMapInfo);
     ACanvas->SetPenWidth(AFont.PenWidth());
   }
-  const double Offset[2] = {-double(AFont.Below()) * Scale, double(AFont.Above()) * Scale};
+  const double Offset[2] = {-double(AFont.Below()) * Scale, AFont.ScaleAbove() * Scale};
   for (int K = 0; K < 2; ++K)
-    for (const TSpan &S : Spans[K]) {
+    for (const TTextLineSpan &S : ASpans[K]) {
       // Characters the font lacks do not advance: nothing to draw under.
       if (S.X0 == S.X1)
         continue;
       int PX0, PY0, PX1, PY1;
       double DX0, DY0, DX1, DY1;
-      PlotPosition(AFont, S.X0, S.Y + Offset[K], PX0, PY0, DX0, DY0);
-      PlotPosition(AFont, S.X1, S.Y + Offset[K], PX1, PY1, DX1, DY1);
+      PlotPenPosition(AFont, S.X0, S.Y + Offset[K], PX0, PY0, DX0, DY0);
+      PlotPenPosition(AFont, S.X1, S.Y + Offset[K], PX1, PY1, DX1, DY1);
       AFont.ExtendFontBounds(DX0, DY0);
       AFont.ExtendFontBounds(DX1, DY1);
       if (ACanvas) {

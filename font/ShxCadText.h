@@ -27,6 +27,10 @@ struct TCadText {
 // there: 127 degree, 128 plus/minus, 129 diameter.
 TCadText ResolveCadCodes(const TShxFont &AFont, std::u16string_view AText);
 
+// The character or glyph number a symbol code ('d', 'p' or 'c') stands for
+// in AFont, as ResolveCadCodes gives it.
+char16_t CadSymbol(const TShxFont &AFont, char16_t ACode);
+
 // The text as typed, no line on: what a run without code handling draws.
 TCadText PlainCadText(std::u16string_view AText);
 
@@ -39,3 +43,21 @@ TCadText PlainCadText(std::u16string_view AText);
 // points and are added to the font's extents.
 void DrawCadText(TShxFont &AFont, TCanvas *ACanvas, const TCadText &AText, int AX, int AY,
                  const TMapInfo &AMapInfo);
+
+// One run of an underline or overline: pen positions from X0 to X1 on the
+// line at Y, before the font's slant, width factor and mirroring.
+struct TTextLineSpan {
+  double X0, X1, Y;
+};
+
+// Draws the underline (ASpans[0]) and overline (ASpans[1]) runs of a text
+// drawn with AFont at its current scale, at its Below under the baseline and
+// its Above over it, and adds them to its extents. ACanvas may be null.
+void DrawTextLines(TShxFont &AFont, TCanvas *ACanvas, const std::vector<TTextLineSpan> (&ASpans)[2],
+                   const TMapInfo &AMapInfo);
+
+// The plotted point of the pen position (AX, AY) through AFont's slant,
+// width factor and mirroring, as the interpreter plots: rounded (APX, APY)
+// and exact (ADX, ADY).
+void PlotPenPosition(const TShxFont &AFont, double AX, double AY, int &APX, int &APY, double &ADX,
+                     double &ADY);

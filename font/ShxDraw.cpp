@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Font-level drawing: one character, a text, a grid of all characters,
 // and the measuring pass that stores every shape's own extents.
+#include "ShxCadText.h"
 #include "ShxRun.h"
 
 // Brackets an operation on ACanvas as a batch, and clears the font's canvas
@@ -164,8 +165,8 @@ void TShxFont::DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *AB
   TCanvasGuard Guard(*Lead, ACanvas);
   double X, Y;
   Lead->BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
-  // The big font draws on the same canvas, with its own pen width and, with
-  // Above 0 beside a primary font, at the primary font's scale.
+  // The big font draws on the same canvas, with its own pen width and
+  // scale (its fallback height where its Above is 0).
   struct TBigGuard {
     TShxFont &Font;
     ~TBigGuard()
@@ -178,24 +179,74 @@ void TShxFont::DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *AB
     Big->FCanvas = ACanvas;
     Big->FCompanion = APrimary;
     Big->UpdatePenWidth();
-    if (Big->FAbove == 0)
-      Big->FScale = Lead->FScale;
-    else
-      Big->UpdateScale();
+    Big->UpdateScale();
     Big->ResetBounds();
   }
-  for (const TTextChar &Char : AChars) {
+  // Pen positions before and after each character, for the CAD lines.
+  std::vector<TTextLineSpan> Spans[2];
+  const double BoxSize = Lead->ScaleAbove() * Lead->FScale;
+  for (std::size_t I = 0; I < AChars.size(); ++I) {
+    const TTextChar &Char = AChars[I];
     TShxFont &Font = Char.Big ? *Big : *Lead;
-    if (ACanvas && Big != Lead)
-      ACanvas->SetPenWidth(Font.FPenWidth);
-    Font.DrawChar(ACanvas, Char.Code, X, Y, Font.FScale, AMapInfo);
+    const double X0 = X, Y0 = Y;
+    if (Char.Missing) {
+      Lead->DrawMissingBox(X, Y, BoxSize, AMapInfo);
+    } else {
+      if (ACanvas && Big != Lead)
+        ACanvas->SetPenWidth(Font.FPenWidth);
+      Font.DrawChar(ACanvas, Char.Code, X, Y, Font.FScale, AMapInfo);
+    }
+    if (!Char.Lines || (!Char.Big && !Char.Missing && (Char.Code == 10 || Char.Code == 13)))
+      continue;
+    for (int K = 0; K < 2; ++K) {
+      if (!(Char.Lines & (1 << K)))
+        continue;
+      std::vector<TTextLineSpan> &S = Spans[K];
+      // A run goes on while the characters follow one another on one line.
+      const bool Continues = I > 0 && (AChars[I - 1].Lines & (1 << K)) && !S.empty() &&
+                             S.back().Y == Y0 && S.back().X1 == X0;
+      if (Continues)
+        S.back().X1 = X;
+      else
+        S.push_back({X0, X, Y0});
+    }
   }
-  if (Big != Lead) {
+  if (Big != Lead && Big->FXmin <= Big->FXmax && Big->FYmin <= Big->FYmax) {
     Lead->ExtendFontBounds(Big->FXmin, Big->FYmin);
     Lead->ExtendFontBounds(Big->FXmax, Big->FYmax);
+  }
+  if (ACanvas && Big != Lead)
+    ACanvas->SetPenWidth(Lead->FPenWidth);
+  DrawTextLines(*Lead, ACanvas, Spans, AMapInfo);
+  if (Big != Lead) {
     Big->FXmin = Lead->FXmin;
     Big->FXmax = Lead->FXmax;
     Big->FYmin = Lead->FYmin;
     Big->FYmax = Lead->FYmax;
   }
+}
+
+void TShxFont::DrawMissingBox(double &AX, double &AY, double ASize, const TMapInfo &AMapInfo)
+{
+  // An open box a little narrower than tall, standing on the baseline, with
+  // room on either side; the pen then moves past it as a glyph would.
+  const double Left = AX + 0.1 * ASize, Right = AX + 0.6 * ASize;
+  const double Bottom = AY, Top = AY + 0.7 * ASize;
+  const double Corners[5][2] = {
+      {Left, Bottom}, {Right, Bottom}, {Right, Top}, {Left, Top}, {Left, Bottom}};
+  if (FCanvas)
+    ApplyMapInfo(*FCanvas, AMapInfo);
+  for (int I = 0; I < 5; ++I) {
+    int PX, PY;
+    double DX, DY;
+    PlotPenPosition(*this, Corners[I][0], Corners[I][1], PX, PY, DX, DY);
+    ExtendFontBounds(DX, DY);
+    if (FCanvas) {
+      if (I == 0)
+        FCanvas->MoveTo(PX, PY);
+      else
+        FCanvas->LineTo(PX, PY);
+    }
+  }
+  AX += 0.7 * ASize;
 }

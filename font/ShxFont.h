@@ -78,10 +78,14 @@ struct TEscapeRange {
 };
 
 // One character of a text drawn with a big font and its companion primary
-// font: a code of the big font (Big) or of the primary font.
+// font: a code of the big font (Big) or of the primary font, the CAD lines
+// in force over it (bit 0 underline, bit 1 overline), and whether it stands
+// for a character no font has (Missing: a small box is drawn, Code unused).
 struct TTextChar {
   Word Code = 0;
   bool Big = false;
+  std::uint8_t Lines = 0;
+  bool Missing = false;
   bool operator==(const TTextChar &) const = default;
 };
 
@@ -371,19 +375,33 @@ public:
   // Sets the big font header values as a record 0 of these bytes would.
   void SetBigFontHeader(std::vector<Byte> ABytes);
   // The height a text height is divided by for the scale: Above; for a big
-  // font with Above 0 (its glyphs drawn in a companion's units) the height
-  // of its tallest glyph at scale 1, measured once, rounded up to whole
-  // units, at least 1.
-  double ScaleAbove() const;
+  // font with Above 0 its fallback height (MeasureFallbackAbove), alone and
+  // beside a companion alike.
+  double ScaleAbove() const
+  {
+    return FFontKind == fkBigFont && FAbove == 0 ? FFallbackAbove : double(FAbove);
+  }
+  // Measures a big font's fallback height: the height of its tallest glyph
+  // at scale 1, rounded up to whole units, at least 1. The reader calls it
+  // on load; call it again after changing a big font's glyphs in memory.
+  void MeasureFallbackAbove();
+  // The code page of a big font's double-byte codes ("gbk", "big5", ...; see
+  // ShxTextLayout.h): guessed on load from what the font can draw, or set.
+  // Empty for the other kinds.
+  const std::string &CodePage() const { return FCodePage; }
+  void SetCodePage(std::string AValue) { FCodePage = std::move(AValue); }
   // While a big font draws paired text: the primary font, where sub-shapes
   // the big font lacks are looked up.
   TShxFont *Companion() const { return FCompanion; }
   // Draws AChars with a primary font and a big font together: each
   // character from its font (Big: the big font), each font scaled by its
-  // own Above to the text height, a big font with Above 0 at the primary
-  // font's scale. Either font may be null (then the other draws every
-  // character). Both fonts' settings apply to their own characters; their
-  // running extents end as the extents of the whole text.
+  // own ScaleAbove to the text height. Either font may be null (then the
+  // other draws every character). Both fonts' settings apply to their own
+  // characters; their running extents end as the extents of the whole text
+  // (empty when nothing was drawn). A Missing character is a small box of
+  // the leading font (the primary, else the big font), and the CAD lines
+  // are drawn after the characters, at the leading font's Below and Above
+  // (see DrawCadText).
   static void DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
                              const std::vector<TTextChar> &AChars, int AX, int AY,
                              const TMapInfo &AMapInfo);
@@ -448,6 +466,9 @@ private:
                     double &Y);
   void DrawChar(TShxRun &ARun, Word ACharNum, double &AX, double &AY, double AScale,
                 const TMapInfo &AMapInfo);
+  // The box of a character no font has, ASize high at most, from (AX, AY);
+  // AX moves past it.
+  void DrawMissingBox(double &AX, double &AY, double ASize, const TMapInfo &AMapInfo);
 
   // The bytes of the file last loaded, which loaded shapes point into;
   // declared before the list so that the shapes go first.
@@ -503,7 +524,8 @@ private:
   Byte FCharWidth = 0;
   Word FTableSize = 0;
   std::vector<Byte> FHeaderBytes;
-  mutable double FFallbackAbove = 0.0;
+  double FFallbackAbove = 1.0;
+  std::string FCodePage;
   TShxFont *FCompanion = nullptr;
   TCanvas *FCanvas = nullptr;
   double FTextHeight = 5.0;

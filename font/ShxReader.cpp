@@ -5,6 +5,7 @@
 #include "ShxCodePage.h"
 #include "ShxFileIo.h"
 #include "ShxFont.h"
+#include "ShxTextLayout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -183,6 +184,8 @@ void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASiz
   if (FFontKind == fkBigFont) {
     ReadBigFont(Reader, ASize);
     TakeHeaderRecord(AFileName);
+    MeasureFallbackAbove();
+    FCodePage = GuessCodePage(*this);
     return;
   }
 

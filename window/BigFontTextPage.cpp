@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "BigFontTextPage.h"
 
-#include "BigFontText.h"
 #include "ShxIniFile.h"
 
 #include <QComboBox>
@@ -41,7 +40,7 @@ TBigFontTextPage::TBigFontTextPage(QWidget *AParent) : QWidget(AParent)
   cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
   cbCodePage->setToolTip(
       QStringLiteral("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
-  cbCodePage->addItem(QStringLiteral("По диапазонам шрифта"), QString());
+  cbCodePage->addItem(QStringLiteral("По символам шрифта"), QString());
   for (const TCodePageInfo &Page : BigFontCodePages())
     cbCodePage->addItem(QString::fromUtf8(Page.Label), QString::fromLatin1(Page.Name));
   Layout->addRow(QStringLiteral("Второй шрифт:"), cbCompanion);
@@ -105,8 +104,8 @@ void TBigFontTextPage::CodePageChanged()
     FCodePage = cbCodePage->currentData().toString();
 }
 
-bool TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,
-                            const TMapInfo &AMapInfo)
+void TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,
+                            bool ACadCodes, const TMapInfo &AMapInfo)
 {
   // The companion shown in the list (not a remembered name the folder
   // lacks), loaded again only when it is another file.
@@ -121,9 +120,10 @@ bool TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::str
     }
     Companion = &FCompanion;
   }
+  // A companion pairs only with a font of the other side.
+  if (Companion && (Companion->FontKind() == fkBigFont) == (ACurrent.FontKind() == fkBigFont))
+    Companion = nullptr;
   TShxFont *Big = ACurrent.FontKind() == fkBigFont ? &ACurrent : Companion;
-  if (!Big || (Companion && Companion->FontKind() == ACurrent.FontKind()))
-    return false;
   TShxFont *Primary = Big == &ACurrent ? Companion : &ACurrent;
   if (Companion) {
     Companion->SetTextHeight(ACurrent.TextHeight());
@@ -134,8 +134,14 @@ bool TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::str
     Companion->SetUpsideDown(ACurrent.UpsideDown());
     Companion->SetArcSmoothness(ACurrent.ArcSmoothness());
   }
-  const std::string CodePage = FCodePage.isEmpty() ? GuessCodePage(*Big) : FCodePage.toStdString();
-  const std::vector<TTextChar> Chars = BigFontTextChars(AText, *Big, CodePage, Primary != nullptr);
-  TShxFont::DrawPairedText(ACanvas, Primary, Big, Chars, 0, 0, AMapInfo);
-  return true;
+  // The code page chosen is the big font's: its names and characters are
+  // read in it too.
+  if (Big && !FCodePage.isEmpty())
+    Big->SetCodePage(FCodePage.toStdString());
+  TTextLayoutOptions Options;
+  Options.CodePage = FCodePage.toStdString();
+  Options.CadCodes = ACadCodes;
+  const TTextLayout Layout = LayoutText(AText, Primary, Big, Options);
+  FMissing = Layout.Missing;
+  DrawTextLayout(ACanvas, Primary, Big, Layout, 0, 0, AMapInfo);
 }

@@ -2,12 +2,13 @@
 // The text page's big font choices: the companion font (for a big font the
 // folder's fonts of the other kinds, for the others the folder's big fonts,
 // or none) and the code page that turns the typed text into the big font's
-// codes (by default the one its escape ranges suggest). Both are kept in
+// codes (by default the one guessed from what the font draws). Both are kept in
 // the settings' INI file, section "General", as "CompanionFont" and
 // "CodePage", next to the other settings.
 #pragma once
 
 #include "ShxFont.h"
+#include "ShxTextLayout.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,10 +29,14 @@ public:
   // ACurrent, keeping the chosen name where the folder has it.
   void Refill(const QString &ADir, const TShxFont &ACurrent);
 
-  // Draws AText (UTF-8) with ACurrent and the companion when a big font
-  // takes part; returns false, drawing nothing, when neither is a big font.
-  bool Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,
+  // Draws AText (UTF-8) through the shared text layout: with ACurrent
+  // alone, or beside the companion where one of the two is a big font, the
+  // CAD codes resolved when ACadCodes. A character no font has is left out
+  // and kept in Missing.
+  void Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText, bool ACadCodes,
             const TMapInfo &AMapInfo);
+  // The characters the last drawing found in no font.
+  const std::vector<TMissingChar> &Missing() const { return FMissing; }
 
   const QString &CompanionName() const { return FCompanionName; }
   // The code page's name; empty for the guess from the escape ranges.
@@ -50,4 +55,5 @@ private:
   TShxFont FCompanion;
   QString FCompanionPath;
   bool FFilling = false;
+  std::vector<TMissingChar> FMissing;
 };

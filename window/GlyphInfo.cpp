@@ -3,6 +3,7 @@
 
 #include "ShxCodePage.h"
 #include "ShxLabels.h"
+#include "ShxTextLayout.h"
 
 #include <QRegularExpression>
 
@@ -20,6 +21,11 @@ QString GlyphCharacter(const TShxFont &AFont, Word ANumber)
     const QChar Unit(ANumber);
     if (!Unit.isSurrogate())
       Character = Unit;
+  } else if (AFont.FontKind() == fkBigFont && !AFont.CodePage().empty()) {
+    // A big font's codes are characters of its code page.
+    const char32_t Char = CodePageCharacter(AFont.CodePage(), ANumber);
+    if (Char && !(Char >= 0xE000 && Char <= 0xF8FF))
+      Character = QString::fromUcs4(&Char, 1);
   } else if (AFont.FontKind() == fkShpFont && ANumber <= 0xFF) {
     const std::string Byte(1, char(ANumber));
     Character = QString::fromStdString(AnsiToUtf8(Byte));
@@ -37,12 +43,13 @@ QString GlyphSummary(const TShxFont &AFont, int AIndex)
   Parts << QString::fromStdString(GlyphLabel(Number));
   const QString Character = GlyphCharacter(AFont, Number);
   if (!Character.isEmpty()) {
-    const uint Code = Character.at(0).unicode();
+    const uint Code = Character.toUcs4().value(0);
     Parts << QStringLiteral("«%1» U+%2")
                  .arg(Character, QStringLiteral("%1").arg(Code, 4, 16, QLatin1Char('0')).toUpper());
   }
   if (!Shape.Name().empty())
-    Parts << QStringLiteral("«%1»").arg(QString::fromStdString(Shape.Name()));
+    Parts << QStringLiteral("«%1»").arg(
+        QString::fromStdString(CodePageNameText(AFont.CodePage(), Shape.Name())));
   Parts << QStringLiteral("%1 байт").arg(Shape.BytesCount());
   return Parts.join(QStringLiteral(" · "));
 }
@@ -82,9 +89,19 @@ std::optional<Word> ParseGlyphQuery(const TShxFont &AFont, const QString &AText)
       if (Match.capturedLength(Group) > 0)
         return Number(Match.captured(Group), 16);
   }
-  if (Text.size() != 1 || Text.at(0).isSurrogate())
+  const QList<uint> Chars = Text.toUcs4();
+  if (Chars.size() != 1)
     return std::nullopt;
-  const char16_t Unit = Text.at(0).unicode();
+  if (AFont.FontKind() == fkBigFont && !AFont.CodePage().empty()) {
+    // A big font is numbered in its code page.
+    const int Code = CodePageCode(AFont.CodePage(), char32_t(Chars[0]));
+    if (Code < 0)
+      return std::nullopt;
+    return Word(Code);
+  }
+  if (Chars[0] > 0xFFFF)
+    return std::nullopt;
+  const char16_t Unit = char16_t(Chars[0]);
   if (AFont.FontKind() != fkShpFont)
     return Word(Unit);
   // A shapes file is numbered in the code page.

@@ -14,8 +14,9 @@
 QString IncludedCodesText(const TShxShape &AShape);
 
 // The character a shape number stands for: the Unicode character of a
-// Unicode font, the code page character of a shapes file (numbers up to
-// 255), empty when there is none or it is not printable.
+// Unicode font, the character of a big font's code page, the code page
+// character of a shapes file (numbers up to 255), empty when there is none
+// or it is not printable.
 QString GlyphCharacter(const TShxFont &AFont, Word ANumber);
 
 // One line about the shape at AIndex: number, hexadecimal, the character
@@ -29,8 +30,8 @@ QString GlyphToolTip(const TShxFont &AFont, int AIndex);
 
 // Reads what the user typed into the glyph search: a decimal number (65),
 // hexadecimal as 0x41, 41h or U+0416, or a single character (Ж), which is
-// looked up as the font's character (Unicode for a Unicode font, the code
-// page for a shapes file). Blanks around the text are ignored. Digits are
+// looked up as the font's character (Unicode for a Unicode font, its code
+// page for a big font, the 8-bit code page for a shapes file). Blanks around the text are ignored. Digits are
 // read as a number: the character "5" is found as 0x35. Nothing when the
 // text is none of these or the number is beyond 0xFFFF.
 std::optional<Word> ParseGlyphQuery(const TShxFont &AFont, const QString &AText);

@@ -1439,16 +1439,31 @@ void TfrmMain::PaintView(TLastDraw AWhat)
       return;
     }
     const std::string Utf8 = Text.toStdString();
-    imGlyph->ShowText(Text.toStdU16String(), FOptions->CadCodes(),
-                      [this, Utf8](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
-                        return pnlBigFontText->Draw(&ACanvas, AFont, Utf8, AMap);
-                      });
+    const bool CadCodes = FOptions->CadCodes();
+    imGlyph->ShowText(
+        Text.toStdU16String(), CadCodes,
+        [this, Utf8, CadCodes](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
+          pnlBigFontText->Draw(&ACanvas, AFont, Utf8, CadCodes, AMap);
+          return true;
+        });
     imGlyph->Redraw();
+    ShowMissingCharacters();
     FLastDraw = ldText;
   } else {
     imGlyph->ShowNothing();
     imGlyph->Redraw();
   }
+}
+
+void TfrmMain::ShowMissingCharacters()
+{
+  QStringList Names;
+  for (const TMissingChar &M : pnlBigFontText->Missing())
+    Names << QString::fromStdString(MissingCharText(M));
+  sbGlyphInfo->clear();
+  sBar->setText(Names.isEmpty()
+                    ? QString()
+                    : tr("Нет ни в одном шрифте: %1").arg(Names.join(QStringLiteral(", "))));
 }
 
 void TfrmMain::RedrawView()

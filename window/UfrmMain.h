@@ -165,6 +165,8 @@ private:
   // The status bar's notes on the glyph at AIndex: its source line, the
   // source's errors, the checker's findings.
   void ShowGlyphNotes(int AIndex);
+  // Names in the status bar the characters of the drawn text no font has.
+  void ShowMissingCharacters();
   // After a failed load: the font the list shows, read again, so that the
   // list, the view and the font agree; or nothing at all.
   void RestoreLoadedFont();

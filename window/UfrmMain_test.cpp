@@ -3,10 +3,13 @@
 // thumbnails, the glyph view and its origin, the parameter grid, export,
 // and errors reaching the application's handler. Dialogs are answered
 // through the hooks; the settings live in a temporary INI file.
+#include "BigFontTextPage.h"
 #include "Dialogs.h"
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
+#include "ShxBigFontSamples.h"
 #include "ShxCompiler.h"
+#include "ShxTextLayout.h"
 #include "ViewerState.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellApplication.h"
@@ -44,6 +47,19 @@
 #include "ShxIniFile.h"
 
 #include <memory>
+
+namespace {
+
+// Records moves and lines as "M x,y L x,y".
+class TRecordingPathCanvas : public TNullCanvas {
+public:
+  TRecordingPathCanvas() : TNullCanvas(96) {}
+  void MoveTo(int X, int Y) override { Path += QStringLiteral("M%1,%2 ").arg(X).arg(Y); }
+  void LineTo(int X, int Y) override { Path += QStringLiteral("L%1,%2 ").arg(X).arg(Y); }
+  QString Path;
+};
+
+} // namespace
 
 namespace {
 
@@ -136,6 +152,7 @@ private slots:
   void HelpOpensPdfBesideExecutable();
   void SettingsSavedOnClose();
   void BigFontWithACompanion();
+  void BigFontTextThroughTheLayout();
 
   // Daily use.
   void ThumbnailsDrawnOnlyWhenShown();
@@ -1475,6 +1492,73 @@ void TfrmMainTest::BigFontWithACompanion()
            QStringLiteral("iso3098.shx"));
   QCOMPARE(Ini.ReadString(QStringLiteral("General"), QStringLiteral("CodePage"), QString()),
            QStringLiteral("raw"));
+}
+
+// A GB2312 big font beside iso3098: the find field and the names read its
+// code page, the text page draws the shared layout's points, characters no
+// font has are named, and Fit keeps a text whose big font part is empty.
+void TfrmMainTest::BigFontTextThroughTheLayout()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("gb"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}});
+  const std::vector<Byte> Big = CompileShp(BigFontSample("gb"), "gb.shp");
+  QFile File(QDir(Dir).filePath(QStringLiteral("gb.shx")));
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
+  File.close();
+  FFolderAnswer = Dir;
+  Trigger("acFileSelDir");
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("gb.shx")));
+  Settle();
+  QCOMPARE(CurrentFont().CodePage(), std::string("gbk"));
+
+  // The find field takes the character; the summary names it and its name.
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  auto *Field = Find<QLineEdit>("edGlyphFind");
+  Field->setText(QStringLiteral("中"));
+  QTest::keyClick(Field, Qt::Key_Return);
+  Settle();
+  QCOMPARE(Form().LastDraw(), ldGlyph);
+  const QString Summary = Find<QLabel>("sbGlyphInfo")->text();
+  QVERIFY2(Summary.startsWith(QStringLiteral("54992 (0xD6D0) · «中» U+4E2D · «中» · ")),
+           qPrintable(Summary));
+
+  Find<QComboBox>("cbCompanion")->setCurrentIndex(1);
+  auto *CodePages = Find<QComboBox>("cbCodePage");
+  CodePages->setCurrentIndex(0);
+  const struct {
+    const char *Text;
+    const char *Status;
+  } Cases[] = {{"A中 文", "Нет ни в одном шрифте: U+0020"}, {"ABC", ""}, {"中😀", "U+1F600"}};
+  for (const auto &C : Cases) {
+    Find<QPlainTextEdit>("memText")->setPlainText(QString::fromUtf8(C.Text));
+    Trigger("acDrawText");
+    QVERIFY(FErrors.isEmpty());
+    QCOMPARE(Form().LastDraw(), ldText);
+    const QString Status = Find<QLabel>("sBar")->text();
+    QVERIFY2(*C.Status ? Status.contains(QString::fromUtf8(C.Status)) : Status.isEmpty(),
+             qPrintable(Status));
+    // Fit puts the drawing in the view.
+    Trigger("acViewFit");
+    Settle();
+    QVERIFY2(DrawnPixels(View(), clBlack) > 0, C.Text);
+  }
+
+  // The text page draws what the shared layout draws.
+  TShxFont Iso;
+  Iso.LoadFromFile(FontPath(QStringLiteral("iso3098.shx")).toStdString());
+  Iso.SetTextHeight(CurrentFont().TextHeight());
+  const TMapInfo Map{1, 1, 1, -1, 0, 0};
+  TRecordingPathCanvas Page, Shared;
+  auto *PagePanel = Form().findChild<TBigFontTextPage *>();
+  QVERIFY(PagePanel);
+  PagePanel->Draw(&Page, CurrentFont(), "AB中文", false, Map);
+  DrawTextLayout(&Shared, &Iso, &CurrentFont(), LayoutText("AB中文", &Iso, &CurrentFont(), {}), 0,
+                 0, Map);
+  QVERIFY(!Shared.Path.isEmpty());
+  QCOMPARE(Page.Path, Shared.Path);
 }
 
 int main(int argc, char *argv[])
