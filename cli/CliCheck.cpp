@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr TOption OptStrict("strict", 0, nullptr, "exit with status 1 on warnings too");
+
 std::string JsonFinding(const TFinding &F)
 {
   std::string Text = "{\"kind\": " + JsonString(F.Kind) +
@@ -36,40 +38,29 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
     throw EUsageError("no font file given");
-  const bool Json = AArgs.Has("json");
-  const bool Strict = AArgs.Has("strict");
+  const bool Json = AArgs.Has(OptJson);
+  const bool Strict = AArgs.Has(OptStrict);
   if (Json)
     ACtx.Out << "[";
   bool FirstFont = true;
-  for (const std::string &File : AArgs.Files()) {
+  const auto Failed = [&](const std::string &File, const std::string &Error) {
+    if (Json)
+      ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File)
+               << ", \"error\": " << JsonString(Error) << "}";
+    FirstFont = false;
+  };
+  ForEachFile(AArgs, ACtx, Failed, [&](const std::string &File) {
     std::vector<TFinding> Findings;
-    std::string Error;
-    bool Loaded = false;
     if (IsShpSource(File)) {
-      std::string Source;
-      Loaded = ReadSourceReporting(File, Source, ACtx, &Error);
-      if (Loaded)
-        try {
-          Findings = CheckShpSource(Source, File);
-        } catch (const std::exception &E) {
-          ACtx.ReportError(File, ErrorText(E));
-          Error = E.what();
-          Loaded = false;
-        }
+      Findings = CheckShpSource(ReadSource(File), File);
     } else {
       TShxFont Font;
-      Loaded = LoadFontReporting(Font, File, ACtx, &Error);
-      if (Loaded)
-        Findings = CheckFont(Font);
+      Font.LoadFromFile(File);
+      Findings = CheckFont(Font);
     }
     if (Json) {
       ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
       FirstFont = false;
-    }
-    if (!Loaded) {
-      if (Json)
-        ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
-      continue;
     }
     for (const TFinding &F : Findings)
       if (F.Severity == TSeverity::Error || Strict)
@@ -84,7 +75,7 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
     }
     if (Json)
       ACtx.Out << (Findings.empty() ? "]}" : "\n]}");
-  }
+  });
   if (Json)
     ACtx.Out << "\n]\n";
 }
@@ -96,7 +87,8 @@ const TCommand &CheckCommand()
   static const TCommand Command{
       "check",
       "find what a font maker should fix, in fonts and SHP sources",
-      "check FILE... [--json] [--strict]",
+      "FILE...",
+      {Optional({&OptJson}), Optional({&OptStrict})},
       "Checks each compiled font (.shx) or SHP source (.shp, in any case) and\n"
       "prints one line per finding:\n"
       "  FILE: error: glyph 65 (0x41): message       in a compiled font\n"
@@ -130,8 +122,7 @@ const TCommand &CheckCommand()
       "With --json: a JSON array with one object per file and its findings\n"
       "(kind, severity, glyph, position, byte, line, column, message; those not\n"
       "known are left out).\n",
-      {{"json", 0, nullptr, "write JSON for tools"},
-       {"strict", 0, nullptr, "exit with status 1 on warnings too"}},
+      {&OptJson, &OptStrict},
       RunCheck};
   return Command;
 }

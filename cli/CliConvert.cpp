@@ -37,6 +37,16 @@ const TFormatInfo Formats[] = {{"svgfont", TFormat::SvgFont, ".svg"},
 
 constexpr double DefaultTextHeight = 10.0;
 constexpr int DefaultCols = 16;
+
+// The names of Formats.
+constexpr const char *FormatNames[] = {"svgfont", "lff", "dxf", "json"};
+constexpr TOption OptTo =
+    TOption("to", 0, "FORMAT", "the output format").Choice(FormatNames, nullptr);
+constexpr TOption OptConvertHeight =
+    TOption("height", 0, "MM", "text or sheet height in millimetres")
+        .Number(DefaultTextHeight, TextHeightMin, TextHeightMax);
+constexpr TOption OptConvertCols =
+    TOption("cols", 0, "N", "glyphs a row of a DXF sheet").Integer(DefaultCols, 1, 10000);
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -349,47 +359,46 @@ std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes,
 
 const TFormatInfo &FormatOf(const TCliArgs &AArgs)
 {
-  if (!AArgs.Has("to"))
+  if (!AArgs.Has(OptTo))
     throw EUsageError("no output format given (--to svgfont|lff|dxf|json)");
   for (const TFormatInfo &F : Formats)
-    if (AArgs.Value("to") == F.Name)
+    if (AArgs.Text(OptTo) == F.Name)
       return F;
-  throw EUsageError("unknown format '" + AArgs.Value("to") + "' (svgfont, lff, dxf or json)");
+  throw EUsageError("unknown format '" + AArgs.Text(OptTo) + "' (svgfont, lff, dxf or json)");
 }
 
 void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   const TFormatInfo &F = FormatOf(AArgs);
   CheckOutputOptions(AArgs);
-  const bool HasText = AArgs.Has("text");
+  const bool HasText = AArgs.Has(OptText);
   if (HasText && F.Format != TFormat::Dxf && F.Format != TFormat::SvgFont)
     throw EUsageError("--text goes with --to dxf or --to svgfont");
-  if (HasText && AArgs.Value("text").empty())
+  if (HasText && AArgs.Text(OptText).empty())
     throw EUsageError("option '--text' needs a non-empty text");
-  for (const char *Option : {"height", "oblique", "width-factor", "backwards", "upside-down"})
-    if (AArgs.Has(Option) && !HasText &&
-        !(F.Format == TFormat::Dxf && std::string(Option) == "height"))
-      throw EUsageError(std::string("--") + Option + " applies to a text (--text)");
-  if (AArgs.Has("no-cad-codes") && !HasText)
+  for (const TOption *Option :
+       {&OptConvertHeight, &OptOblique, &OptWidthFactor, &OptBackwards, &OptUpsideDown})
+    if (AArgs.Has(*Option) && !HasText &&
+        !(F.Format == TFormat::Dxf && Option == &OptConvertHeight))
+      throw EUsageError(std::string("--") + Option->Long + " applies to a text (--text)");
+  if (AArgs.Has(OptNoCadCodes) && !HasText)
     throw EUsageError("--no-cad-codes applies to a text (--text)");
-  if (AArgs.Has("cols") && (F.Format != TFormat::Dxf || HasText))
+  if (AArgs.Has(OptConvertCols) && (F.Format != TFormat::Dxf || HasText))
     throw EUsageError("--cols applies to a DXF glyph sheet");
-  const int ArcSmoothness =
-      AArgs.IntValue("arc-smoothness", 20, ArcSmoothnessMin, ArcSmoothnessMax);
-  const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
-  const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
-  const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
-  const int Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
+  const int ArcSmoothness = AArgs.Int(OptArcSmoothness);
+  const double Height = AArgs.Double(OptConvertHeight);
+  const double Oblique = AArgs.Double(OptOblique);
+  const double WidthFactor = AArgs.Double(OptWidthFactor);
+  const int Cols = AArgs.Int(OptConvertCols);
   if (!OutDirReady(AArgs, ACtx))
     return;
 
   std::set<std::string> Written;
-  for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
+  ForEachFont(AArgs, ACtx, nullptr, [&](const std::string &File, TShxFont &Font) {
     const std::optional<std::string> Path =
         PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
     if (!Path)
-      continue;
+      return;
     const std::string &Output = *Path;
     try {
       Font.SetArcSmoothness(ArcSmoothness);
@@ -399,9 +408,9 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         Font.SetTextHeight(Height);
         Font.SetObliqueAngle(Oblique);
         Font.SetWidthFactor(WidthFactor);
-        Font.SetBackwards(AArgs.Has("backwards"));
-        Font.SetUpsideDown(AArgs.Has("upside-down"));
-        Text = RecordText(Font, TextToDraw(Font, AArgs.Value("text"), !AArgs.Has("no-cad-codes")));
+        Font.SetBackwards(AArgs.Has(OptBackwards));
+        Font.SetUpsideDown(AArgs.Has(OptUpsideDown));
+        Text = RecordText(Font, TextToDraw(Font, AArgs.Text(OptText), !AArgs.Has(OptNoCadCodes)));
         if (Text->Empty)
           throw EShxError("the font has none of the text's characters");
         // The font's own glyphs are recorded without the text's settings.
@@ -432,7 +441,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     } catch (const std::exception &E) {
       ACtx.ReportError(File, E.what());
     }
-  }
+  });
 }
 
 } // namespace
@@ -442,7 +451,8 @@ const TCommand &ConvertCommand()
   static const TCommand Command{
       "convert",
       "convert fonts to SVG fonts, LibreCAD fonts, DXF or JSON strokes",
-      "convert FONT... --to svgfont|lff|dxf|json [-o OUT | --out-dir DIR] [--force] [options]",
+      "FONT...",
+      {Required({&OptTo}), Optional({&OptOutput, &OptOutDir}), Optional({&OptForce})},
       "Writes each font's strokes in a format other tools read, beside the font\n"
       "with the format's extension, into DIR with --out-dir, or to OUT with -o (one\n"
       "font only). An existing file is not replaced unless --force is given.\n"
@@ -462,19 +472,9 @@ const TCommand &ConvertCommand()
       "--no-cad-codes is given.\n"
       "A glyph that fails to draw is reported and left out; the file is still\n"
       "written, and the exit status is 1.\n",
-      {{"to", 0, "FORMAT", "svgfont, lff, dxf or json"},
-       {"output", 'o', "OUT", "the output file (one font only)"},
-       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
-       {"force", 0, nullptr, "replace existing output files"},
-       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
-       {"text", 0, "TEXT", "dxf, svgfont: draw TEXT (UTF-8)"},
-       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
-       {"height", 0, "MM", "text or sheet height in millimetres (default 10)"},
-       {"oblique", 0, "DEG", "text: oblique angle, -85..85 degrees"},
-       {"width-factor", 0, "F", "text: width factor, 0.01..100"},
-       {"backwards", 0, nullptr, "text: mirror left to right"},
-       {"upside-down", 0, nullptr, "text: mirror top to bottom"},
-       {"cols", 0, "N", "glyphs a row of a DXF sheet (default 16)"}},
+      {&OptTo, &OptOutput, &OptOutDir, &OptForce, &OptArcSmoothness, &OptText, &OptNoCadCodes,
+       &OptConvertHeight, &OptOblique, &OptWidthFactor, &OptBackwards, &OptUpsideDown,
+       &OptConvertCols},
       RunConvert};
   return Command;
 }

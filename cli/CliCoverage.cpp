@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr TOption OptTextFile("file", 0, "TEXTFILE", "read the text to check from TEXTFILE");
+
 struct TBlock {
   char32_t First = 0;
   char32_t Last = 0;
@@ -88,25 +90,25 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given"
                                             : "coverage takes one font file");
-  if (AArgs.Has("text") && AArgs.Has("file"))
+  if (AArgs.Has(OptText) && AArgs.Has(OptTextFile))
     throw EUsageError("give either --text or --file, not both");
-  const bool Json = AArgs.Has("json");
+  const bool Json = AArgs.Has(OptJson);
   const std::string &File = AArgs.Files().front();
   const char *BlocksFile = std::getenv("GLYPHWELL_UNICODE_BLOCKS");
   const std::vector<TBlock> Blocks =
       ReadBlocks(BlocksFile && *BlocksFile ? BlocksFile : GLYPHWELL_UNICODE_BLOCKS);
 
   std::string TextBytes;
-  const bool HasText = AArgs.Has("text") || AArgs.Has("file");
-  if (AArgs.Has("file")) {
+  const bool HasText = AArgs.Has(OptText) || AArgs.Has(OptTextFile);
+  if (AArgs.Has(OptTextFile)) {
     try {
-      TextBytes = ReadTextFile(AArgs.Value("file"));
+      TextBytes = ReadTextFile(AArgs.Text(OptTextFile));
     } catch (const std::exception &E) {
-      ACtx.ReportError(AArgs.Value("file"), "cannot read the text file");
+      ACtx.ReportError(AArgs.Text(OptTextFile), "cannot read the text file");
       return;
     }
   } else {
-    TextBytes = AArgs.Value("text");
+    TextBytes = AArgs.Text(OptText);
   }
 
   TShxFont Font;
@@ -134,7 +136,7 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   std::vector<char32_t> Missing;
   int Distinct = 0;
   if (HasText) {
-    const TCadText Text = TextToDraw(Font, TextBytes, !AArgs.Has("no-cad-codes"));
+    const TCadText Text = TextToDraw(Font, TextBytes, !AArgs.Has(OptNoCadCodes));
     std::u16string Units = Text.Chars;
     std::set<char32_t> Seen;
     for (std::size_t I = 0; I < Units.size(); ++I) {
@@ -212,16 +214,14 @@ const TCommand &CoverageCommand()
   static const TCommand Command{
       "coverage",
       "show the Unicode blocks a font covers and the characters a text lacks",
-      "coverage FONT [--text TEXT | --file TEXTFILE] [--no-cad-codes] [--json]",
+      "FONT",
+      {Optional({&OptText, &OptTextFile}), Optional({&OptNoCadCodes}), Optional({&OptJson})},
       "Counts the font's glyphs per Unicode block (names from the Unicode data,\n"
       "Blocks.txt of Debian's unicode-data). With a text (UTF-8, typed or read from\n"
       "a file), lists the characters the font has no glyph for, with their code\n"
       "points; the text's CAD codes (%%d, %%p, %%c, ...) are resolved first unless\n"
       "--no-cad-codes is given, and line breaks are left aside.\n",
-      {{"text", 0, "TEXT", "the text to check"},
-       {"file", 0, "TEXTFILE", "read the text to check from TEXTFILE"},
-       {"no-cad-codes", 0, nullptr, "check the text as typed, %% codes included"},
-       {"json", 0, nullptr, "write one JSON document"}},
+      {&OptText, &OptTextFile, &OptNoCadCodes, &OptJson},
       RunCoverage};
   return Command;
 }

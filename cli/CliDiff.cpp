@@ -221,17 +221,15 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 2)
     throw EUsageError("diff takes two font files");
-  const bool Sheet = AArgs.Has("sheet");
+  const bool Sheet = AArgs.Has(OptDiffSheet);
   if (Sheet) {
-    const std::string Output = AArgs.Value("sheet");
+    const std::string Output = AArgs.Text(OptDiffSheet);
     std::string Lower = Output;
     std::transform(Lower.begin(), Lower.end(), Lower.begin(),
                    [](unsigned char C) { return char(std::tolower(C)); });
     if (Lower.size() < 5 || (Lower.compare(Lower.size() - 4, 4, ".png") != 0 &&
                              Lower.compare(Lower.size() - 4, 4, ".svg") != 0))
       throw EUsageError("the sheet must be a .png or .svg file, not '" + Output + "'");
-    AArgs.IntValue("cols", 4, 1, 1000);
-    AArgs.IntValue("cell", 64, 16, 4096);
     // The Qt-free tool leaves the whole command to the one that draws.
     if (!WriteDiffSheet) {
       ACtx.SetExitStatus(HandOffToQtHelper(ACtx.Argc, ACtx.Argv, ACtx.Out, ACtx.Err));
@@ -240,8 +238,8 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
   }
   const std::string &FileA = AArgs.Files()[0];
   const std::string &FileB = AArgs.Files()[1];
-  if (Sheet && (WouldReplaceInput(FileA, AArgs.Value("sheet"), ACtx) ||
-                WouldReplaceInput(FileB, AArgs.Value("sheet"), ACtx))) {
+  if (Sheet && (WouldReplaceInput(FileA, AArgs.Text(OptDiffSheet), ACtx) ||
+                WouldReplaceInput(FileB, AArgs.Text(OptDiffSheet), ACtx))) {
     ACtx.SetExitStatus(2);
     return;
   }
@@ -255,7 +253,7 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
   }
   const TFontDiff Diff = CompareFonts(A, B);
 
-  if (AArgs.Has("json")) {
+  if (AArgs.Has(OptJson)) {
     ACtx.Out << "{\"a\": " << JsonString(FileA) << ", \"b\": " << JsonString(FileB)
              << ", \"same\": " << (Diff.Same() ? "true" : "false") << ",\n\"header\": [";
     for (std::size_t I = 0; I < Diff.Header.size(); ++I) {
@@ -296,7 +294,7 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
     ACtx.Out << '\n';
   }
   const bool SheetWritten =
-      !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Value("sheet")}, ACtx);
+      !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Text(OptDiffSheet)}, ACtx);
   // A sheet that could not be written is trouble, not a difference.
   ACtx.SetExitStatus(!SheetWritten ? 2 : Diff.Same() ? esSuccess : esFailure);
 }
@@ -352,7 +350,9 @@ const TCommand &DiffCommand()
   static const TCommand Command{
       "diff",
       "compare two fonts or sources, glyph by glyph (and draw the changes)",
-      "diff A B [--json] [--sheet OUT.png|OUT.svg [--cols N] [--cell PX]]",
+      "A B",
+      {Optional({&OptJson}), Optional({&OptDiffSheet}), Optional({&OptDiffCols}),
+       Optional({&OptDiffCell})},
       "Compares font A with font B; each may be a compiled font (.shx) or an SHP\n"
       "source (.shp, in any case, compiled in memory). Glyphs are matched by\n"
       "number. When the fonts differ, prints \"A: FILE\" and \"B: FILE\", one line for\n"
@@ -384,10 +384,7 @@ const TCommand &DiffCommand()
       "Exit status, as diff(1): 0 the fonts are the same, 1 they differ, 2 wrong\n"
       "usage or a font that cannot be read or compiled, or a sheet that cannot\n"
       "be written.\n",
-      {{"json", 0, nullptr, "write JSON for tools"},
-       {"sheet", 0, "OUT", "draw the changed glyphs of A beside B into OUT.png or OUT.svg"},
-       {"cols", 0, "N", "glyph pairs a row of the sheet, 1..1000 (default 4; more for many)"},
-       {"cell", 0, "PX", "glyph box of a sheet cell, 16..4096 pixels (default 64)"}},
+      {&OptJson, &OptDiffSheet, &OptDiffCols, &OptDiffCell},
       RunDiff};
   return Command;
 }

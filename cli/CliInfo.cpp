@@ -13,6 +13,11 @@
 
 namespace {
 
+// "glyphs" measures arcs at 8 chords a circle unless told otherwise.
+constexpr TOption OptGlyphsArcSmoothness =
+    OptArcSmoothness.Integer(8, ArcSmoothnessMin, ArcSmoothnessMax);
+constexpr TOption OptPaths("paths", 0, nullptr, "with --json: add every glyph's strokes");
+
 // The header fields shared by "info --json" and "glyphs --json".
 std::string JsonFontFields(const TShxFont &AFont)
 {
@@ -43,27 +48,26 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
     throw EUsageError("no font file given");
-  const bool Json = AArgs.Has("json");
+  const bool Json = AArgs.Has(OptJson);
   if (Json)
     ACtx.Out << "[";
   bool First = true;
-  for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
-    std::string Error;
-    const bool Loaded = LoadFontReporting(Font, File, ACtx, &Error);
+  const auto Failed = [&](const std::string &File, const std::string &Error) {
+    if (!Json)
+      return;
+    ACtx.Out << (First ? "\n" : ",\n") << "{\"file\": " << JsonString(File)
+             << ", \"error\": " << JsonString(Error) << "}";
+    First = false;
+  };
+  ForEachFont(AArgs, ACtx, Failed, [&](const std::string &File, TShxFont &Font) {
     if (Json) {
-      ACtx.Out << (First ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
-      if (Loaded)
-        ACtx.Out << ", \"file_name\": " << JsonString(FileNamePart(Font.FontFileName()))
-                 << ", \"kind_name\": " << JsonString(FontKindName(Font.FontKind())) << ", "
-                 << JsonFontFields(Font) << "}";
-      else
-        ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
+      ACtx.Out << (First ? "\n" : ",\n") << "{\"file\": " << JsonString(File)
+               << ", \"file_name\": " << JsonString(FileNamePart(Font.FontFileName()))
+               << ", \"kind_name\": " << JsonString(FontKindName(Font.FontKind())) << ", "
+               << JsonFontFields(Font) << "}";
       First = false;
-      continue;
+      return;
     }
-    if (!Loaded)
-      continue;
     if (!First)
       ACtx.Out << '\n';
     First = false;
@@ -87,7 +91,7 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
       if (Font.IsExtendedBigFont())
         ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
     }
-  }
+  });
   if (Json)
     ACtx.Out << "\n]\n";
 }
@@ -249,31 +253,28 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given" : "glyphs takes one font file");
-  const Byte MaxStrLen = Byte(AArgs.IntValue("max-str-len", 20, MaxStrLenMin, MaxStrLenMax));
-  const int ArcSmoothness = AArgs.IntValue("arc-smoothness", 8, ArcSmoothnessMin, ArcSmoothnessMax);
-  const bool Json = AArgs.Has("json");
-  if (AArgs.Has("paths") && !Json)
+  const Byte MaxStrLen = Byte(AArgs.Int(OptMaxStrLen));
+  const int ArcSmoothness = AArgs.Int(OptGlyphsArcSmoothness);
+  const bool Json = AArgs.Has(OptJson);
+  if (AArgs.Has(OptPaths) && !Json)
     throw EUsageError("--paths goes with --json");
-  const std::string &File = AArgs.Files().front();
-
-  TShxFont Font;
-  std::string Error;
-  if (!LoadFontReporting(Font, File, ACtx, &Error)) {
+  const auto Failed = [&](const std::string &File, const std::string &Error) {
     if (Json)
       ACtx.Out << "{\"file\": " << JsonString(File) << ", \"error\": " << JsonString(Error)
                << "}\n";
-    return;
-  }
-  Font.SetArcSmoothness(ArcSmoothness);
-  if (Json) {
-    WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has("paths"));
-    return;
-  }
-  PositionStack().Clear();
-  for (int I = 0; I < Font.Count(); ++I) {
-    TShxShape &Shape = Font.Shapes(I);
-    ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
-  }
+  };
+  ForEachFont(AArgs, ACtx, Failed, [&](const std::string &File, TShxFont &Font) {
+    Font.SetArcSmoothness(ArcSmoothness);
+    if (Json) {
+      WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has(OptPaths));
+      return;
+    }
+    PositionStack().Clear();
+    for (int I = 0; I < Font.Count(); ++I) {
+      TShxShape &Shape = Font.Shapes(I);
+      ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
+    }
+  });
 }
 
 } // namespace
@@ -304,14 +305,15 @@ const TCommand &InfoCommand()
   static const TCommand Command{
       "info",
       "show the font information rows of the viewer",
-      "info FONT... [--json]",
+      "FONT...",
+      {Optional({&OptJson})},
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
       "for a Unicode font, the escape ranges (and the character width of an extended\n"
       "one) for a big font. Fonts are separated by a blank line.\n"
       "With --json: a JSON array with one object per font; a font that fails to\n"
       "load gives {\"file\": ..., \"error\": ...}.\n",
-      {{"json", 0, nullptr, "write JSON instead of \"name: value\" lines"}},
+      {&OptJson},
       RunInfo};
   return Command;
 }
@@ -321,7 +323,9 @@ const TCommand &GlyphsCommand()
   static const TCommand Command{
       "glyphs",
       "list every glyph with its definition, codes and extents",
-      "glyphs FONT [--max-str-len N] [--arc-smoothness N] [--json [--paths]]",
+      "FONT",
+      {Optional({&OptMaxStrLen}), Optional({&OptGlyphsArcSmoothness}), Optional({&OptJson}),
+       Optional({&OptPaths})},
       "Lists the glyphs in the font's order, one line each, in tab-separated\n"
       "columns: number, name, definition byte count, the special codes used (as the\n"
       "viewer's status bar writes them, e.g. \"0x0, 0x2, 0xF\"; 0xF stands for vector\n"
@@ -336,10 +340,7 @@ const TCommand &GlyphsCommand()
       "(\"unicode\", null where none), its advance and its strokes: \"paths\", a list\n"
       "of polylines, each a list of [x, y] points in font units (a dot is its point\n"
       "twice); arcs are drawn as chords at --arc-smoothness.\n",
-      {{"max-str-len", 0, "N", "bytes per line of the definition text, 8..128 (default 20)"},
-       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 8)"},
-       {"json", 0, nullptr, "write one JSON document"},
-       {"paths", 0, nullptr, "with --json: add every glyph's strokes"}},
+      {&OptMaxStrLen, &OptGlyphsArcSmoothness, &OptJson, &OptPaths},
       RunGlyphs};
   return Command;
 }
