@@ -9,18 +9,16 @@ namespace {
 
 constexpr TOption OptStrict("strict", 0, nullptr, "exit with status 1 on warnings too");
 
-std::string JsonFinding(const TFinding &F)
+void WriteFinding(TJsonWriter &AJson, const TFinding &F)
 {
-  std::string Text = "{\"kind\": " + JsonString(F.Kind) +
-                     ", \"severity\": " + JsonString(SeverityName(F.Severity));
+  AJson.Object().Key("kind").String(F.Kind).Key("severity").String(SeverityName(F.Severity));
   if (F.Position >= 0)
-    Text += ", \"glyph\": " + std::to_string(F.Number) +
-            ", \"position\": " + std::to_string(F.Position);
+    AJson.Key("glyph").Integer(F.Number).Key("position").Integer(F.Position);
   if (F.BytePosition >= 0)
-    Text += ", \"byte\": " + std::to_string(F.BytePosition);
+    AJson.Key("byte").Integer(F.BytePosition);
   if (F.Line > 0)
-    Text += ", \"line\": " + std::to_string(F.Line) + ", \"column\": " + std::to_string(F.Column);
-  return Text + ", \"message\": " + JsonString(F.Message) + "}";
+    AJson.Key("line").Integer(F.Line).Key("column").Integer(F.Column);
+  AJson.Key("message").String(F.Message).End();
 }
 
 // "FILE:line:col: error: glyph 65 (0x41): message", the position left out
@@ -40,14 +38,12 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
     throw EUsageError("no font file given");
   const bool Json = AArgs.Has(OptJson);
   const bool Strict = AArgs.Has(OptStrict);
+  TJsonWriter Out(ACtx.Out);
   if (Json)
-    ACtx.Out << "[";
-  bool FirstFont = true;
+    Out.Array(true);
   const auto Failed = [&](const std::string &File, const std::string &Error) {
     if (Json)
-      ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File)
-               << ", \"error\": " << JsonString(Error) << "}";
-    FirstFont = false;
+      Out.Object().Key("file").String(File).Key("error").String(Error).End();
   };
   ForEachFile(AArgs, ACtx, Failed, [&](const std::string &File) {
     std::vector<TFinding> Findings;
@@ -58,26 +54,23 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
       Font.LoadFromFile(File);
       Findings = CheckFont(Font);
     }
-    if (Json) {
-      ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
-      FirstFont = false;
-    }
     for (const TFinding &F : Findings)
       if (F.Severity == TSeverity::Error || Strict)
         ACtx.Fail();
-    if (Json)
-      ACtx.Out << ", \"findings\": [";
-    for (std::size_t I = 0; I < Findings.size(); ++I) {
-      if (Json)
-        ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonFinding(Findings[I]);
-      else
-        ACtx.Out << FindingLine(File, Findings[I]) << '\n';
+    if (Json) {
+      Out.Object().Key("file").String(File).Key("findings").Array(true);
+      for (const TFinding &F : Findings)
+        WriteFinding(Out, F);
+      Out.End().End();
+    } else {
+      for (const TFinding &F : Findings)
+        ACtx.Out << FindingLine(File, F) << '\n';
     }
-    if (Json)
-      ACtx.Out << (Findings.empty() ? "]}" : "\n]}");
   });
-  if (Json)
-    ACtx.Out << "\n]\n";
+  if (Json) {
+    Out.End();
+    ACtx.Out << '\n';
+  }
 }
 
 } // namespace

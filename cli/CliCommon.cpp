@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommon.h"
+#include "CliJson.h"
 
 #include "GlyphwellLanguage.h"
 #include "GlyphwellPaths.h"
@@ -175,6 +176,14 @@ bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliCo
       *AError = E.what();
     return false;
   }
+}
+
+void WriteEscapeRanges(TJsonWriter &AJson, const std::vector<TEscapeRange> &ARanges)
+{
+  AJson.Array();
+  for (const TEscapeRange &Range : ARanges)
+    AJson.Array().Integer(Range.First).Integer(Range.Last).End();
+  AJson.End();
 }
 
 std::string FontKindIdentifier(TShxFontKind AKind)

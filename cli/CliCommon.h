@@ -145,6 +145,10 @@ bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliConte
 bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                                std::string *AError = nullptr);
 
+class TJsonWriter;
+// A big font's escape ranges as JSON: [[first, last], ...].
+void WriteEscapeRanges(TJsonWriter &AJson, const std::vector<TEscapeRange> &ARanges);
+
 // "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
 std::string FontKindIdentifier(TShxFontKind AKind);
 

@@ -156,28 +156,28 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
 
   std::ostream &Out = ACtx.Out;
   if (Json) {
-    Out << "{\"file\": " << JsonString(File)
-        << ", \"kind\": " << JsonString(FontKindIdentifier(Font.FontKind()))
-        << ", \"count\": " << Font.Count() << ", \"mapped\": " << Mapped << ", \"blocks\": [";
-    bool First = true;
+    TJsonWriter W(Out);
+    W.Object().Key("file").String(File);
+    W.Key("kind").String(FontKindIdentifier(Font.FontKind()));
+    W.Key("count").Integer(Font.Count()).Key("mapped").Integer(Mapped);
+    W.Key("blocks").Array(true);
     for (const TBlock &B : Blocks) {
       auto It = PerBlock.find(&B);
       if (It == PerBlock.end())
         continue;
-      Out << (First ? "\n" : ",\n") << "{\"first\": " << unsigned(B.First)
-          << ", \"last\": " << unsigned(B.Last) << ", \"name\": " << JsonString(B.Name)
-          << ", \"glyphs\": " << It->second << ", \"size\": " << (B.Last - B.First + 1) << "}";
-      First = false;
+      W.Object().Key("first").Integer(B.First).Key("last").Integer(B.Last);
+      W.Key("name").String(B.Name).Key("glyphs").Integer(It->second);
+      W.Key("size").Integer(B.Last - B.First + 1).End();
     }
-    Out << "\n], \"outside_blocks\": " << Outside;
+    W.LineBreak().End().Key("outside_blocks").Integer(Outside);
     if (HasText) {
-      Out << ", \"text\": {\"characters\": " << Distinct << ", \"missing\": [";
-      for (std::size_t I = 0; I < Missing.size(); ++I)
-        Out << (I ? ", " : "") << "{\"code\": " << unsigned(Missing[I])
-            << ", \"char\": " << JsonString(Shown(Missing[I])) << "}";
-      Out << "]}";
+      W.Key("text").Object().Key("characters").Integer(Distinct).Key("missing").Array();
+      for (char32_t C : Missing)
+        W.Object().Key("code").Integer(C).Key("char").String(Shown(C)).End();
+      W.End().End();
     }
-    Out << "}\n";
+    W.End();
+    Out << "\n";
     return;
   }
   Out << File << ": " << Font.Count() << " glyphs";

@@ -23,11 +23,7 @@ std::string HeaderName(const TShxFont &AFont)
 
 std::string RangesJson(const TShxFont &AFont)
 {
-  std::string Text = "[";
-  for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
-    Text += (I ? ", [" : "[") + std::to_string(AFont.EscapeRanges()[I].First) + ", " +
-            std::to_string(AFont.EscapeRanges()[I].Last) + "]";
-  return Text + "]";
+  return JsonText([&](TJsonWriter &AJson) { WriteEscapeRanges(AJson, AFont.EscapeRanges()); });
 }
 
 std::vector<THeaderDiff> CompareHeaders(const TShxFont &A, const TShxFont &B)
@@ -187,29 +183,32 @@ std::string GlyphLine(const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
   return Text;
 }
 
-std::string DrawingJson(const TShxShape &AShape, const TGlyphDrawing &D)
+void WriteDrawing(TJsonWriter &AJson, const TShxShape &AShape, const TGlyphDrawing &D)
 {
-  std::string Text = "{\"length\": " + std::to_string(AShape.GlyphLength()) +
-                     ", \"name\": " + JsonString(AShape.Name());
-  if (!D.Ok)
-    return Text + ", \"error\": " + JsonString(D.Error) + "}";
-  return Text + ", \"end\": [" + JsonNumber(D.EndX) + ", " + JsonNumber(D.EndY) +
-         "], \"bounds\": [" + JsonNumber(D.Xmin) + ", " + JsonNumber(D.Xmax) + ", " +
-         JsonNumber(D.Ymin) + ", " + JsonNumber(D.Ymax) + "]}";
+  AJson.Object().Key("length").Integer(AShape.GlyphLength()).Key("name").String(AShape.Name());
+  if (!D.Ok) {
+    AJson.Key("error").String(D.Error).End();
+    return;
+  }
+  AJson.Key("end").Array().Number(D.EndX).Number(D.EndY).End();
+  AJson.Key("bounds").Array().Number(D.Xmin).Number(D.Xmax).Number(D.Ymin).Number(D.Ymax).End();
+  AJson.End();
 }
 
-std::string GlyphJson(const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
+void WriteGlyph(TJsonWriter &AJson, const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
 {
-  std::string Text = "{\"glyph\": " + std::to_string(G.Number);
-  if (G.OnlyInA() || G.OnlyInB())
-    return Text + ", \"only_in\": \"" + (G.OnlyInA() ? "a" : "b") + "\"}";
-  Text += std::string(", \"definition\": ") + (G.Definition ? "true" : "false") +
-          ", \"name\": " + (G.Name ? "true" : "false") +
-          ", \"drawing\": " + (G.Drawing ? "true" : "false");
+  AJson.Object().Key("glyph").Integer(G.Number);
+  if (G.OnlyInA() || G.OnlyInB()) {
+    AJson.Key("only_in").String(G.OnlyInA() ? "a" : "b").End();
+    return;
+  }
+  AJson.Key("definition").Bool(G.Definition).Key("name").Bool(G.Name);
+  AJson.Key("drawing").Bool(G.Drawing);
   if (G.FirstByte >= 0)
-    Text += ", \"first_byte\": " + std::to_string(G.FirstByte);
-  return Text + ", \"a\": " + DrawingJson(A.Shapes(G.PositionA), G.A) +
-         ", \"b\": " + DrawingJson(B.Shapes(G.PositionB), G.B) + "}";
+    AJson.Key("first_byte").Integer(G.FirstByte);
+  WriteDrawing(AJson.Key("a"), A.Shapes(G.PositionA), G.A);
+  WriteDrawing(AJson.Key("b"), B.Shapes(G.PositionB), G.B);
+  AJson.End();
 }
 
 std::string Count(std::size_t N, const char *AOne, const char *AMany)
@@ -254,17 +253,23 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
   const TFontDiff Diff = CompareFonts(A, B);
 
   if (AArgs.Has(OptJson)) {
-    ACtx.Out << "{\"a\": " << JsonString(FileA) << ", \"b\": " << JsonString(FileB)
-             << ", \"same\": " << (Diff.Same() ? "true" : "false") << ",\n\"header\": [";
-    for (std::size_t I = 0; I < Diff.Header.size(); ++I) {
-      const THeaderDiff &H = Diff.Header[I];
-      ACtx.Out << (I ? ",\n" : "\n") << "{\"field\": " << JsonString(H.Field)
-               << ", \"a\": " << H.JsonA << ", \"b\": " << H.JsonB << "}";
-    }
-    ACtx.Out << (Diff.Header.empty() ? "],\n" : "\n],\n") << "\"glyphs\": [";
-    for (std::size_t I = 0; I < Diff.Glyphs.size(); ++I)
-      ACtx.Out << (I ? ",\n" : "\n") << GlyphJson(A, B, Diff.Glyphs[I]);
-    ACtx.Out << (Diff.Glyphs.empty() ? "]}\n" : "\n]}\n");
+    TJsonWriter Json(ACtx.Out);
+    Json.Object().Key("a").String(FileA).Key("b").String(FileB).Key("same").Bool(Diff.Same());
+    Json.LineBreak().Key("header").Array(true);
+    for (const THeaderDiff &H : Diff.Header)
+      Json.Object()
+          .Key("field")
+          .String(H.Field)
+          .Key("a")
+          .Json(H.JsonA)
+          .Key("b")
+          .Json(H.JsonB)
+          .End();
+    Json.End().LineBreak().Key("glyphs").Array(true);
+    for (const TGlyphDiff &G : Diff.Glyphs)
+      WriteGlyph(Json, A, B, G);
+    Json.End().End();
+    ACtx.Out << '\n';
   } else if (!Diff.Same()) {
     ACtx.Out << "A: " << FileA << "\nB: " << FileB << '\n';
     for (const THeaderDiff &H : Diff.Header)
