@@ -41,30 +41,30 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
   TJsonWriter Out(ACtx.Out);
   if (Json)
     Out.Array(true);
-  const auto Failed = [&](const std::string &File, const std::string &Error) {
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
     if (Json)
-      Out.Object().Key("file").String(File).Key("error").String(Error).End();
+      Out.Object().Key("file").String(AFile).Key("error").String(AError).End();
   };
-  ForEachFile(AArgs, ACtx, Failed, [&](const std::string &File) {
+  ForEachFile(AArgs, ACtx, Failed, [&](const std::string &AFile) {
     std::vector<TFinding> Findings;
-    if (IsShpSource(File)) {
-      Findings = CheckShpSource(ReadSource(File), File);
+    if (IsShpSource(AFile)) {
+      Findings = CheckShpSource(ReadSource(AFile), AFile);
     } else {
       TShxFont Font;
-      Font.LoadFromFile(File);
+      Font.LoadFromFile(AFile);
       Findings = CheckFont(Font);
     }
     for (const TFinding &F : Findings)
       if (F.Severity == TSeverity::Error || Strict)
         ACtx.Fail();
     if (Json) {
-      Out.Object().Key("file").String(File).Key("findings").Array(true);
+      Out.Object().Key("file").String(AFile).Key("findings").Array(true);
       for (const TFinding &F : Findings)
         WriteFinding(Out, F);
       Out.End().End();
     } else {
       for (const TFinding &F : Findings)
-        ACtx.Out << FindingLine(File, F) << '\n';
+        ACtx.Out << FindingLine(AFile, F) << '\n';
     }
   });
   if (Json) {

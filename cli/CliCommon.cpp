@@ -106,14 +106,21 @@ void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AF
   }
 }
 
-void ForEachFont(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AFailed,
-                 const std::function<void(const std::string &AFile, TShxFont &AFont)> &AEach)
+void TFontBatch::LoadNext()
 {
-  ForEachFile(AArgs, ACtx, AFailed, [&](const std::string &AFile) {
-    TShxFont Font;
-    Font.LoadFromFile(AFile);
-    AEach(AFile, Font);
-  });
+  FFont.reset();
+  while (FNext < FFiles.size()) {
+    const std::string &File = FFiles[FNext++];
+    try {
+      FFont.emplace().LoadFromFile(File);
+      return;
+    } catch (const std::exception &E) {
+      FFont.reset();
+      FCtx.ReportError(File, ErrorText(E));
+      if (FFailed)
+        FFailed(File, E.what());
+    }
+  }
 }
 
 bool IsShpSource(const std::string &AFile)

@@ -114,18 +114,66 @@ std::string ErrorText(const std::exception &AError);
 bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                        std::string *AError = nullptr);
 
-// The loop of the commands that take several files: AEach runs for each file
-// of the command line in turn. A file whose step throws (a font or file
-// error) is reported as "FILE: message" and handed to AFailed, when given,
-// with the error's own message; the run then goes on with the other files
-// and ends with exit status 1. A usage error or an option read that the
-// command did not declare (EOptionLookupError) ends the run.
+// What a command does with a file that failed: AError is the error's own
+// message (the font core's, untranslated), for a JSON entry.
 using TFileFailed = std::function<void(const std::string &AFile, const std::string &AError)>;
+
+// The loop of the commands that take FONT...: the fonts of the command line,
+// each loaded in turn, for a range-for:
+//   for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) ...
+// A file that does not load is reported as "FILE: message", handed to
+// AFailed when given, and left out; the run goes on with the next file and
+// ends with exit status 1.
+class TFontBatch {
+public:
+  TFontBatch(const TCliArgs &AArgs, TCliContext &ACtx, TFileFailed AFailed = nullptr)
+      : FFiles(AArgs.Files()), FCtx(ACtx), FFailed(std::move(AFailed))
+  {}
+
+  struct TLoaded {
+    const std::string &File;
+    TShxFont &Font;
+  };
+  struct TEnd {};
+  class TIterator {
+  public:
+    explicit TIterator(TFontBatch &ABatch) : FBatch(ABatch) {}
+    TLoaded operator*() const { return {FBatch.FFiles[FBatch.FNext - 1], *FBatch.FFont}; }
+    TIterator &operator++()
+    {
+      FBatch.LoadNext();
+      return *this;
+    }
+    bool operator!=(TEnd) const { return FBatch.FFont.has_value(); }
+
+  private:
+    TFontBatch &FBatch;
+  };
+  TIterator begin()
+  {
+    LoadNext();
+    return TIterator(*this);
+  }
+  TEnd end() const { return {}; }
+
+private:
+  // Loads the next file that loads; none is left when FFont is empty.
+  void LoadNext();
+
+  const std::vector<std::string> &FFiles;
+  TCliContext &FCtx;
+  TFileFailed FFailed;
+  std::size_t FNext = 0;
+  std::optional<TShxFont> FFont;
+};
+
+// The same for files that are not all fonts (check takes SHP sources too):
+// AEach runs for each file in turn, and a file whose step throws (a font or
+// file error) is reported and handed to AFailed as in TFontBatch. A usage
+// error or an option read that the command did not declare
+// (EOptionLookupError) ends the run.
 void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AFailed,
                  const std::function<void(const std::string &AFile)> &AEach);
-// ForEachFile for compiled fonts: AEach gets each file's font, loaded.
-void ForEachFont(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AFailed,
-                 const std::function<void(const std::string &AFile, TShxFont &AFont)> &AEach);
 
 // Whether AFile names an SHP source: it ends with ".shp", in any case.
 bool IsShpSource(const std::string &AFile);

@@ -15,13 +15,13 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
   if (!OutDirReady(AArgs, ACtx))
     return;
   std::set<std::string> Written;
-  ForEachFile(AArgs, ACtx, nullptr, [&](const std::string &File) {
+  for (const std::string &File : AArgs.Files()) {
     const std::optional<std::string> Path = BatchOutputPath(AArgs, File, ".shx", ACtx);
     if (!Path)
-      return;
+      continue;
     const std::string &Output = *Path;
     if (!MayWriteOutput(File, Output, AArgs.Has(OptForce), Written, ACtx))
-      return;
+      continue;
     try {
       // Exclusive unless --force, so that the check above holds.
       CompileShpFile(File, Output,
@@ -30,7 +30,7 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
     } catch (const std::exception &E) {
       ReportWriteError(File, Output, E, ACtx);
     }
-  });
+  }
 }
 
 } // namespace

@@ -394,11 +394,11 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     return;
 
   std::set<std::string> Written;
-  ForEachFont(AArgs, ACtx, nullptr, [&](const std::string &File, TShxFont &Font) {
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx)) {
     const std::optional<std::string> Path =
         PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
     if (!Path)
-      return;
+      continue;
     const std::string &Output = *Path;
     try {
       Font.SetArcSmoothness(ArcSmoothness);
@@ -441,7 +441,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     } catch (const std::exception &E) {
       ACtx.ReportError(File, E.what());
     }
-  });
+  }
 }
 
 } // namespace

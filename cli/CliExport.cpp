@@ -18,11 +18,11 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
   if (!OutDirReady(AArgs, ACtx))
     return;
   std::set<std::string> Written;
-  ForEachFont(AArgs, ACtx, nullptr, [&](const std::string &File, TShxFont &Font) {
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx)) {
     const std::optional<std::string> Path =
         PrepareFontOutput(AArgs, File, ".shp", Font, Written, ACtx);
     if (!Path)
-      return;
+      continue;
     const std::string &Output = *Path;
     std::string Text;
     try {
@@ -32,17 +32,17 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
       Utf8ToAnsiInPlace(Text);
     } catch (const std::exception &E) {
       ReportWriteError(File, Output, E, ACtx);
-      return;
+      continue;
     }
     if (!WriteBatchOutput(AArgs, File, Output, Text, ACtx))
-      return;
+      continue;
     // The file is written as the format has it; names that the compiler
     // will read differently are pointed out.
     for (const TFinding &F : NameFindings(Font))
       ACtx.Err << File << ": "
                << (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string())
                << "warning: " << F.Message << '\n';
-  });
+  }
 }
 
 } // namespace

@@ -51,18 +51,18 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
   if (Json)
     Out.Array(true);
   bool First = true;
-  const auto Failed = [&](const std::string &File, const std::string &Error) {
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
     if (Json)
-      Out.Object().Key("file").String(File).Key("error").String(Error).End();
+      Out.Object().Key("file").String(AFile).Key("error").String(AError).End();
   };
-  ForEachFont(AArgs, ACtx, Failed, [&](const std::string &File, TShxFont &Font) {
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) {
     if (Json) {
       Out.Object().Key("file").String(File);
       Out.Key("file_name").String(FileNamePart(Font.FontFileName()));
       Out.Key("kind_name").String(FontKindName(Font.FontKind()));
       WriteFontFields(Out, Font);
       Out.End();
-      return;
+      continue;
     }
     if (!First)
       ACtx.Out << '\n';
@@ -87,7 +87,7 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
       if (Font.IsExtendedBigFont())
         ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
     }
-  });
+  }
   if (Json) {
     Out.End();
     ACtx.Out << '\n';
@@ -260,24 +260,24 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
   const bool Json = AArgs.Has(OptJson);
   if (AArgs.Has(OptPaths) && !Json)
     throw EUsageError("--paths goes with --json");
-  const auto Failed = [&](const std::string &File, const std::string &Error) {
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
     if (Json) {
-      TJsonWriter(ACtx.Out).Object().Key("file").String(File).Key("error").String(Error).End();
+      TJsonWriter(ACtx.Out).Object().Key("file").String(AFile).Key("error").String(AError).End();
       ACtx.Out << '\n';
     }
   };
-  ForEachFont(AArgs, ACtx, Failed, [&](const std::string &File, TShxFont &Font) {
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) {
     Font.SetArcSmoothness(ArcSmoothness);
     if (Json) {
       WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has(OptPaths));
-      return;
+      continue;
     }
     PositionStack().Clear();
     for (int I = 0; I < Font.Count(); ++I) {
       TShxShape &Shape = Font.Shapes(I);
       ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
     }
-  });
+  }
 }
 
 } // namespace
