@@ -5,6 +5,7 @@
 #include "CliOptions.h"
 #include "CliTestSupport.h"
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -101,7 +102,7 @@ TEST(CliUsage, HelpShowsUsageRangesChoicesAndDefaults)
         "oblique angle of the text in degrees (-85..85, default 0)\n",
         "pen width in millimetres (0..5, default 0.25)\n", "(1000..2000000000, default 50000000)\n",
         "draw the glyph numbered N (0..65535)\n",
-        "(default the one the big font's escape ranges suggest)\n"}},
+        "(default as the big font's escape ranges suggest)\n"}},
       {"diff", {"glyph pairs a row of the sheet (1..1000, default 4, more for many glyphs)\n"}},
       {"thumbnail", {"thumbnail FONT OUT.png [-s PX]\n", "  -s, --size PX  "}},
       {"info", {"Usage: glyphwell-cli info FONT... [--json]\n", "  -h, --help  show this help\n"}},
@@ -132,6 +133,10 @@ TEST(CliOptions, EveryCommandsDeclarationsHoldTogether)
       EXPECT_NE(std::string(Option->Help), "");
       if (Option->Kind == TOptionKind::okInteger || Option->Kind == TOptionKind::okDouble) {
         EXPECT_LE(Option->Min, Option->Max);
+        if (Option->Kind == TOptionKind::okInteger) {
+          EXPECT_GE(Option->Min, double(INT_MIN)) << "read as an int";
+          EXPECT_LE(Option->Max, double(INT_MAX)) << "read as an int";
+        }
         if (Option->Default) {
           EXPECT_GE(*Option->Default, Option->Min);
           EXPECT_LE(*Option->Default, Option->Max);

@@ -40,4 +40,4 @@ inline constexpr TOption
 inline constexpr TOption OptCodePage =
     TOption("codepage", 0, "NAME",
             "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw")
-        .WithDefaultText("the one the big font's escape ranges suggest");
+        .WithDefaultText("as the big font's escape ranges suggest");
