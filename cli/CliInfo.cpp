@@ -9,7 +9,6 @@
 #include "ShxCodePage.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
