@@ -7,18 +7,18 @@
 
 namespace {
 
-std::string JsonFinding(const TFinding &F)
+constexpr TOption OptStrict("strict", 0, nullptr, "exit with status 1 on warnings too");
+
+void WriteFinding(TJsonWriter &AJson, const TFinding &F)
 {
-  std::string Text = "{\"kind\": " + JsonString(F.Kind) +
-                     ", \"severity\": " + JsonString(SeverityName(F.Severity));
+  AJson.Object().Key("kind").String(F.Kind).Key("severity").String(SeverityName(F.Severity));
   if (F.Position >= 0)
-    Text += ", \"glyph\": " + std::to_string(F.Number) +
-            ", \"position\": " + std::to_string(F.Position);
+    AJson.Key("glyph").Integer(F.Number).Key("position").Integer(F.Position);
   if (F.BytePosition >= 0)
-    Text += ", \"byte\": " + std::to_string(F.BytePosition);
+    AJson.Key("byte").Integer(F.BytePosition);
   if (F.Line > 0)
-    Text += ", \"line\": " + std::to_string(F.Line) + ", \"column\": " + std::to_string(F.Column);
-  return Text + ", \"message\": " + JsonString(F.Message) + "}";
+    AJson.Key("line").Integer(F.Line).Key("column").Integer(F.Column);
+  AJson.Key("message").String(F.Message).End();
 }
 
 // "FILE:line:col: error: glyph 65 (0x41): message", the position left out
@@ -36,57 +36,41 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
     throw EUsageError("no font file given");
-  const bool Json = AArgs.Has("json");
-  const bool Strict = AArgs.Has("strict");
+  const bool Json = AArgs.Has(OptJson);
+  const bool Strict = AArgs.Has(OptStrict);
+  TJsonWriter Out(ACtx.Out);
   if (Json)
-    ACtx.Out << "[";
-  bool FirstFont = true;
-  for (const std::string &File : AArgs.Files()) {
+    Out.Array(true);
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
+    if (Json)
+      Out.Object().Key("file").String(AFile).Key("error").String(AError).End();
+  };
+  ForEachFile(AArgs, ACtx, Failed, [&](const std::string &AFile) {
     std::vector<TFinding> Findings;
-    std::string Error;
-    bool Loaded = false;
-    if (IsShpSource(File)) {
-      std::string Source;
-      Loaded = ReadSourceReporting(File, Source, ACtx, &Error);
-      if (Loaded)
-        try {
-          Findings = CheckShpSource(Source, File);
-        } catch (const std::exception &E) {
-          ACtx.ReportError(File, ErrorText(E));
-          Error = E.what();
-          Loaded = false;
-        }
+    if (IsShpSource(AFile)) {
+      Findings = CheckShpSource(ReadSource(AFile), AFile);
     } else {
       TShxFont Font;
-      Loaded = LoadFontReporting(Font, File, ACtx, &Error);
-      if (Loaded)
-        Findings = CheckFont(Font);
-    }
-    if (Json) {
-      ACtx.Out << (FirstFont ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
-      FirstFont = false;
-    }
-    if (!Loaded) {
-      if (Json)
-        ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
-      continue;
+      Font.LoadFromFile(AFile);
+      Findings = CheckFont(Font);
     }
     for (const TFinding &F : Findings)
       if (F.Severity == TSeverity::Error || Strict)
         ACtx.Fail();
-    if (Json)
-      ACtx.Out << ", \"findings\": [";
-    for (std::size_t I = 0; I < Findings.size(); ++I) {
-      if (Json)
-        ACtx.Out << (I == 0 ? "\n" : ",\n") << JsonFinding(Findings[I]);
-      else
-        ACtx.Out << FindingLine(File, Findings[I]) << '\n';
+    if (Json) {
+      Out.Object().Key("file").String(AFile).Key("findings").Array(true);
+      for (const TFinding &F : Findings)
+        WriteFinding(Out, F);
+      Out.End().End();
+    } else {
+      for (const TFinding &F : Findings)
+        ACtx.Out << FindingLine(AFile, F) << '\n';
     }
-    if (Json)
-      ACtx.Out << (Findings.empty() ? "]}" : "\n]}");
+  });
+  if (Json) {
+    Out.End();
+    ACtx.Out << '\n';
   }
-  if (Json)
-    ACtx.Out << "\n]\n";
 }
 
 } // namespace
@@ -96,7 +80,8 @@ const TCommand &CheckCommand()
   static const TCommand Command{
       "check",
       "find what a font maker should fix, in fonts and SHP sources",
-      "check FILE... [--json] [--strict]",
+      "FILE...",
+      {Optional({&OptJson}), Optional({&OptStrict})},
       "Checks each compiled font (.shx) or SHP source (.shp, in any case) and\n"
       "prints one line per finding:\n"
       "  FILE: error: glyph 65 (0x41): message       in a compiled font\n"
@@ -130,8 +115,7 @@ const TCommand &CheckCommand()
       "With --json: a JSON array with one object per file and its findings\n"
       "(kind, severity, glyph, position, byte, line, column, message; those not\n"
       "known are left out).\n",
-      {{"json", 0, nullptr, "write JSON for tools"},
-       {"strict", 0, nullptr, "exit with status 1 on warnings too"}},
+      {&OptJson, &OptStrict},
       RunCheck};
   return Command;
 }

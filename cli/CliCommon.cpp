@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommon.h"
+#include "CliJson.h"
 
 #include "GlyphwellLanguage.h"
 #include "GlyphwellPaths.h"
@@ -87,6 +88,41 @@ bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &A
   }
 }
 
+void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AFailed,
+                 const std::function<void(const std::string &AFile)> &AEach)
+{
+  for (const std::string &File : AArgs.Files()) {
+    try {
+      AEach(File);
+    } catch (const EUsageError &) {
+      throw;
+    } catch (const EOptionLookupError &) {
+      throw;
+    } catch (const std::exception &E) {
+      ACtx.ReportError(File, ErrorText(E));
+      if (AFailed)
+        AFailed(File, E.what());
+    }
+  }
+}
+
+void TFontBatch::LoadNext()
+{
+  FFont.reset();
+  while (FNext < FFiles.size()) {
+    const std::string &File = FFiles[FNext++];
+    try {
+      FFont.emplace().LoadFromFile(File);
+      return;
+    } catch (const std::exception &E) {
+      FFont.reset();
+      FCtx.ReportError(File, ErrorText(E));
+      if (FFailed)
+        FFailed(File, E.what());
+    }
+  }
+}
+
 bool IsShpSource(const std::string &AFile)
 {
   if (AFile.size() < 4)
@@ -98,28 +134,35 @@ bool IsShpSource(const std::string &AFile)
   return Tail == ".shp";
 }
 
-bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliContext &ACtx,
-                         std::string *AError)
+std::string ReadSource(const std::string &AFile)
 {
-  auto Failed = [&](const std::string &AMessage) {
-    ACtx.ReportError(AFile, AMessage);
-    if (AError)
-      *AError = AMessage;
-    return false;
-  };
   // Opened as the compiler opens its sources: a FIFO or device is refused
   // before it can block.
   TInputFile File;
   if (!File.Open(AFile))
-    return Failed(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
+    throw EShxError(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
   if (File.Size() > MaxShpSourceSize)
-    return Failed(Format(ShxCompilerMessages::SourceSize, (unsigned long long)MaxShpSourceSize));
-  AText.resize(std::size_t(File.Size()));
-  const long long Read = File.Read(AText.data(), AText.size());
+    throw EShxError(Format(ShxCompilerMessages::SourceSize, (unsigned long long)MaxShpSourceSize));
+  std::string Text(std::size_t(File.Size()), '\0');
+  const long long Read = File.Read(Text.data(), Text.size());
   if (Read < 0)
-    return Failed(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
-  AText.resize(std::size_t(Read));
-  return true;
+    throw EShxError(Format(ShxCompilerMessages::FileRead, AFile.c_str(), File.Reason().c_str()));
+  Text.resize(std::size_t(Read));
+  return Text;
+}
+
+bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliContext &ACtx,
+                         std::string *AError)
+{
+  try {
+    AText = ReadSource(AFile);
+    return true;
+  } catch (const std::exception &E) {
+    ACtx.ReportError(AFile, E.what());
+    if (AError)
+      *AError = E.what();
+    return false;
+  }
 }
 
 bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
@@ -140,6 +183,14 @@ bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliCo
       *AError = E.what();
     return false;
   }
+}
+
+void WriteEscapeRanges(TJsonWriter &AJson, const std::vector<TEscapeRange> &ARanges)
+{
+  AJson.Array();
+  for (const TEscapeRange &Range : ARanges)
+    AJson.Array().Integer(Range.First).Integer(Range.Last).End();
+  AJson.End();
 }
 
 std::string FontKindIdentifier(TShxFontKind AKind)
@@ -171,13 +222,13 @@ void CheckOutputOptions(const TCliArgs &AArgs)
 {
   if (AArgs.Files().empty())
     throw EUsageError("no input file given");
-  if (AArgs.Has("output") && AArgs.Has("out-dir"))
+  if (AArgs.Has(OptOutput) && AArgs.Has(OptOutDir))
     throw EUsageError("give either -o or --out-dir, not both");
-  if (AArgs.Has("output") && AArgs.Files().size() > 1)
+  if (AArgs.Has(OptOutput) && AArgs.Files().size() > 1)
     throw EUsageError("-o names one output file; use --out-dir for several inputs");
-  if (AArgs.Has("output") && AArgs.Value("output").empty())
+  if (AArgs.Has(OptOutput) && AArgs.Text(OptOutput).empty())
     throw EUsageError("-o needs a file name");
-  if (AArgs.Has("out-dir") && AArgs.Value("out-dir").empty())
+  if (AArgs.Has(OptOutDir) && AArgs.Text(OptOutDir).empty())
     throw EUsageError("--out-dir needs a folder name");
 }
 
@@ -200,9 +251,9 @@ bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx)
 std::optional<std::string> BatchOutputPath(const TCliArgs &AArgs, const std::string &AInput,
                                            const std::string &AExtension, TCliContext &ACtx)
 {
-  if (!AArgs.Has("output") && !OutputNameDerivable(AInput, ACtx))
+  if (!AArgs.Has(OptOutput) && !OutputNameDerivable(AInput, ACtx))
     return std::nullopt;
-  return OutputPathFor(AInput, AExtension, AArgs.Value("output"), AArgs.Value("out-dir"));
+  return OutputPathFor(AInput, AExtension, AArgs.Text(OptOutput), AArgs.Text(OptOutDir));
 }
 
 bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const std::string &AOutput,
@@ -212,7 +263,7 @@ bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const st
     // Exclusive unless --force: MayWriteOutput's check and the write are
     // then one step, and of two runs at once only one makes the file.
     WriteFileAtomically(AOutput, ABytes,
-                        AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
+                        AArgs.Has(OptForce) ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
   } catch (const std::exception &E) {
     ReportWriteError(AInput, AOutput, E, ACtx);
     return false;
@@ -223,7 +274,7 @@ bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const st
 
 bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
 {
-  const std::string Dir = AArgs.Value("out-dir");
+  const std::string Dir = AArgs.Text(OptOutDir);
   std::error_code Ec;
   if (Dir.empty() || fs::is_directory(Dir, Ec))
     return true;
@@ -232,11 +283,9 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
 }
 
 std::optional<std::string> PrepareFontOutput(const TCliArgs &AArgs, const std::string &AInput,
-                                             const std::string &AExtension, TShxFont &AFont,
+                                             const std::string &AExtension, const TShxFont &AFont,
                                              std::set<std::string> &AWritten, TCliContext &ACtx)
 {
-  if (!LoadFontReporting(AFont, AInput, ACtx))
-    return std::nullopt;
   std::optional<std::string> Path = BatchOutputPath(AArgs, AInput, AExtension, ACtx);
   if (!Path)
     return std::nullopt;
@@ -245,7 +294,7 @@ std::optional<std::string> PrepareFontOutput(const TCliArgs &AArgs, const std::s
     ACtx.ReportError(AInput, "the font holds no glyphs; nothing written");
     return std::nullopt;
   }
-  if (!MayWriteOutput(AInput, *Path, AArgs.Has("force"), AWritten, ACtx))
+  if (!MayWriteOutput(AInput, *Path, AArgs.Has(OptForce), AWritten, ACtx))
     return std::nullopt;
   return Path;
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "CliSharedOptions.h"
 
 #include "ShxFont.h"
 #include "ShxLabels.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -40,12 +42,29 @@ private:
   int FExitStatus = esSuccess;
 };
 
+// A part of a command's usage line: one option, or alternatives of which
+// one must be given (Required) or at most one may be.
+struct TUsageTerm {
+  TOptionList OneOf;
+  bool Required = false;
+};
+inline TUsageTerm Optional(TOptionList AOneOf)
+{
+  return {std::move(AOneOf), false};
+}
+inline TUsageTerm Required(TOptionList AOneOf)
+{
+  return {std::move(AOneOf), true};
+}
+
 struct TCommand {
   const char *Name;
-  const char *Summary;     // one line for the command list
-  const char *Usage;       // after "glyphwell-cli "
+  const char *Summary;  // one line for the command list
+  const char *Operands; // the files it takes: "FONT...", "FONT OUT.png"
+  // The options the usage line names; the others it sums up as "[options]".
+  std::vector<TUsageTerm> Synopsis;
   const char *Description; // paragraphs after the usage line
-  std::vector<TOptionDef> Options;
+  TOptionList Options;
   // nullptr in the Qt-free glyphwell-cli for the commands that draw with Qt:
   // RunCli then hands the command line to glyphwell-cli-render.
   void (*Run)(const TCliArgs &AArgs, TCliContext &ACtx);
@@ -95,12 +114,76 @@ std::string ErrorText(const std::exception &AError);
 bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                        std::string *AError = nullptr);
 
+// What a command does with a file that failed: AError is the error's own
+// message (the font core's, untranslated), for a JSON entry.
+using TFileFailed = std::function<void(const std::string &AFile, const std::string &AError)>;
+
+// The loop of the commands that take FONT...: the fonts of the command line,
+// each loaded in turn, for a range-for:
+//   for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) ...
+// A file that does not load is reported as "FILE: message", handed to
+// AFailed when given, and left out; the run goes on with the next file and
+// ends with exit status 1.
+class TFontBatch {
+public:
+  TFontBatch(const TCliArgs &AArgs, TCliContext &ACtx, TFileFailed AFailed = nullptr)
+      : FFiles(AArgs.Files()), FCtx(ACtx), FFailed(std::move(AFailed))
+  {}
+
+  struct TLoaded {
+    const std::string &File;
+    TShxFont &Font;
+  };
+  struct TEnd {};
+  class TIterator {
+  public:
+    explicit TIterator(TFontBatch &ABatch) : FBatch(ABatch) {}
+    TLoaded operator*() const { return {FBatch.FFiles[FBatch.FNext - 1], *FBatch.FFont}; }
+    TIterator &operator++()
+    {
+      FBatch.LoadNext();
+      return *this;
+    }
+    bool operator!=(TEnd) const { return FBatch.FFont.has_value(); }
+
+  private:
+    TFontBatch &FBatch;
+  };
+  TIterator begin()
+  {
+    LoadNext();
+    return TIterator(*this);
+  }
+  TEnd end() const { return {}; }
+
+private:
+  // Loads the next file that loads; none is left when FFont is empty.
+  void LoadNext();
+
+  const std::vector<std::string> &FFiles;
+  TCliContext &FCtx;
+  TFileFailed FFailed;
+  std::size_t FNext = 0;
+  std::optional<TShxFont> FFont;
+};
+
+// The same for files that are not all fonts (check takes SHP sources too):
+// AEach runs for each file in turn, and a file whose step throws (a font or
+// file error) is reported and handed to AFailed as in TFontBatch. A usage
+// error or an option read that the command did not declare
+// (EOptionLookupError) ends the run.
+void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AFailed,
+                 const std::function<void(const std::string &AFile)> &AEach);
+
 // Whether AFile names an SHP source: it ends with ".shp", in any case.
 bool IsShpSource(const std::string &AFile);
 
-// Reads the SHP source AFile (a regular file of at most MaxShpSourceSize
-// bytes) into AText; on failure reports "FILE: message", stores the message
-// in AError when given, and returns false.
+// The text of the SHP source AFile, a regular file of at most
+// MaxShpSourceSize bytes; EShxError otherwise.
+std::string ReadSource(const std::string &AFile);
+
+// ReadSource into AText; on failure reports "FILE: message", stores the
+// message in AError when given, and returns false.
 bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliContext &ACtx,
                          std::string *AError = nullptr);
 
@@ -109,6 +192,10 @@ bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliConte
 // "FILE:line:column: message".
 bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                                std::string *AError = nullptr);
+
+class TJsonWriter;
+// A big font's escape ranges as JSON: [[first, last], ...].
+void WriteEscapeRanges(TJsonWriter &AJson, const std::vector<TEscapeRange> &ARanges);
 
 // "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
 std::string FontKindIdentifier(TShxFontKind AKind);
@@ -152,13 +239,12 @@ bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx);
 bool MayWriteOutput(const std::string &AInput, const std::string &AOutput, bool AForce,
                     std::set<std::string> &AWritten, TCliContext &ACtx);
 
-// For a batch command that writes one file per font: loads AInput into
-// AFont and gives the path of its output; std::nullopt, reported, when the
-// font does not load, no output name can be made, the font holds no glyphs
-// (nothing is written for it) or the output may not be written
-// (MayWriteOutput).
+// For a batch command that writes one file per font: the path of the output
+// for AInput, loaded as AFont; std::nullopt, reported, when no output name
+// can be made, the font holds no glyphs (nothing is written for it) or the
+// output may not be written (MayWriteOutput).
 std::optional<std::string> PrepareFontOutput(const TCliArgs &AArgs, const std::string &AInput,
-                                             const std::string &AExtension, TShxFont &AFont,
+                                             const std::string &AExtension, const TShxFont &AFont,
                                              std::set<std::string> &AWritten, TCliContext &ACtx);
 
 // Whether AOutput would replace AInput itself (the same file through links

@@ -20,12 +20,12 @@ void RunCompile(const TCliArgs &AArgs, TCliContext &ACtx)
     if (!Path)
       continue;
     const std::string &Output = *Path;
-    if (!MayWriteOutput(File, Output, AArgs.Has("force"), Written, ACtx))
+    if (!MayWriteOutput(File, Output, AArgs.Has(OptForce), Written, ACtx))
       continue;
     try {
       // Exclusive unless --force, so that the check above holds.
       CompileShpFile(File, Output,
-                     AArgs.Has("force") ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
+                     AArgs.Has(OptForce) ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
       ACtx.Out << File << " -> " << Output << '\n';
     } catch (const std::exception &E) {
       ReportWriteError(File, Output, E, ACtx);
@@ -40,7 +40,8 @@ const TCommand &CompileCommand()
   static const TCommand Command{
       "compile",
       "compile SHP source files into SHX files",
-      "compile IN.shp... [-o OUT.shx | --out-dir DIR] [--force]",
+      "IN.shp...",
+      {Optional({&OptOutput, &OptOutDir}), Optional({&OptForce})},
       "Compiles each SHP source file into a compiled shape file. The output goes\n"
       "beside the source with the extension .shx, into DIR with --out-dir, or to\n"
       "OUT.shx with -o (one source only). An existing file is not replaced unless\n"
@@ -48,9 +49,7 @@ const TCommand &CompileCommand()
       "message. Prints \"IN -> OUT\" for each file written.\n"
       "A source must be a regular file of at most 64 MB with lines of at most\n"
       "1 MB (a file redirected to /dev/stdin will do, with -o).\n",
-      {{"output", 'o', "OUT.shx", "the output file (one source only)"},
-       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the sources"},
-       {"force", 0, nullptr, "replace existing output files"}},
+      {&OptOutput, &OptOutDir, &OptForce},
       RunCompile};
   return Command;
 }

@@ -37,6 +37,16 @@ const TFormatInfo Formats[] = {{"svgfont", TFormat::SvgFont, ".svg"},
 
 constexpr double DefaultTextHeight = 10.0;
 constexpr int DefaultCols = 16;
+
+// The names of Formats.
+constexpr const char *FormatNames[] = {"svgfont", "lff", "dxf", "json"};
+constexpr TOption OptTo =
+    TOption("to", 0, "FORMAT", "the output format").Choice(FormatNames, nullptr);
+constexpr TOption OptConvertHeight =
+    TOption("height", 0, "MM", "text or sheet height in millimetres")
+        .Number(DefaultTextHeight, TextHeightMin, TextHeightMax);
+constexpr TOption OptConvertCols =
+    TOption("cols", 0, "N", "glyphs a row of a DXF sheet").Integer(DefaultCols, 1, 10000);
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -353,75 +363,80 @@ std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes,
 void WriteTextJson(std::ostream &AOut, const std::string &AFile, const TCliArgs &AArgs,
                    const TTextLayout &ALayout, const TTextStrokes &AText)
 {
-  AOut << "{\"file\": " << JsonString(AFile) << ", \"text\": " << JsonString(AArgs.Value("text"))
-       << ", \"big_font\": "
-       << (AArgs.Has("big-font") ? JsonString(AArgs.Value("big-font")) : std::string("null"))
-       << ", \"code_page\": "
-       << (ALayout.CodePage.empty() ? std::string("null") : JsonString(ALayout.CodePage))
-       << ", \"missing\": [";
-  for (std::size_t I = 0; I < ALayout.Missing.size(); ++I) {
-    const TMissingChar &M = ALayout.Missing[I];
-    AOut << (I ? ", " : "");
+  TJsonWriter W(AOut);
+  W.Object().Key("file").String(AFile).Key("text").String(AArgs.Text(OptText));
+  W.Key("big_font");
+  if (AArgs.Has(OptBigFont))
+    W.String(AArgs.Text(OptBigFont));
+  else
+    W.Null();
+  W.Key("code_page");
+  if (ALayout.CodePage.empty())
+    W.Null();
+  else
+    W.String(ALayout.CodePage);
+  W.Key("missing").Array();
+  for (const TMissingChar &M : ALayout.Missing) {
+    W.Object();
     if (M.RawCode >= 0)
-      AOut << "{\"raw\": " << M.RawCode << "}";
+      W.Key("raw").Integer(M.RawCode);
     else
-      AOut << "{\"code\": " << unsigned(M.Char) << ", \"char\": " << JsonString(Utf8Of(M.Char))
-           << "}";
+      W.Key("code").Integer(M.Char).Key("char").String(Utf8Of(M.Char));
+    W.End();
   }
-  AOut << "], \"bounds\": [";
+  W.End().Key("bounds").Array();
   for (int I = 0; I < 4; ++I)
-    AOut << (I ? ", " : "") << JsonNumber(AText.Bounds[I]);
-  AOut << "], \"paths\": [";
-  for (std::size_t I = 0; I < AText.Strokes.size(); ++I) {
-    AOut << (I ? ",\n" : "\n") << "[";
-    const TStroke &S = AText.Strokes[I];
-    for (std::size_t P = 0; P < S.size(); ++P)
-      AOut << (P ? ", " : "") << "[" << StrokeNumber(S[P].X) << ", " << StrokeNumber(S[P].Y) << "]";
-    AOut << "]";
+    W.Number(AText.Bounds[I]);
+  W.End().Key("paths").Array(true);
+  for (const TStroke &S : AText.Strokes) {
+    W.Array();
+    for (const TStrokePoint &P : S)
+      W.Array().Json(StrokeNumber(P.X)).Json(StrokeNumber(P.Y)).End();
+    W.End();
   }
-  AOut << "\n]}\n";
+  W.LineBreak().End().End();
+  AOut << "\n";
 }
 
 const TFormatInfo &FormatOf(const TCliArgs &AArgs)
 {
-  if (!AArgs.Has("to"))
+  if (!AArgs.Has(OptTo))
     throw EUsageError("no output format given (--to svgfont|lff|dxf|json)");
   for (const TFormatInfo &F : Formats)
-    if (AArgs.Value("to") == F.Name)
+    if (AArgs.Text(OptTo) == F.Name)
       return F;
-  throw EUsageError("unknown format '" + AArgs.Value("to") + "' (svgfont, lff, dxf or json)");
+  throw EUsageError("unknown format '" + AArgs.Text(OptTo) + "' (svgfont, lff, dxf or json)");
 }
 
 void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   const TFormatInfo &F = FormatOf(AArgs);
   CheckOutputOptions(AArgs);
-  const bool HasText = AArgs.Has("text");
+  const bool HasText = AArgs.Has(OptText);
   if (HasText && F.Format == TFormat::Lff)
     throw EUsageError("--text goes with --to dxf, --to svgfont or --to json");
   CheckTextOptions(AArgs);
-  if (HasText && AArgs.Value("text").empty())
+  if (HasText && AArgs.Text(OptText).empty())
     throw EUsageError("option '--text' needs a non-empty text");
-  for (const char *Option : {"height", "oblique", "width-factor", "backwards", "upside-down"})
-    if (AArgs.Has(Option) && !HasText &&
-        !(F.Format == TFormat::Dxf && std::string(Option) == "height"))
-      throw EUsageError(std::string("--") + Option + " applies to a text (--text)");
-  if (AArgs.Has("no-cad-codes") && !HasText)
+  for (const TOption *Option :
+       {&OptConvertHeight, &OptOblique, &OptWidthFactor, &OptBackwards, &OptUpsideDown})
+    if (AArgs.Has(*Option) && !HasText &&
+        !(F.Format == TFormat::Dxf && Option == &OptConvertHeight))
+      throw EUsageError(std::string("--") + Option->Long + " applies to a text (--text)");
+  if (AArgs.Has(OptNoCadCodes) && !HasText)
     throw EUsageError("--no-cad-codes applies to a text (--text)");
-  if (AArgs.Has("cols") && (F.Format != TFormat::Dxf || HasText))
+  if (AArgs.Has(OptConvertCols) && (F.Format != TFormat::Dxf || HasText))
     throw EUsageError("--cols applies to a DXF glyph sheet");
-  const int ArcSmoothness =
-      AArgs.IntValue("arc-smoothness", 20, ArcSmoothnessMin, ArcSmoothnessMax);
-  const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
-  const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
-  const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
-  const int Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
+  const int ArcSmoothness = AArgs.Int(OptArcSmoothness);
+  const double Height = AArgs.Double(OptConvertHeight);
+  const double Oblique = AArgs.Double(OptOblique);
+  const double WidthFactor = AArgs.Double(OptWidthFactor);
+  const int Cols = AArgs.Int(OptConvertCols);
   if (!OutDirReady(AArgs, ACtx))
     return;
 
   std::set<std::string> Written;
-  for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx)) {
     const std::optional<std::string> Path =
         PrepareFontOutput(AArgs, File, F.Extension, Font, Written, ACtx);
     if (!Path)
@@ -430,8 +445,8 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
     try {
       Font.SetArcSmoothness(ArcSmoothness);
       // A big font's glyphs map to characters through the code page given.
-      if (Font.FontKind() == fkBigFont && AArgs.Has("codepage"))
-        Font.SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
+      if (Font.FontKind() == fkBigFont && AArgs.Has(OptCodePage))
+        Font.SetCodePage(FindCodePage(AArgs.Text(OptCodePage))->Name);
       std::string Bytes;
       std::optional<TTextStrokes> Text;
       TTextLayout Layout;
@@ -439,8 +454,8 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         Font.SetTextHeight(Height);
         Font.SetObliqueAngle(Oblique);
         Font.SetWidthFactor(WidthFactor);
-        Font.SetBackwards(AArgs.Has("backwards"));
-        Font.SetUpsideDown(AArgs.Has("upside-down"));
+        Font.SetBackwards(AArgs.Has(OptBackwards));
+        Font.SetUpsideDown(AArgs.Has(OptUpsideDown));
         TTextFonts Fonts;
         TakeTextFonts(Font, AArgs, Fonts);
         Layout = LayoutCliText(AArgs, Fonts);
@@ -490,7 +505,8 @@ const TCommand &ConvertCommand()
   static const TCommand Command{
       "convert",
       "convert fonts to SVG fonts, LibreCAD fonts, DXF or JSON strokes",
-      "convert FONT... --to svgfont|lff|dxf|json [-o OUT | --out-dir DIR] [--force] [options]",
+      "FONT...",
+      {Required({&OptTo}), Optional({&OptOutput, &OptOutDir}), Optional({&OptForce})},
       "Writes each font's strokes in a format other tools read, beside the font\n"
       "with the format's extension, into DIR with --out-dir, or to OUT with -o (one\n"
       "font only). An existing file is not replaced unless --force is given.\n"
@@ -516,24 +532,9 @@ const TCommand &ConvertCommand()
       "error and left out, or drawn as boxes with --missing box.\n"
       "A glyph that fails to draw is reported and left out; the file is still\n"
       "written, and the exit status is 1.\n",
-      {{"to", 0, "FORMAT", "svgfont, lff, dxf or json"},
-       {"output", 'o', "OUT", "the output file (one font only)"},
-       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
-       {"force", 0, nullptr, "replace existing output files"},
-       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
-       {"text", 0, "TEXT", "dxf, svgfont, json: draw TEXT (UTF-8)"},
-       {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
-       {"codepage", 0, "NAME",
-        "code page of a big font: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
-       {"missing", 0, "MODE",
-        "characters no font has: skip (default) or box (a small box); both are reported"},
-       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
-       {"height", 0, "MM", "text or sheet height in millimetres (default 10)"},
-       {"oblique", 0, "DEG", "text: oblique angle, -85..85 degrees"},
-       {"width-factor", 0, "F", "text: width factor, 0.01..100"},
-       {"backwards", 0, nullptr, "text: mirror left to right"},
-       {"upside-down", 0, nullptr, "text: mirror top to bottom"},
-       {"cols", 0, "N", "glyphs a row of a DXF sheet (default 16)"}},
+      {&OptTo, &OptOutput, &OptOutDir, &OptForce, &OptArcSmoothness, &OptText, &OptBigFont,
+       &OptCodePage, &OptMissing, &OptNoCadCodes, &OptConvertHeight, &OptOblique, &OptWidthFactor,
+       &OptBackwards, &OptUpsideDown, &OptConvertCols},
       RunConvert};
   return Command;
 }

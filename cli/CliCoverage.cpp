@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr TOption OptTextFile("file", 0, "TEXTFILE", "read the text to check from TEXTFILE");
+
 struct TBlock {
   char32_t First = 0;
   char32_t Last = 0;
@@ -89,35 +91,35 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given"
                                             : "coverage takes one font file");
-  if (AArgs.Has("text") && AArgs.Has("file"))
+  if (AArgs.Has(OptText) && AArgs.Has(OptTextFile))
     throw EUsageError("give either --text or --file, not both");
-  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
-    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
+  if (AArgs.Has(OptCodePage) && !FindCodePage(AArgs.Text(OptCodePage)))
+    throw EUsageError("unknown code page '" + AArgs.Text(OptCodePage) + "' (" + CodePageNames() +
                       ")");
-  const bool Json = AArgs.Has("json");
+  const bool Json = AArgs.Has(OptJson);
   const std::string &File = AArgs.Files().front();
   const char *BlocksFile = std::getenv("GLYPHWELL_UNICODE_BLOCKS");
   const std::vector<TBlock> Blocks =
       ReadBlocks(BlocksFile && *BlocksFile ? BlocksFile : GLYPHWELL_UNICODE_BLOCKS);
 
   std::string TextBytes;
-  const bool HasText = AArgs.Has("text") || AArgs.Has("file");
-  if (AArgs.Has("file")) {
+  const bool HasText = AArgs.Has(OptText) || AArgs.Has(OptTextFile);
+  if (AArgs.Has(OptTextFile)) {
     try {
-      TextBytes = ReadTextFile(AArgs.Value("file"));
+      TextBytes = ReadTextFile(AArgs.Text(OptTextFile));
     } catch (const std::exception &E) {
-      ACtx.ReportError(AArgs.Value("file"), "cannot read the text file");
+      ACtx.ReportError(AArgs.Text(OptTextFile), "cannot read the text file");
       return;
     }
   } else {
-    TextBytes = AArgs.Value("text");
+    TextBytes = AArgs.Text(OptText);
   }
 
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
-  if (Font.FontKind() == fkBigFont && AArgs.Has("codepage"))
-    Font.SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
+  if (Font.FontKind() == fkBigFont && AArgs.Has(OptCodePage))
+    Font.SetCodePage(FindCodePage(AArgs.Text(OptCodePage))->Name);
 
   // Glyphs per block, in block order; characters in no block apart.
   std::map<const TBlock *, int> PerBlock;
@@ -138,7 +140,7 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
   TTextLayout Layout;
   if (HasText) {
     TTextLayoutOptions Options;
-    Options.CadCodes = !AArgs.Has("no-cad-codes");
+    Options.CadCodes = !AArgs.Has(OptNoCadCodes);
     const bool Big = Font.FontKind() == fkBigFont;
     Layout = LayoutText(TextBytes, Big ? nullptr : &Font, Big ? &Font : nullptr, Options);
   }
@@ -147,33 +149,34 @@ void RunCoverage(const TCliArgs &AArgs, TCliContext &ACtx)
 
   std::ostream &Out = ACtx.Out;
   if (Json) {
-    Out << "{\"file\": " << JsonString(File)
-        << ", \"kind\": " << JsonString(FontKindIdentifier(Font.FontKind()))
-        << ", \"count\": " << Font.Count() << ", \"mapped\": " << Mapped << ", \"blocks\": [";
-    bool First = true;
+    TJsonWriter W(Out);
+    W.Object().Key("file").String(File);
+    W.Key("kind").String(FontKindIdentifier(Font.FontKind()));
+    W.Key("count").Integer(Font.Count()).Key("mapped").Integer(Mapped);
+    W.Key("blocks").Array(true);
     for (const TBlock &B : Blocks) {
       auto It = PerBlock.find(&B);
       if (It == PerBlock.end())
         continue;
-      Out << (First ? "\n" : ",\n") << "{\"first\": " << unsigned(B.First)
-          << ", \"last\": " << unsigned(B.Last) << ", \"name\": " << JsonString(B.Name)
-          << ", \"glyphs\": " << It->second << ", \"size\": " << (B.Last - B.First + 1) << "}";
-      First = false;
+      W.Object().Key("first").Integer(B.First).Key("last").Integer(B.Last);
+      W.Key("name").String(B.Name).Key("glyphs").Integer(It->second);
+      W.Key("size").Integer(B.Last - B.First + 1).End();
     }
-    Out << "\n], \"outside_blocks\": " << Outside;
+    W.LineBreak().End().Key("outside_blocks").Integer(Outside);
     if (HasText) {
-      Out << ", \"text\": {\"characters\": " << Distinct << ", \"missing\": [";
-      for (std::size_t I = 0; I < Missing.size(); ++I) {
-        Out << (I ? ", " : "");
-        if (Missing[I].RawCode >= 0)
-          Out << "{\"raw\": " << Missing[I].RawCode << "}";
+      W.Key("text").Object().Key("characters").Integer(Distinct).Key("missing").Array();
+      for (const TMissingChar &M : Missing) {
+        W.Object();
+        if (M.RawCode >= 0)
+          W.Key("raw").Integer(M.RawCode);
         else
-          Out << "{\"code\": " << unsigned(Missing[I].Char)
-              << ", \"char\": " << JsonString(Shown(Missing[I].Char)) << "}";
+          W.Key("code").Integer(M.Char).Key("char").String(Shown(M.Char));
+        W.End();
       }
-      Out << "]}";
+      W.End().End();
     }
-    Out << "}\n";
+    W.End();
+    Out << "\n";
     return;
   }
   Out << File << ": " << Font.Count() << " glyphs";
@@ -217,7 +220,9 @@ const TCommand &CoverageCommand()
   static const TCommand Command{
       "coverage",
       "show the Unicode blocks a font covers and the characters a text lacks",
-      "coverage FONT [--text TEXT | --file TEXTFILE] [--no-cad-codes] [--json]",
+      "FONT",
+      {Optional({&OptText, &OptTextFile}), Optional({&OptNoCadCodes}), Optional({&OptCodePage}),
+       Optional({&OptJson})},
       "Counts the font's glyphs per Unicode block (names from the Unicode data,\n"
       "Blocks.txt of Debian's unicode-data). With a text (UTF-8, typed or read from\n"
       "a file), lists the characters the font has no glyph for, with their code\n"
@@ -225,12 +230,7 @@ const TCommand &CoverageCommand()
       "--no-cad-codes is given, and line breaks are left aside. A big font's codes\n"
       "are characters of its code page (--codepage, by default the one guessed from\n"
       "what it draws), as the text is drawn.\n",
-      {{"text", 0, "TEXT", "the text to check"},
-       {"file", 0, "TEXTFILE", "read the text to check from TEXTFILE"},
-       {"no-cad-codes", 0, nullptr, "check the text as typed, %% codes included"},
-       {"codepage", 0, "NAME",
-        "code page of a big font: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
-       {"json", 0, nullptr, "write one JSON document"}},
+      {&OptText, &OptTextFile, &OptNoCadCodes, &OptCodePage, &OptJson},
       RunCoverage};
   return Command;
 }

@@ -23,11 +23,7 @@ std::string HeaderName(const TShxFont &AFont)
 
 std::string RangesJson(const TShxFont &AFont)
 {
-  std::string Text = "[";
-  for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
-    Text += (I ? ", [" : "[") + std::to_string(AFont.EscapeRanges()[I].First) + ", " +
-            std::to_string(AFont.EscapeRanges()[I].Last) + "]";
-  return Text + "]";
+  return JsonText([&](TJsonWriter &AJson) { WriteEscapeRanges(AJson, AFont.EscapeRanges()); });
 }
 
 std::vector<THeaderDiff> CompareHeaders(const TShxFont &A, const TShxFont &B)
@@ -187,29 +183,32 @@ std::string GlyphLine(const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
   return Text;
 }
 
-std::string DrawingJson(const TShxShape &AShape, const TGlyphDrawing &D)
+void WriteDrawing(TJsonWriter &AJson, const TShxShape &AShape, const TGlyphDrawing &D)
 {
-  std::string Text = "{\"length\": " + std::to_string(AShape.GlyphLength()) +
-                     ", \"name\": " + JsonString(AShape.Name());
-  if (!D.Ok)
-    return Text + ", \"error\": " + JsonString(D.Error) + "}";
-  return Text + ", \"end\": [" + JsonNumber(D.EndX) + ", " + JsonNumber(D.EndY) +
-         "], \"bounds\": [" + JsonNumber(D.Xmin) + ", " + JsonNumber(D.Xmax) + ", " +
-         JsonNumber(D.Ymin) + ", " + JsonNumber(D.Ymax) + "]}";
+  AJson.Object().Key("length").Integer(AShape.GlyphLength()).Key("name").String(AShape.Name());
+  if (!D.Ok) {
+    AJson.Key("error").String(D.Error).End();
+    return;
+  }
+  AJson.Key("end").Array().Number(D.EndX).Number(D.EndY).End();
+  AJson.Key("bounds").Array().Number(D.Xmin).Number(D.Xmax).Number(D.Ymin).Number(D.Ymax).End();
+  AJson.End();
 }
 
-std::string GlyphJson(const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
+void WriteGlyph(TJsonWriter &AJson, const TShxFont &A, const TShxFont &B, const TGlyphDiff &G)
 {
-  std::string Text = "{\"glyph\": " + std::to_string(G.Number);
-  if (G.OnlyInA() || G.OnlyInB())
-    return Text + ", \"only_in\": \"" + (G.OnlyInA() ? "a" : "b") + "\"}";
-  Text += std::string(", \"definition\": ") + (G.Definition ? "true" : "false") +
-          ", \"name\": " + (G.Name ? "true" : "false") +
-          ", \"drawing\": " + (G.Drawing ? "true" : "false");
+  AJson.Object().Key("glyph").Integer(G.Number);
+  if (G.OnlyInA() || G.OnlyInB()) {
+    AJson.Key("only_in").String(G.OnlyInA() ? "a" : "b").End();
+    return;
+  }
+  AJson.Key("definition").Bool(G.Definition).Key("name").Bool(G.Name);
+  AJson.Key("drawing").Bool(G.Drawing);
   if (G.FirstByte >= 0)
-    Text += ", \"first_byte\": " + std::to_string(G.FirstByte);
-  return Text + ", \"a\": " + DrawingJson(A.Shapes(G.PositionA), G.A) +
-         ", \"b\": " + DrawingJson(B.Shapes(G.PositionB), G.B) + "}";
+    AJson.Key("first_byte").Integer(G.FirstByte);
+  WriteDrawing(AJson.Key("a"), A.Shapes(G.PositionA), G.A);
+  WriteDrawing(AJson.Key("b"), B.Shapes(G.PositionB), G.B);
+  AJson.End();
 }
 
 std::string Count(std::size_t N, const char *AOne, const char *AMany)
@@ -221,17 +220,15 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 2)
     throw EUsageError("diff takes two font files");
-  const bool Sheet = AArgs.Has("sheet");
+  const bool Sheet = AArgs.Has(OptDiffSheet);
   if (Sheet) {
-    const std::string Output = AArgs.Value("sheet");
+    const std::string Output = AArgs.Text(OptDiffSheet);
     std::string Lower = Output;
     std::transform(Lower.begin(), Lower.end(), Lower.begin(),
                    [](unsigned char C) { return char(std::tolower(C)); });
     if (Lower.size() < 5 || (Lower.compare(Lower.size() - 4, 4, ".png") != 0 &&
                              Lower.compare(Lower.size() - 4, 4, ".svg") != 0))
       throw EUsageError("the sheet must be a .png or .svg file, not '" + Output + "'");
-    AArgs.IntValue("cols", 4, 1, 1000);
-    AArgs.IntValue("cell", 64, 16, 4096);
     // The Qt-free tool leaves the whole command to the one that draws.
     if (!WriteDiffSheet) {
       ACtx.SetExitStatus(HandOffToQtHelper(ACtx.Argc, ACtx.Argv, ACtx.Out, ACtx.Err));
@@ -240,8 +237,8 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
   }
   const std::string &FileA = AArgs.Files()[0];
   const std::string &FileB = AArgs.Files()[1];
-  if (Sheet && (WouldReplaceInput(FileA, AArgs.Value("sheet"), ACtx) ||
-                WouldReplaceInput(FileB, AArgs.Value("sheet"), ACtx))) {
+  if (Sheet && (WouldReplaceInput(FileA, AArgs.Text(OptDiffSheet), ACtx) ||
+                WouldReplaceInput(FileB, AArgs.Text(OptDiffSheet), ACtx))) {
     ACtx.SetExitStatus(2);
     return;
   }
@@ -255,18 +252,24 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
   }
   const TFontDiff Diff = CompareFonts(A, B);
 
-  if (AArgs.Has("json")) {
-    ACtx.Out << "{\"a\": " << JsonString(FileA) << ", \"b\": " << JsonString(FileB)
-             << ", \"same\": " << (Diff.Same() ? "true" : "false") << ",\n\"header\": [";
-    for (std::size_t I = 0; I < Diff.Header.size(); ++I) {
-      const THeaderDiff &H = Diff.Header[I];
-      ACtx.Out << (I ? ",\n" : "\n") << "{\"field\": " << JsonString(H.Field)
-               << ", \"a\": " << H.JsonA << ", \"b\": " << H.JsonB << "}";
-    }
-    ACtx.Out << (Diff.Header.empty() ? "],\n" : "\n],\n") << "\"glyphs\": [";
-    for (std::size_t I = 0; I < Diff.Glyphs.size(); ++I)
-      ACtx.Out << (I ? ",\n" : "\n") << GlyphJson(A, B, Diff.Glyphs[I]);
-    ACtx.Out << (Diff.Glyphs.empty() ? "]}\n" : "\n]}\n");
+  if (AArgs.Has(OptJson)) {
+    TJsonWriter Json(ACtx.Out);
+    Json.Object().Key("a").String(FileA).Key("b").String(FileB).Key("same").Bool(Diff.Same());
+    Json.LineBreak().Key("header").Array(true);
+    for (const THeaderDiff &H : Diff.Header)
+      Json.Object()
+          .Key("field")
+          .String(H.Field)
+          .Key("a")
+          .Json(H.JsonA)
+          .Key("b")
+          .Json(H.JsonB)
+          .End();
+    Json.End().LineBreak().Key("glyphs").Array(true);
+    for (const TGlyphDiff &G : Diff.Glyphs)
+      WriteGlyph(Json, A, B, G);
+    Json.End().End();
+    ACtx.Out << '\n';
   } else if (!Diff.Same()) {
     ACtx.Out << "A: " << FileA << "\nB: " << FileB << '\n';
     for (const THeaderDiff &H : Diff.Header)
@@ -296,7 +299,7 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
     ACtx.Out << '\n';
   }
   const bool SheetWritten =
-      !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Value("sheet")}, ACtx);
+      !Sheet || WriteDiffSheet({A, B, Diff, AArgs, AArgs.Text(OptDiffSheet)}, ACtx);
   // A sheet that could not be written is trouble, not a difference.
   ACtx.SetExitStatus(!SheetWritten ? 2 : Diff.Same() ? esSuccess : esFailure);
 }
@@ -352,7 +355,9 @@ const TCommand &DiffCommand()
   static const TCommand Command{
       "diff",
       "compare two fonts or sources, glyph by glyph (and draw the changes)",
-      "diff A B [--json] [--sheet OUT.png|OUT.svg [--cols N] [--cell PX]]",
+      "A B",
+      {Optional({&OptJson}), Optional({&OptDiffSheet}), Optional({&OptDiffCols}),
+       Optional({&OptDiffCell})},
       "Compares font A with font B; each may be a compiled font (.shx) or an SHP\n"
       "source (.shp, in any case, compiled in memory). Glyphs are matched by\n"
       "number. When the fonts differ, prints \"A: FILE\" and \"B: FILE\", one line for\n"
@@ -384,10 +389,7 @@ const TCommand &DiffCommand()
       "Exit status, as diff(1): 0 the fonts are the same, 1 they differ, 2 wrong\n"
       "usage or a font that cannot be read or compiled, or a sheet that cannot\n"
       "be written.\n",
-      {{"json", 0, nullptr, "write JSON for tools"},
-       {"sheet", 0, "OUT", "draw the changed glyphs of A beside B into OUT.png or OUT.svg"},
-       {"cols", 0, "N", "glyph pairs a row of the sheet, 1..1000 (default 4; more for many)"},
-       {"cell", 0, "PX", "glyph box of a sheet cell, 16..4096 pixels (default 64)"}},
+      {&OptJson, &OptDiffSheet, &OptDiffCols, &OptDiffCell},
       RunDiff};
   return Command;
 }

@@ -56,6 +56,15 @@ TFontDiff CompareFonts(TShxFont &AFontA, TShxFont &AFontB);
 // at one scale; nothing is written when there are none. Set only in
 // glyphwell-cli-render (it draws with Qt); the Qt-free tool hands
 // "diff --sheet" over to it.
+// The options of "diff --sheet", which glyphwell-cli-render reads too.
+inline constexpr TOption OptDiffSheet("sheet", 0, "OUT.png|OUT.svg",
+                                      "draw the changed glyphs of A beside B into a picture");
+inline constexpr TOption OptDiffCols = TOption("cols", 0, "N", "glyph pairs a row of the sheet")
+                                           .Integer(4, 1, 1000)
+                                           .WithDefaultText("4, more for many glyphs");
+inline constexpr TOption OptDiffCell =
+    TOption("cell", 0, "PX", "glyph box of a sheet cell in pixels").Integer(64, 16, 4096);
+
 struct TDiffSheetJob {
   TShxFont &FontA;
   TShxFont &FontB;

@@ -35,7 +35,7 @@ bool DrawSheet(const TDiffSheetJob &AJob, TCliContext &ACtx)
       Glyphs.push_back(&G);
   if (Glyphs.empty())
     return true;
-  const int Cell = AJob.Args.IntValue("cell", 64, 16, 4096);
+  const int Cell = AJob.Args.Int(OptDiffCell);
 
   // One scale for both fonts, from the union of the extents both runs
   // measured in font units; the line feed moves down a line and stays out.
@@ -66,7 +66,8 @@ bool DrawSheet(const TDiffSheetJob &AJob, TCliContext &ACtx)
   // grows about as wide as high.
   const int Count = int(Glyphs.size());
   const int Square = int(std::ceil(std::sqrt(double(Count) * CellHeight / CellWidth)));
-  const int Cols = std::min(AJob.Args.IntValue("cols", std::max(4, Square), 1, 1000), Count);
+  const int Cols = std::min(
+      AJob.Args.Has(OptDiffCols) ? AJob.Args.Int(OptDiffCols) : std::max(4, Square), Count);
   const int Rows = (Count + Cols - 1) / Cols;
   const double Width = 2.0 * Margin + double(Cols) * CellWidth - Gap;
   const double Height = 2.0 * Margin + double(Rows) * CellHeight - Gap;

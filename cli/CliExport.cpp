@@ -14,12 +14,11 @@ namespace {
 void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   CheckOutputOptions(AArgs);
-  const int MaxStrLen = AArgs.IntValue("max-str-len", 20, MaxStrLenMin, MaxStrLenMax);
+  const int MaxStrLen = AArgs.Int(OptMaxStrLen);
   if (!OutDirReady(AArgs, ACtx))
     return;
   std::set<std::string> Written;
-  for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx)) {
     const std::optional<std::string> Path =
         PrepareFontOutput(AArgs, File, ".shp", Font, Written, ACtx);
     if (!Path)
@@ -53,17 +52,15 @@ const TCommand &ExportCommand()
   static const TCommand Command{
       "export",
       "write fonts out as SHP source files",
-      "export FONT... [-o OUT.shp | --out-dir DIR] [--max-str-len N] [--force]",
+      "FONT...",
+      {Optional({&OptOutput, &OptOutDir}), Optional({&OptMaxStrLen}), Optional({&OptForce})},
       "Writes each font as an SHP source file, as the viewer's export does. The\n"
       "output goes beside the font with the extension .shp, into DIR with\n"
       "--out-dir, or to OUT.shp with -o (one font only). An existing file is not\n"
       "replaced unless --force is given. Prints \"FONT -> OUT\" for each file written.\n"
       "A name that compile will read back differently (with ';', a line break,\n"
       "blanks at its ends) is written as it is, with a warning on standard error.\n",
-      {{"output", 'o', "OUT.shp", "the output file (one font only)"},
-       {"out-dir", 0, "DIR", "write the outputs into DIR, named after the fonts"},
-       {"max-str-len", 0, "N", "definition bytes per line, 8..128 (default 20)"},
-       {"force", 0, nullptr, "replace existing output files"}},
+      {&OptOutput, &OptOutDir, &OptMaxStrLen, &OptForce},
       RunExport};
   return Command;
 }

@@ -218,3 +218,44 @@ TEST(CliHardening, RenderStopsPastItsPointBudget)
     fs::remove(Dir / "out.png");
   }
 }
+
+// Every command that takes several fonts reports one that fails to load as
+// "FILE: message", goes on with the next, and exits with status 1; its JSON
+// keeps an entry for the failed file.
+TEST(CliHardening, BatchCommandsGoOnPastAFontThatFails)
+{
+  TTempDir Dir;
+  const std::string Missing = Dir / "missing.shx";
+  const std::string Tiny = Dir / "tiny.shx";
+  WriteFile(Tiny, UniFontFile(TinyFont()));
+  fs::create_directory(Dir / "out");
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Out; // part of the output for the font that loads
+    bool Json;
+  } Cases[] = {
+      {{"info"}, "Количество символов: 4\n", false},
+      {{"info", "--json"}, "\"count\": 4", true},
+      {{"check", "--json"}, "\"findings\": [", true},
+      {{"export", "--out-dir", Dir / "out"}, Tiny + " -> " + Dir / "out/tiny.shp\n", false},
+      {{"convert", "--to", "lff", "--out-dir", Dir / "out"},
+       Tiny + " -> " + Dir / "out/tiny.lff\n",
+       false},
+  };
+  for (const TCase &C : Cases) {
+    std::vector<std::string> Args = C.Args;
+    Args.insert(Args.begin() + 1, {Missing, Tiny});
+    const TCliResult R = RunTool(Args);
+    SCOPED_TRACE(C.Args.front());
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, Missing + ": Ошибка открытия файла [2]! (No such file or directory)\n");
+    EXPECT_TRUE(Contains(R.Out, C.Out)) << R.Out;
+    if (C.Json) {
+      const QJsonArray Files = ParseJson(R.Out).array();
+      ASSERT_EQ(Files.size(), 2);
+      EXPECT_EQ(Files[0].toObject()["file"].toString().toStdString(), Missing);
+      EXPECT_EQ(Files[0].toObject()["error"].toString(), "Ошибка открытия файла [2]!");
+      EXPECT_EQ(Files[1].toObject()["file"].toString().toStdString(), Tiny);
+    }
+  }
+}

@@ -9,29 +9,31 @@
 #include "ShxCodePage.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
-// The header fields shared by "info --json" and "glyphs --json".
-std::string JsonFontFields(const TShxFont &AFont)
+// "glyphs" measures arcs at 8 chords a circle unless told otherwise.
+constexpr TOption OptGlyphsArcSmoothness =
+    OptArcSmoothness.Integer(8, ArcSmoothnessMin, ArcSmoothnessMax);
+constexpr TOption OptPaths("paths", 0, nullptr, "with --json: add every glyph's strokes");
+
+// The header members shared by "info --json" and "glyphs --json".
+void WriteFontFields(TJsonWriter &AJson, const TShxFont &AFont)
 {
-  std::ostringstream Out;
-  Out << "\"kind\": " << JsonString(FontKindIdentifier(AFont.FontKind()))
-      << ", \"is_font\": " << (AFont.IsFont() ? "true" : "false")
-      << ", \"font_name\": " << JsonString(AFont.FontName())
-      << ", \"above\": " << int(AFont.Above()) << ", \"below\": " << int(AFont.Below())
-      << ", \"modes\": " << int(AFont.Modes()) << ", \"encoding\": " << int(AFont.UniEncoding())
-      << ", \"type\": " << int(AFont.UniType()) << ", \"count\": " << AFont.Count();
+  AJson.Key("kind").String(FontKindIdentifier(AFont.FontKind()));
+  AJson.Key("is_font").Bool(AFont.IsFont());
+  AJson.Key("font_name").String(AFont.FontName());
+  AJson.Key("above").Integer(AFont.Above());
+  AJson.Key("below").Integer(AFont.Below());
+  AJson.Key("modes").Integer(AFont.Modes());
+  AJson.Key("encoding").Integer(AFont.UniEncoding());
+  AJson.Key("type").Integer(AFont.UniType());
+  AJson.Key("count").Integer(AFont.Count());
   if (AFont.FontKind() == fkBigFont) {
-    Out << ", \"escape_ranges\": [";
-    for (std::size_t I = 0; I < AFont.EscapeRanges().size(); ++I)
-      Out << (I ? ", [" : "[") << AFont.EscapeRanges()[I].First << ", "
-          << AFont.EscapeRanges()[I].Last << "]";
-    Out << "], \"extended\": " << (AFont.IsExtendedBigFont() ? "true" : "false")
-        << ", \"char_width\": " << int(AFont.CharWidth());
+    WriteEscapeRanges(AJson.Key("escape_ranges"), AFont.EscapeRanges());
+    AJson.Key("extended").Bool(AFont.IsExtendedBigFont());
+    AJson.Key("char_width").Integer(AFont.CharWidth());
   }
-  return Out.str();
 }
 
 std::string FileNamePart(const std::string &APath)
@@ -43,27 +45,24 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
     throw EUsageError("no font file given");
-  const bool Json = AArgs.Has("json");
+  const bool Json = AArgs.Has(OptJson);
+  TJsonWriter Out(ACtx.Out);
   if (Json)
-    ACtx.Out << "[";
+    Out.Array(true);
   bool First = true;
-  for (const std::string &File : AArgs.Files()) {
-    TShxFont Font;
-    std::string Error;
-    const bool Loaded = LoadFontReporting(Font, File, ACtx, &Error);
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
+    if (Json)
+      Out.Object().Key("file").String(AFile).Key("error").String(AError).End();
+  };
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) {
     if (Json) {
-      ACtx.Out << (First ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
-      if (Loaded)
-        ACtx.Out << ", \"file_name\": " << JsonString(FileNamePart(Font.FontFileName()))
-                 << ", \"kind_name\": " << JsonString(FontKindName(Font.FontKind())) << ", "
-                 << JsonFontFields(Font) << "}";
-      else
-        ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
-      First = false;
+      Out.Object().Key("file").String(File);
+      Out.Key("file_name").String(FileNamePart(Font.FontFileName()));
+      Out.Key("kind_name").String(FontKindName(Font.FontKind()));
+      WriteFontFields(Out, Font);
+      Out.End();
       continue;
     }
-    if (!Loaded)
-      continue;
     if (!First)
       ACtx.Out << '\n';
     First = false;
@@ -88,8 +87,10 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
         ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
     }
   }
-  if (Json)
-    ACtx.Out << "\n]\n";
+  if (Json) {
+    Out.End();
+    ACtx.Out << '\n';
+  }
 }
 
 // What "glyphs" finds out about one glyph; a failed step leaves its error.
@@ -156,42 +157,42 @@ std::string HexBytes(const std::string &ABytes)
   return Text;
 }
 
-std::string JsonGlyph(const TShxShape &AShape, const TGlyphReport &R)
+// The members of a glyph's object in "glyphs --json".
+void WriteGlyphFields(TJsonWriter &AJson, const TShxShape &AShape, const TGlyphReport &R)
 {
-  std::string Text = "{\"number\": " + std::to_string(AShape.Number()) +
-                     ", \"name_hex\": " + JsonString(HexBytes(Utf8ToAnsi(AShape.Name()))) +
-                     ", \"length\": " + std::to_string(AShape.GlyphLength());
+  AJson.Key("number").Integer(AShape.Number());
+  AJson.Key("name_hex").String(HexBytes(Utf8ToAnsi(AShape.Name())));
+  AJson.Key("length").Integer(AShape.GlyphLength());
   const std::string Errors = R.Errors();
   bool ErrorWritten = false;
   // The one "error" member stands where the first failed field would be.
   auto Error = [&]() {
     if (!ErrorWritten)
-      Text += ", \"error\": " + JsonString(Errors);
+      AJson.Key("error").String(Errors);
     ErrorWritten = true;
   };
   if (R.DefinitionError.empty())
-    Text += ", \"definition\": " + JsonString(R.Definition);
+    AJson.Key("definition").String(R.Definition);
   else
     Error();
   if (R.CodesError.empty()) {
-    Text += ", \"codes\": [";
-    bool First = true;
+    AJson.Key("codes").Array();
     for (int I = 0; I < 16; ++I)
-      if (R.Codes[std::size_t(I)]) {
-        Text += (First ? "" : ", ") + std::to_string(I);
-        First = false;
-      }
-    Text += "]";
+      if (R.Codes[std::size_t(I)])
+        AJson.Integer(I);
+    AJson.End();
   } else {
     Error();
   }
-  if (R.RunError.empty())
-    Text += ", \"end\": [" + JsonNumber(R.End[0]) + ", " + JsonNumber(R.End[1]) +
-            "], \"bounds\": [" + JsonNumber(R.Bounds[0]) + ", " + JsonNumber(R.Bounds[1]) + ", " +
-            JsonNumber(R.Bounds[2]) + ", " + JsonNumber(R.Bounds[3]) + "]";
-  else
+  if (R.RunError.empty()) {
+    AJson.Key("end").Array().Number(R.End[0]).Number(R.End[1]).End();
+    AJson.Key("bounds").Array();
+    for (double V : R.Bounds)
+      AJson.Number(V);
+    AJson.End();
+  } else {
     Error();
-  return Text + "}";
+  }
 }
 
 // A name as one tab-separated column: tabs and line breaks become spaces.
@@ -224,55 +225,57 @@ std::string TextGlyph(const TShxShape &AShape, const TGlyphReport &R)
 // The strokes of a glyph for "paths": a second run with the recording
 // canvas, the position stack put back afterwards so the report's own run
 // stays the one that counts.
-std::string JsonPaths(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACanvas)
+void WritePathFields(TJsonWriter &AJson, TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACanvas)
 {
   const TPositionStack Saved = PositionStack();
   const TGlyphStrokes G = RecordGlyph(AFont, AShape, ACanvas);
   PositionStack() = Saved;
-  std::string Text = ", \"name\": " + JsonString(CodePageNameText(AFont.CodePage(), AShape.Name()));
+  AJson.Key("name").String(CodePageNameText(AFont.CodePage(), AShape.Name()));
   const char32_t Char = GlyphCharacter(AFont, AShape.Number());
-  Text += ", \"unicode\": " + (Char ? JsonString(Utf8Of(Char)) : std::string("null"));
+  if (Char)
+    AJson.Key("unicode").String(Utf8Of(Char));
+  else
+    AJson.Key("unicode").Null();
   if (!G.Error.empty())
-    return Text;
-  Text += ", \"advance\": " + JsonNumber(G.EndX) + ", \"paths\": [";
-  for (std::size_t S = 0; S < G.Strokes.size(); ++S) {
-    Text += S ? ", [" : "[";
-    for (std::size_t P = 0; P < G.Strokes[S].size(); ++P)
-      Text += (P ? ", [" : "[") + StrokeNumber(G.Strokes[S][P].X) + ", " +
-              StrokeNumber(G.Strokes[S][P].Y) + "]";
-    Text += "]";
+    return;
+  AJson.Key("advance").Number(G.EndX);
+  // Points in thousandths, written exactly.
+  AJson.Key("paths").Array();
+  for (const TStroke &Stroke : G.Strokes) {
+    AJson.Array();
+    for (const TStrokePoint &P : Stroke)
+      AJson.Array().Json(StrokeNumber(P.X)).Json(StrokeNumber(P.Y)).End();
+    AJson.End();
   }
-  return Text + "]";
+  AJson.End();
 }
 
 void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given" : "glyphs takes one font file");
-  const Byte MaxStrLen = Byte(AArgs.IntValue("max-str-len", 20, MaxStrLenMin, MaxStrLenMax));
-  const int ArcSmoothness = AArgs.IntValue("arc-smoothness", 8, ArcSmoothnessMin, ArcSmoothnessMax);
-  const bool Json = AArgs.Has("json");
-  if (AArgs.Has("paths") && !Json)
+  const Byte MaxStrLen = Byte(AArgs.Int(OptMaxStrLen));
+  const int ArcSmoothness = AArgs.Int(OptGlyphsArcSmoothness);
+  const bool Json = AArgs.Has(OptJson);
+  if (AArgs.Has(OptPaths) && !Json)
     throw EUsageError("--paths goes with --json");
-  const std::string &File = AArgs.Files().front();
-
-  TShxFont Font;
-  std::string Error;
-  if (!LoadFontReporting(Font, File, ACtx, &Error)) {
-    if (Json)
-      ACtx.Out << "{\"file\": " << JsonString(File) << ", \"error\": " << JsonString(Error)
-               << "}\n";
-    return;
-  }
-  Font.SetArcSmoothness(ArcSmoothness);
-  if (Json) {
-    WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has("paths"));
-    return;
-  }
-  PositionStack().Clear();
-  for (int I = 0; I < Font.Count(); ++I) {
-    TShxShape &Shape = Font.Shapes(I);
-    ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
+  const auto Failed = [&](const std::string &AFile, const std::string &AError) {
+    if (Json) {
+      TJsonWriter(ACtx.Out).Object().Key("file").String(AFile).Key("error").String(AError).End();
+      ACtx.Out << '\n';
+    }
+  };
+  for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) {
+    Font.SetArcSmoothness(ArcSmoothness);
+    if (Json) {
+      WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has(OptPaths));
+      continue;
+    }
+    PositionStack().Clear();
+    for (int I = 0; I < Font.Count(); ++I) {
+      TShxShape &Shape = Font.Shapes(I);
+      ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
+    }
   }
 }
 
@@ -285,18 +288,22 @@ void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFi
   // one after another in the viewer; it starts empty for each font.
   PositionStack().Clear();
   TStrokeCanvas Canvas(96, MaxStrokePoints);
-  AOut << "{\"file\": " << JsonString(AFile) << ", " << JsonFontFields(AFont) << ", \"glyphs\": [";
+  TJsonWriter Json(AOut);
+  Json.Object().Key("file").String(AFile);
+  WriteFontFields(Json, AFont);
+  Json.Key("glyphs").Array(true);
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
     const TGlyphReport Report = ExamineGlyph(AFont, Shape, AMaxStrLen);
-    std::string Glyph = JsonGlyph(Shape, Report);
-    if (APaths) {
-      Glyph.pop_back();
-      Glyph += JsonPaths(AFont, Shape, Canvas) + "}";
-    }
-    AOut << (I == 0 ? "\n" : ",\n") << Glyph;
+    Json.Object();
+    WriteGlyphFields(Json, Shape, Report);
+    if (APaths)
+      WritePathFields(Json, AFont, Shape, Canvas);
+    Json.End();
   }
-  AOut << "\n]}\n";
+  // The closing bracket on a line of its own even when there are no glyphs.
+  Json.LineBreak().End().End();
+  AOut << '\n';
 }
 
 const TCommand &InfoCommand()
@@ -304,14 +311,15 @@ const TCommand &InfoCommand()
   static const TCommand Command{
       "info",
       "show the font information rows of the viewer",
-      "info FONT... [--json]",
+      "FONT...",
+      {Optional({&OptJson})},
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
       "for a Unicode font, the escape ranges (and the character width of an extended\n"
       "one) for a big font. Fonts are separated by a blank line.\n"
       "With --json: a JSON array with one object per font; a font that fails to\n"
       "load gives {\"file\": ..., \"error\": ...}.\n",
-      {{"json", 0, nullptr, "write JSON instead of \"name: value\" lines"}},
+      {&OptJson},
       RunInfo};
   return Command;
 }
@@ -321,7 +329,9 @@ const TCommand &GlyphsCommand()
   static const TCommand Command{
       "glyphs",
       "list every glyph with its definition, codes and extents",
-      "glyphs FONT [--max-str-len N] [--arc-smoothness N] [--json [--paths]]",
+      "FONT",
+      {Optional({&OptMaxStrLen}), Optional({&OptGlyphsArcSmoothness}), Optional({&OptJson}),
+       Optional({&OptPaths})},
       "Lists the glyphs in the font's order, one line each, in tab-separated\n"
       "columns: number, name, definition byte count, the special codes used (as the\n"
       "viewer's status bar writes them, e.g. \"0x0, 0x2, 0xF\"; 0xF stands for vector\n"
@@ -336,10 +346,7 @@ const TCommand &GlyphsCommand()
       "(\"unicode\", null where none), its advance and its strokes: \"paths\", a list\n"
       "of polylines, each a list of [x, y] points in font units (a dot is its point\n"
       "twice); arcs are drawn as chords at --arc-smoothness.\n",
-      {{"max-str-len", 0, "N", "bytes per line of the definition text, 8..128 (default 20)"},
-       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 8)"},
-       {"json", 0, nullptr, "write one JSON document"},
-       {"paths", 0, nullptr, "with --json: add every glyph's strokes"}},
+      {&OptMaxStrLen, &OptGlyphsArcSmoothness, &OptJson, &OptPaths},
       RunGlyphs};
   return Command;
 }

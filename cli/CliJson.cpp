@@ -101,3 +101,95 @@ std::string JsonNumber(double AValue)
   auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, AValue);
   return std::string(Buffer, Result.ptr);
 }
+
+void TJsonWriter::Next()
+{
+  if (FAfterKey) {
+    FAfterKey = false;
+    return;
+  }
+  if (FLevels.empty())
+    return;
+  TLevel &Level = FLevels.back();
+  if (!Level.Empty)
+    FOut << ',';
+  if (Level.Lines || FBreak)
+    FOut << '\n';
+  else if (!Level.Empty)
+    FOut << ' ';
+  Level.Empty = false;
+  FBreak = false;
+}
+
+TJsonWriter &TJsonWriter::Object()
+{
+  Next();
+  FOut << '{';
+  FLevels.push_back({'}', false});
+  return *this;
+}
+
+TJsonWriter &TJsonWriter::Array(bool ALines)
+{
+  Next();
+  FOut << '[';
+  FLevels.push_back({']', ALines});
+  return *this;
+}
+
+TJsonWriter &TJsonWriter::End()
+{
+  const TLevel Level = FLevels.back();
+  FLevels.pop_back();
+  if ((Level.Lines && !Level.Empty) || FBreak)
+    FOut << '\n';
+  FBreak = false;
+  FOut << Level.Close;
+  return *this;
+}
+
+TJsonWriter &TJsonWriter::Key(std::string_view AName)
+{
+  Next();
+  FOut << JsonString(AName) << ": ";
+  FAfterKey = true;
+  return *this;
+}
+
+TJsonWriter &TJsonWriter::String(std::string_view AText)
+{
+  return Json(JsonString(AText));
+}
+
+TJsonWriter &TJsonWriter::Number(double AValue)
+{
+  return Json(JsonNumber(AValue));
+}
+
+TJsonWriter &TJsonWriter::Integer(long long AValue)
+{
+  return Json(std::to_string(AValue));
+}
+
+TJsonWriter &TJsonWriter::Bool(bool AValue)
+{
+  return Json(AValue ? "true" : "false");
+}
+
+TJsonWriter &TJsonWriter::Null()
+{
+  return Json("null");
+}
+
+TJsonWriter &TJsonWriter::Json(std::string_view AValue)
+{
+  Next();
+  FOut << AValue;
+  return *this;
+}
+
+TJsonWriter &TJsonWriter::LineBreak()
+{
+  FBreak = true;
+  return *this;
+}

@@ -9,7 +9,7 @@
 const TCommand &RenderCommand()
 {
   static const TCommand Command{
-      "render", "draw a glyph, a text or all glyphs into a PNG or SVG picture", "", "", {},
+      "render", "draw a glyph, a text or all glyphs into a PNG or SVG picture", "", {}, "", {},
       nullptr};
   return Command;
 }
@@ -18,8 +18,9 @@ const TCommand &ThumbnailCommand()
 {
   static const TCommand Command{
       "thumbnail", "draw a small PNG preview of a font's first glyphs (for file managers)",
-      "",          "",
-      {},          nullptr};
+      "",          {},
+      "",          {},
+      nullptr};
   return Command;
 }
 

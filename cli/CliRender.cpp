@@ -25,7 +25,6 @@ namespace {
 
 // The viewer's defaults for its glyph view.
 constexpr double DefaultTextHeight = 50.0;
-constexpr int DefaultArcSmoothness = 20;
 constexpr int DefaultDpi = 96;
 constexpr int DefaultMargin = 8;
 constexpr int DefaultCols = 16;
@@ -37,6 +36,32 @@ constexpr int DefaultCell = 64;
 // sheet at the finest arc smoothness takes under a million; a 6.5 MB font of
 // nothing but full circles reaches the limit after about 20 s.
 constexpr int DefaultMaxPoints = 50'000'000;
+
+constexpr TOption OptRenderOutput("output", 'o', "OUT.png|OUT.svg",
+                                  "the picture to write (replaced if it exists, unless it is "
+                                  "the font)");
+constexpr TOption OptGlyph = TOption("glyph", 0, "N", "draw the glyph numbered N")
+                                 .Integer(std::nullopt, 0, 65535)
+                                 .WithExpected("a glyph number 0..65535 (decimal or 0x hex)");
+constexpr TOption OptSheet("sheet", 0, nullptr, "draw every glyph in a labelled cell");
+constexpr TOption OptGrid("grid", 0, nullptr, "draw every glyph with the font core's grid drawing");
+constexpr TOption OptCols = TOption("cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row")
+                                .Integer(DefaultCols, 1, 10000);
+constexpr TOption OptCell = TOption("cell", 0, "PX", "glyph box of a --sheet cell in pixels")
+                                .Integer(DefaultCell, 16, 4096)
+                                .WithDefaultText("64, less past 32 megapixels");
+constexpr TOption OptHeight = TOption("height", 0, "MM", "text height in millimetres")
+                                  .Number(DefaultTextHeight, TextHeightMin, TextHeightMax);
+constexpr TOption OptLineWeight = TOption("line-weight", 0, "MM", "pen width in millimetres")
+                                      .Number(0.25, LineWeightMin, LineWeightMax);
+constexpr TOption OptBounds("bounds", 0, nullptr, "draw the extents as a dotted red rectangle");
+constexpr TOption OptDpi =
+    TOption("dpi", 0, "N", "pixels per inch of the picture").Integer(DefaultDpi, 10, 4800);
+constexpr TOption OptMargin =
+    TOption("margin", 0, "PX", "free pixels around the drawing").Integer(DefaultMargin, 0, 10000);
+constexpr TOption OptMaxPoints =
+    TOption("max-points", 0, "N", "stop past N pen moves, lines and pixels")
+        .Integer(DefaultMaxPoints, 1000, 2'000'000'000);
 
 const TColor BoundsColor = RGBColor(255, 0, 0);
 const QColor FrameColor(204, 204, 204);
@@ -344,39 +369,34 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given" : "render takes one font file");
-  const int Modes = int(AArgs.Has("glyph")) + int(AArgs.Has("text")) + int(AArgs.Has("sheet")) +
-                    int(AArgs.Has("grid"));
+  const int Modes = int(AArgs.Has(OptGlyph)) + int(AArgs.Has(OptText)) + int(AArgs.Has(OptSheet)) +
+                    int(AArgs.Has(OptGrid));
   if (Modes != 1)
     throw EUsageError("give exactly one of --glyph, --text, --sheet and --grid");
-  if (!AArgs.Has("output") || AArgs.Value("output").empty())
+  if (!AArgs.Has(OptRenderOutput) || AArgs.Text(OptRenderOutput).empty())
     throw EUsageError("no output file given (-o OUT.png or -o OUT.svg)");
-  const std::string Output = AArgs.Value("output");
+  const std::string Output = AArgs.Text(OptRenderOutput);
   const TOutputFormat Format = OutputFormat(Output);
 
-  long long Glyph = 0;
-  if (AArgs.Has("glyph") &&
-      (!ParseInteger(AArgs.Value("glyph"), Glyph) || Glyph < 0 || Glyph > 65535))
-    throw EUsageError("option '--glyph' needs a glyph number 0..65535 (decimal or 0x hex), not '" +
-                      AArgs.Value("glyph") + "'");
-  if (AArgs.Has("text") && AArgs.Value("text").empty())
+  const int Glyph = AArgs.Has(OptGlyph) ? AArgs.Int(OptGlyph) : 0;
+  if (AArgs.Has(OptText) && AArgs.Text(OptText).empty())
     throw EUsageError("option '--text' needs a non-empty text");
-  if ((AArgs.Has("big-font") || AArgs.Has("codepage")) && !AArgs.Has("text"))
+  if ((AArgs.Has(OptBigFont) || AArgs.Has(OptCodePage)) && !AArgs.Has(OptText))
     throw EUsageError("options '--big-font' and '--codepage' go with '--text'");
   CheckTextOptions(AArgs);
   TRenderSettings S;
-  S.Dpi = AArgs.IntValue("dpi", DefaultDpi, 10, 4800);
-  S.Margin = AArgs.IntValue("margin", DefaultMargin, 0, 10000);
-  S.Bounds = AArgs.Has("bounds");
-  S.Cols = AArgs.IntValue("cols", DefaultCols, 1, 10000);
-  S.Cell = AArgs.IntValue("cell", DefaultCell, 16, 4096);
-  S.CellGiven = AArgs.Has("cell");
-  S.MaxPoints = AArgs.IntValue("max-points", DefaultMaxPoints, 1000, 2'000'000'000);
-  const double Height = AArgs.DoubleValue("height", DefaultTextHeight, 0.01, 10000);
-  const double Oblique = AArgs.DoubleValue("oblique", 0.0, ObliqueAngleMin, ObliqueAngleMax);
-  const double WidthFactor = AArgs.DoubleValue("width-factor", 1.0, WidthFactorMin, WidthFactorMax);
-  const double LineWeight = AArgs.DoubleValue("line-weight", 0.25, LineWeightMin, LineWeightMax);
-  const int ArcSmoothness =
-      AArgs.IntValue("arc-smoothness", DefaultArcSmoothness, ArcSmoothnessMin, ArcSmoothnessMax);
+  S.Dpi = AArgs.Int(OptDpi);
+  S.Margin = AArgs.Int(OptMargin);
+  S.Bounds = AArgs.Has(OptBounds);
+  S.Cols = AArgs.Int(OptCols);
+  S.Cell = AArgs.Int(OptCell);
+  S.CellGiven = AArgs.Has(OptCell);
+  S.MaxPoints = AArgs.Int(OptMaxPoints);
+  const double Height = AArgs.Double(OptHeight);
+  const double Oblique = AArgs.Double(OptOblique);
+  const double WidthFactor = AArgs.Double(OptWidthFactor);
+  const double LineWeight = AArgs.Double(OptLineWeight);
+  const int ArcSmoothness = AArgs.Int(OptArcSmoothness);
 
   const std::string &File = AArgs.Files().front();
   // The picture replaces an existing file, but never the font itself.
@@ -391,14 +411,14 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   Font.SetObliqueAngle(Oblique);
   Font.SetWidthFactor(WidthFactor);
   Font.SetLineWeight(LineWeight);
-  Font.SetBackwards(AArgs.Has("backwards"));
-  Font.SetUpsideDown(AArgs.Has("upside-down"));
+  Font.SetBackwards(AArgs.Has(OptBackwards));
+  Font.SetUpsideDown(AArgs.Has(OptUpsideDown));
   Font.SetArcSmoothness(ArcSmoothness);
 
   try {
-    if (AArgs.Has("sheet")) {
+    if (AArgs.Has(OptSheet)) {
       RenderSheet(Font, File, S, Output, Format, ACtx);
-    } else if (AArgs.Has("glyph")) {
+    } else if (AArgs.Has(OptGlyph)) {
       const Word Number = Word(Glyph);
       if (Font.GetShapeIndex(Number) < 0) {
         bool Held = false;
@@ -415,7 +435,7 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
             Font.DrawChar(&ACanvas, Number, 0, 0, AMap);
           },
           Output, Format, Font.FontName() + " " + GlyphLabel(Number), "the glyph draws nothing");
-    } else if (AArgs.Has("text")) {
+    } else if (AArgs.Has(OptText)) {
       RenderText(Font, File, AArgs, S, Output, Format, ACtx);
     } else {
       RenderOne(
@@ -437,7 +457,8 @@ const TCommand &RenderCommand()
   static const TCommand Command{
       "render",
       "draw a glyph, a text or all glyphs into a PNG or SVG picture",
-      "render FONT (--glyph N | --text TEXT | --sheet | --grid) -o OUT.png|OUT.svg [options]",
+      "FONT",
+      {Required({&OptGlyph, &OptText, &OptSheet, &OptGrid}), Required({&OptRenderOutput})},
       "Draws with the font core onto a picture sized to the drawing's extents plus\n"
       "the margin, y up, black on white (PNG, 8-bit indexed) or on a transparent\n"
       "ground (SVG, one path per run of the pen; at most 100 MB of path data).\n"
@@ -465,32 +486,11 @@ const TCommand &RenderCommand()
       "A render that would draw more than --max-points points (over all glyphs and\n"
       "both the measuring and the drawing pass) stops with an error; nothing is\n"
       "written.\n",
-      {{"output", 'o', "OUT",
-        "the picture to write, .png or .svg (replaced if it exists, unless it is the font)"},
-       {"glyph", 0, "N", "draw the glyph numbered N"},
-       {"text", 0, "TEXT", "draw TEXT"},
-       {"no-cad-codes", 0, nullptr, "draw the text as typed, %% codes included"},
-       {"big-font", 0, "FILE", "draw the text's double-byte characters from the big font FILE"},
-       {"codepage", 0, "NAME",
-        "code page of a big font's text: gbk, big5, shift-jis, ks, arabic, arabic-dos, raw"},
-       {"missing", 0, "MODE",
-        "characters no font has: skip (default) or box (a small box); both are reported"},
-       {"sheet", 0, nullptr, "draw every glyph in a labelled cell"},
-       {"grid", 0, nullptr, "draw every glyph with the font core's grid drawing"},
-       {"cols", 0, "N", "cells (--sheet) or glyphs (--grid) per row (default 16)"},
-       {"cell", 0, "PX",
-        "glyph box of a --sheet cell, 16..4096 pixels (default 64, less past 32 megapixels)"},
-       {"height", 0, "MM", "text height in millimetres (default 50)"},
-       {"oblique", 0, "DEG", "oblique angle, -85..85 degrees (default 0)"},
-       {"width-factor", 0, "F", "width factor, 0.01..100 (default 1)"},
-       {"line-weight", 0, "MM", "pen width, 0..5 millimetres (default 0.25)"},
-       {"backwards", 0, nullptr, "mirror left to right"},
-       {"upside-down", 0, nullptr, "mirror top to bottom"},
-       {"arc-smoothness", 0, "N", "chords per full circle, 8..20000 (default 20)"},
-       {"bounds", 0, nullptr, "draw the extents as a dotted red rectangle"},
-       {"dpi", 0, "N", "pixels per inch of the picture (default 96)"},
-       {"margin", 0, "PX", "free pixels around the drawing (default 8)"},
-       {"max-points", 0, "N", "stop past N pen moves, lines and pixels (default 50000000)"}},
+      {&OptRenderOutput, &OptGlyph,      &OptText,          &OptNoCadCodes,  &OptBigFont,
+       &OptCodePage,     &OptMissing,    &OptSheet,         &OptGrid,        &OptCols,
+       &OptCell,         &OptHeight,     &OptOblique,       &OptWidthFactor, &OptLineWeight,
+       &OptBackwards,    &OptUpsideDown, &OptArcSmoothness, &OptBounds,      &OptDpi,
+       &OptMargin,       &OptMaxPoints},
       RunRender};
   return Command;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CliText.h"
 
+#include "CliSharedOptions.h"
+
 std::vector<char32_t> Utf8ToCodePoints(std::string_view AText)
 {
   std::vector<char32_t> Out;
@@ -61,25 +63,23 @@ TCadText TextToDraw(const TShxFont &AFont, std::string_view AUtf8, bool ACadCode
 
 void CheckTextOptions(const TCliArgs &AArgs)
 {
-  if ((AArgs.Has("big-font") || AArgs.Has("missing")) && !AArgs.Has("text"))
+  if ((AArgs.Has(OptBigFont) || AArgs.Has(OptMissing)) && !AArgs.Has(OptText))
     throw EUsageError("options '--big-font' and '--missing' go with '--text'");
-  if (AArgs.Has("codepage") && !FindCodePage(AArgs.Value("codepage")))
-    throw EUsageError("unknown code page '" + AArgs.Value("codepage") + "' (" + CodePageNames() +
+  if (AArgs.Has(OptCodePage) && !FindCodePage(AArgs.Text(OptCodePage)))
+    throw EUsageError("unknown code page '" + AArgs.Text(OptCodePage) + "' (" + CodePageNames() +
                       ")");
-  if (AArgs.Has("missing") && AArgs.Value("missing") != "box" && AArgs.Value("missing") != "skip")
-    throw EUsageError("option '--missing' takes box or skip, not '" + AArgs.Value("missing") + "'");
 }
 
 void TakeTextFonts(TShxFont &AFont, const TCliArgs &AArgs, TTextFonts &AFonts)
 {
   AFonts.Font = AFont.FontKind() == fkBigFont ? nullptr : &AFont;
   AFonts.Big = AFont.FontKind() == fkBigFont ? &AFont : nullptr;
-  if (AArgs.Has("big-font")) {
+  if (AArgs.Has(OptBigFont)) {
     AFonts.Paired = std::make_unique<TShxFont>();
     TShxFont &Paired = *AFonts.Paired;
-    Paired.LoadFromFile(AArgs.Value("big-font"));
+    Paired.LoadFromFile(AArgs.Text(OptBigFont));
     if (Paired.FontKind() != fkBigFont)
-      throw EShxError(AArgs.Value("big-font") + ": not a big font");
+      throw EShxError(AArgs.Text(OptBigFont) + ": not a big font");
     if (AFont.FontKind() == fkBigFont)
       throw EShxError("a big font pairs with a font of another kind, not with a big font");
     Paired.SetTextHeight(AFont.TextHeight());
@@ -91,16 +91,16 @@ void TakeTextFonts(TShxFont &AFont, const TCliArgs &AArgs, TTextFonts &AFonts)
     Paired.SetArcSmoothness(AFont.ArcSmoothness());
     AFonts.Big = &Paired;
   }
-  if (AFonts.Big && AArgs.Has("codepage"))
-    AFonts.Big->SetCodePage(FindCodePage(AArgs.Value("codepage"))->Name);
+  if (AFonts.Big && AArgs.Has(OptCodePage))
+    AFonts.Big->SetCodePage(FindCodePage(AArgs.Text(OptCodePage))->Name);
 }
 
 TTextLayout LayoutCliText(const TCliArgs &AArgs, const TTextFonts &AFonts)
 {
   TTextLayoutOptions Options;
-  Options.CadCodes = !AArgs.Has("no-cad-codes");
-  Options.MissingBoxes = AArgs.Has("missing") && AArgs.Value("missing") == "box";
-  return LayoutText(AArgs.Value("text"), AFonts.Font, AFonts.Big, Options);
+  Options.CadCodes = !AArgs.Has(OptNoCadCodes);
+  Options.MissingBoxes = AArgs.Text(OptMissing) == "box";
+  return LayoutText(AArgs.Text(OptText), AFonts.Font, AFonts.Big, Options);
 }
 
 void ReportMissing(const std::string &AFile, const TTextLayout &ALayout, TCliContext &ACtx)

@@ -31,6 +31,8 @@ constexpr int DefaultSize = 128;
 constexpr int MinSize = 16;
 constexpr int MaxSize = 1024;
 constexpr int MaxCols = 4;
+constexpr TOption OptSize = TOption("size", 's', "PX", "side of the picture in pixels")
+                                .Integer(DefaultSize, MinSize, MaxSize);
 // Real fonts are below 1 MB; 64 MB is far beyond any of them.
 constexpr long long MaxFileSize = 64ll << 20;
 // Steps of one glyph run; real glyphs take hundreds.
@@ -96,7 +98,7 @@ void RunThumbnail(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().size() != 2)
     throw EUsageError("thumbnail takes a font file and the PNG to write");
-  const int Size = AArgs.IntValue("size", DefaultSize, MinSize, MaxSize);
+  const int Size = AArgs.Int(OptSize);
   const std::string &File = AArgs.Files()[0];
   const std::string &Output = AArgs.Files()[1];
 
@@ -165,13 +167,14 @@ const TCommand &ThumbnailCommand()
   static const TCommand Command{
       "thumbnail",
       "draw a small PNG preview of a font's first glyphs (for file managers)",
-      "thumbnail [--size PX] FONT OUT.png",
+      "FONT OUT.png",
+      {Optional({&OptSize})},
       "Draws up to 16 glyphs of FONT (from \"A\" on when the font has it) into a\n"
       "square PNG picture of PX pixels a side, black on white, all at one scale.\n"
       "This is the command of the desktop's thumbnailer (glyphwell.thumbnailer).\n"
       "Bounded on any input: files over 64 MB are refused, each glyph run is\n"
       "limited, and the process stops after 10 seconds of CPU time.\n",
-      {{"size", 's', "PX", "side of the picture, 16..1024 pixels (default 128)"}},
+      {&OptSize},
       RunThumbnail};
   return Command;
 }

@@ -58,16 +58,35 @@ std::string MainHelp()
   return Text;
 }
 
-std::vector<TOptionDef> OptionsOf(const TCommand &ACommand)
+TOptionList OptionsOf(const TCommand &ACommand)
 {
-  std::vector<TOptionDef> Options = ACommand.Options;
-  Options.push_back({"help", 'h', nullptr, "show this help"});
+  TOptionList Options = ACommand.Options;
+  Options.push_back(&OptHelp);
   return Options;
+}
+
+std::string UsageLine(const TCommand &ACommand)
+{
+  std::string Text = std::string(ACommand.Name) + " " + ACommand.Operands;
+  std::size_t Named = 0;
+  for (const TUsageTerm &Term : ACommand.Synopsis) {
+    std::string Alternatives;
+    for (const TOption *Option : Term.OneOf)
+      Alternatives += (Alternatives.empty() ? "" : " | ") + OptionSynopsis(*Option);
+    Named += Term.OneOf.size();
+    if (Term.Required && Term.OneOf.size() == 1)
+      Text += " " + Alternatives;
+    else
+      Text += (Term.Required ? " (" : " [") + Alternatives + (Term.Required ? ")" : "]");
+  }
+  if (Named < ACommand.Options.size())
+    Text += " [options]";
+  return Text;
 }
 
 std::string CommandHelp(const TCommand &ACommand)
 {
-  return std::string("Usage: ") + ProgramName + " " + ACommand.Usage + "\n\n" +
+  return std::string("Usage: ") + ProgramName + " " + UsageLine(ACommand) + "\n\n" +
          ACommand.Description + "\n" + OptionsHelp(OptionsOf(ACommand));
 }
 
@@ -115,7 +134,7 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr)
   const std::string Hint = std::string(" ") + Command->Name;
   try {
     TCliArgs Parsed(Args, OptionsOf(*Command));
-    if (Parsed.Has("help")) {
+    if (Parsed.Has(OptHelp)) {
       AOut << CommandHelp(*Command);
       return esSuccess;
     }

@@ -17,9 +17,12 @@ int RunCli(int argc, char **argv, std::ostream &AOut, std::ostream &AErr);
 // the manual page and the shell completion, so those cannot drift from
 // --help.
 struct TCommand;
-struct TOptionDef;
+struct TOption;
 std::vector<const TCommand *> Commands();
 std::string MainHelp();
 std::string CommandHelp(const TCommand &ACommand);
+// "export FONT... [-o OUT | --out-dir DIR] ...": the command's usage, after
+// the program's name.
+std::string UsageLine(const TCommand &ACommand);
 // A command's own options and --help, which every command takes.
-std::vector<TOptionDef> OptionsOf(const TCommand &ACommand);
+std::vector<const TOption *> OptionsOf(const TCommand &ACommand);

@@ -69,7 +69,7 @@ std::string RoffParagraphs(const std::string &AText)
   return Out;
 }
 
-std::string OptionTerm(const TOptionDef &AOption)
+std::string OptionTerm(const TOption &AOption)
 {
   std::string Term;
   if (AOption.Short)
@@ -114,14 +114,12 @@ std::string CliManPage()
   for (const TCommand *Command : Commands()) {
     Out += std::string(".SS \"") + Roff(Command->Name) + "\"\n";
     // The help text itself: usage, description, options.
-    const std::vector<std::string> Help = Lines(CommandHelp(*Command));
-    Out += ".B glyphwell\\-cli\n" +
-           Roff(Help.front().substr(std::string("Usage: glyphwell-cli ").size())) + "\n.PP\n";
+    Out += ".B glyphwell\\-cli\n" + Roff(UsageLine(*Command)) + "\n.PP\n";
     std::string Description = Command->Description;
     Out += RoffParagraphs(Description);
     Out += ".PP\n\\fBOptions:\\fR\n";
-    for (const TOptionDef &Option : OptionsOf(*Command))
-      Out += ".TP\n" + OptionTerm(Option) + "\n" + Roff(Option.Help) + "\n";
+    for (const TOption *Option : OptionsOf(*Command))
+      Out += ".TP\n" + OptionTerm(*Option) + "\n" + Roff(OptionHelpText(*Option)) + "\n";
   }
   Out +=
       ".SH EXIT STATUS\n"
@@ -221,18 +219,23 @@ std::string BashCompletion()
   for (const TCommand *Command : Commands()) {
     Names.push_back(Command->Name);
     std::vector<std::string> Options, Valued, Files, Dirs;
-    for (const TOptionDef &Option : OptionsOf(*Command)) {
+    std::string ChoiceCases;
+    for (const TOption *Option : OptionsOf(*Command)) {
       for (const std::string &Spelling :
-           {std::string("--") + Option.Long,
-            Option.Short ? std::string("-") + Option.Short : std::string()}) {
+           {std::string("--") + Option->Long,
+            Option->Short ? std::string("-") + Option->Short : std::string()}) {
         if (Spelling.empty())
           continue;
         if (Spelling.size() > 2)
           Options.push_back(Spelling);
-        if (!Option.ValueName)
+        if (!Option->ValueName)
           continue;
-        const std::string Value = Option.ValueName;
-        if (Value == "DIR")
+        const std::string Value = Option->ValueName;
+        if (Option->Kind == TOptionKind::okChoice) {
+          std::vector<std::string> Choices(Option->Choices.begin(), Option->Choices.end());
+          ChoiceCases += "        " + Spelling + ") COMPREPLY=($(compgen -W '" + Join(Choices) +
+                         "' -- \"$cur\")); return ;;\n";
+        } else if (Value == "DIR")
           Dirs.push_back(Spelling);
         else if (Value.find('.') != std::string::npos || Value == "OUT" || Value == "FILE")
           Files.push_back(Spelling);
@@ -247,7 +250,7 @@ std::string BashCompletion()
         Out += (Out.empty() ? "" : "|") + W;
       return Out;
     };
-    Cases += "      case $prev in\n";
+    Cases += "      case $prev in\n" + ChoiceCases;
     if (!Files.empty())
       Cases += "        " + Alternatives(Files) + ") _glyphwell_cli_files '*'; return ;;\n";
     if (!Dirs.empty())
