@@ -41,14 +41,14 @@ TEST(CliBigFont, InfoRowsAndJson)
                    "Ширина символа: 14\n");
   R = RunTool({"info", Font, "--json"});
   QJsonObject Info = ParseJson(R.Out).array()[0].toObject();
-  EXPECT_EQ(Info["kind"].toString(), "fkBigFont");
+  EXPECT_EQ(Info["kind"].toString(), "bigfont");
   EXPECT_EQ(Info["char_width"].toInt(), 14);
   EXPECT_TRUE(Info["extended"].toBool());
   EXPECT_EQ(Info["escape_ranges"].toArray()[1].toArray()[0].toInt(), 0xE0);
 
   R = RunTool({"glyphs", Font, "--json"});
   QJsonObject Glyphs = ParseJson(R.Out).object();
-  EXPECT_EQ(Glyphs["kind"].toString(), "fkBigFont");
+  EXPECT_EQ(Glyphs["kind"].toString(), "bigfont");
   QJsonArray List = Glyphs["glyphs"].toArray();
   ASSERT_EQ(List.size(), 4);
   EXPECT_EQ(List[1].toObject()["number"].toInt(), 0x8140);

@@ -6,6 +6,7 @@
 
 #include "ShxCompiler.h"
 #include "ShxFileIo.h"
+#include "ShxInfoRows.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -144,16 +145,7 @@ bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliCo
 
 std::string FontKindIdentifier(TShxFontKind AKind)
 {
-  switch (AKind) {
-  case fkShpFont:
-    return "fkShpFont";
-  case fkUniFont:
-    return "fkUniFont";
-  case fkBigFont:
-    return "fkBigFont";
-  default:
-    return "fkUnknown";
-  }
+  return FontKindKey(AKind);
 }
 
 std::string OutputPathFor(const std::string &AInput, const std::string &AExtension,

@@ -7,6 +7,7 @@
 #include "CliStrokes.h"
 
 #include "ShxCodePage.h"
+#include "ShxInfoRows.h"
 
 #include <filesystem>
 #include <sstream>
@@ -39,6 +40,27 @@ std::string FileNamePart(const std::string &APath)
   return std::filesystem::path(APath).filename().string();
 }
 
+std::string RowLabel(const TInfoRow &ARow)
+{
+  return LocalText(InfoRowContext, ARow.Label);
+}
+
+std::string RowValue(const TInfoRow &ARow)
+{
+  return ARow.ValueContext ? LocalText(ARow.ValueContext, ARow.Value) : ARow.Value;
+}
+
+// The rows as the text output shows them, each under its stable key.
+std::string JsonRows(const TShxFont &AFont)
+{
+  std::string Text = "[";
+  for (const TInfoRow &Row : FontInfoRows(AFont))
+    Text += (Text.size() > 1 ? ", " : "") + std::string("{\"key\": ") + JsonString(Row.Key) +
+            ", \"label\": " + JsonString(RowLabel(Row)) +
+            ", \"value\": " + JsonString(RowValue(Row)) + "}";
+  return Text + "]";
+}
+
 void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
@@ -55,8 +77,9 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
       ACtx.Out << (First ? "\n" : ",\n") << "{\"file\": " << JsonString(File);
       if (Loaded)
         ACtx.Out << ", \"file_name\": " << JsonString(FileNamePart(Font.FontFileName()))
-                 << ", \"kind_name\": " << JsonString(FontKindName(Font.FontKind())) << ", "
-                 << JsonFontFields(Font) << "}";
+                 << ", \"kind_name\": "
+                 << JsonString(LocalText(FontKindContext, FontKindName(Font.FontKind()))) << ", "
+                 << JsonFontFields(Font) << ", \"rows\": " << JsonRows(Font) << "}";
       else
         ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
       First = false;
@@ -68,25 +91,8 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
       ACtx.Out << '\n';
     First = false;
     // The viewer's rows, in the user's language as the viewer shows them.
-    const auto Row = [](const char *AName) { return LocalText("TfrmMain", AName) + ": "; };
-    ACtx.Out << Row("Имя файла") << FileNamePart(Font.FontFileName()) << '\n'
-             << Row("Имя шрифта")
-             << (Font.IsFont() ? (Font.FontName().empty() ? "?" : Font.FontName())
-                               : LocalText("TfrmMain", "[Файл форм]"))
-             << '\n'
-             << Row("Тип шрифта") << LocalText("ShxFontKind", FontKindName(Font.FontKind())) << '\n'
-             << Row("Количество символов") << Font.Count() << '\n'
-             << "Above: " << int(Font.Above()) << '\n'
-             << "Below: " << int(Font.Below()) << '\n'
-             << "Modes: " << int(Font.Modes()) << '\n';
-    if (Font.FontKind() == fkUniFont)
-      ACtx.Out << "Encoding: " << int(Font.UniEncoding()) << '\n'
-               << "Type: " << int(Font.UniType()) << '\n';
-    if (Font.FontKind() == fkBigFont) {
-      ACtx.Out << "Диапазоны кодов: " << EscapeRangesText(Font.EscapeRanges()) << '\n';
-      if (Font.IsExtendedBigFont())
-        ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
-    }
+    for (const TInfoRow &Row : FontInfoRows(Font))
+      ACtx.Out << RowLabel(Row) << ": " << RowValue(Row) << '\n';
   }
   if (Json)
     ACtx.Out << "\n]\n";
@@ -308,9 +314,13 @@ const TCommand &InfoCommand()
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
       "for a Unicode font, the escape ranges (and the character width of an extended\n"
-      "one) for a big font. Fonts are separated by a blank line.\n"
-      "With --json: a JSON array with one object per font; a font that fails to\n"
-      "load gives {\"file\": ..., \"error\": ...}.\n",
+      "one) for a big font. Fonts are separated by a blank line. The labels, and\n"
+      "the kind's name, are in the user's language, as the viewer shows them.\n"
+      "With --json: a JSON array with one object per font: the header values under\n"
+      "fixed English names, \"kind\" as \"shapes\", \"unifont\", \"bigfont\" or\n"
+      "\"unknown\" beside \"kind_name\", the kind's name in the user's language, and\n"
+      "\"rows\", the rows as shown, each {\"key\", \"label\", \"value\"} with a fixed\n"
+      "English key; a font that fails to load gives {\"file\": ..., \"error\": ...}.\n",
       {{"json", 0, nullptr, "write JSON instead of \"name: value\" lines"}},
       RunInfo};
   return Command;
