@@ -48,7 +48,7 @@ TEST(CliBigFont, InfoRowsAndJson)
 
   R = RunTool({"glyphs", Font, "--json"});
   QJsonObject Glyphs = ParseJson(R.Out).object();
-  EXPECT_EQ(Glyphs["kind"].toString(), "bigfont");
+  EXPECT_EQ(Glyphs["kind"].toString(), "fkBigFont");
   QJsonArray List = Glyphs["glyphs"].toArray();
   ASSERT_EQ(List.size(), 4);
   EXPECT_EQ(List[1].toObject()["number"].toInt(), 0x8140);

@@ -6,7 +6,6 @@
 
 #include "ShxCompiler.h"
 #include "ShxFileIo.h"
-#include "ShxInfoRows.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -145,7 +144,16 @@ bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliCo
 
 std::string FontKindIdentifier(TShxFontKind AKind)
 {
-  return FontKindKey(AKind);
+  switch (AKind) {
+  case fkShpFont:
+    return "fkShpFont";
+  case fkUniFont:
+    return "fkUniFont";
+  case fkBigFont:
+    return "fkBigFont";
+  default:
+    return "fkUnknown";
+  }
 }
 
 std::string OutputPathFor(const std::string &AInput, const std::string &AExtension,

@@ -110,7 +110,7 @@ bool ReadSourceReporting(const std::string &AFile, std::string &AText, TCliConte
 bool LoadFontOrSourceReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                                std::string *AError = nullptr);
 
-// "shapes", "unifont", "bigfont" or "unknown": the kind for tools (FontKindKey).
+// "fkShpFont", "fkUniFont", ...: the kind as the font core names it.
 std::string FontKindIdentifier(TShxFontKind AKind);
 
 // Where a batch command writes the output for AInput: AOutput when given

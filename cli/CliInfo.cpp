@@ -14,11 +14,14 @@
 
 namespace {
 
-// The header fields shared by "info --json" and "glyphs --json".
-std::string JsonFontFields(const TShxFont &AFont)
+// The header fields shared by "info --json" and "glyphs --json", AKind
+// first: "info" names the kind by FontKindKey ("unifont"), "glyphs" as the
+// font core does ("fkUniFont"), as the reference results of the real fonts
+// do.
+std::string JsonFontFields(const TShxFont &AFont, const std::string &AKind)
 {
   std::ostringstream Out;
-  Out << "\"kind\": " << JsonString(FontKindIdentifier(AFont.FontKind()))
+  Out << "\"kind\": " << JsonString(AKind)
       << ", \"is_font\": " << (AFont.IsFont() ? "true" : "false")
       << ", \"font_name\": " << JsonString(AFont.FontName())
       << ", \"above\": " << int(AFont.Above()) << ", \"below\": " << int(AFont.Below())
@@ -79,7 +82,8 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
         ACtx.Out << ", \"file_name\": " << JsonString(FileNamePart(Font.FontFileName()))
                  << ", \"kind_name\": "
                  << JsonString(LocalText(FontKindContext, FontKindName(Font.FontKind()))) << ", "
-                 << JsonFontFields(Font) << ", \"rows\": " << JsonRows(Font) << "}";
+                 << JsonFontFields(Font, FontKindKey(Font.FontKind()))
+                 << ", \"rows\": " << JsonRows(Font) << "}";
       else
         ACtx.Out << ", \"error\": " << JsonString(Error) << "}";
       First = false;
@@ -291,7 +295,8 @@ void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFi
   // one after another in the viewer; it starts empty for each font.
   PositionStack().Clear();
   TStrokeCanvas Canvas(96, MaxStrokePoints);
-  AOut << "{\"file\": " << JsonString(AFile) << ", " << JsonFontFields(AFont) << ", \"glyphs\": [";
+  AOut << "{\"file\": " << JsonString(AFile) << ", "
+       << JsonFontFields(AFont, FontKindIdentifier(AFont.FontKind())) << ", \"glyphs\": [";
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
     const TGlyphReport Report = ExamineGlyph(AFont, Shape, AMaxStrLen);
