@@ -41,7 +41,7 @@ TEST(CliBigFont, InfoRowsAndJson)
                    "Ширина символа: 14\n");
   R = RunTool({"info", Font, "--json"});
   QJsonObject Info = ParseJson(R.Out).array()[0].toObject();
-  EXPECT_EQ(Info["kind"].toString(), "fkBigFont");
+  EXPECT_EQ(Info["kind"].toString(), "bigfont");
   EXPECT_EQ(Info["char_width"].toInt(), 14);
   EXPECT_TRUE(Info["extended"].toBool());
   EXPECT_EQ(Info["escape_ranges"].toArray()[1].toArray()[0].toInt(), 0xE0);

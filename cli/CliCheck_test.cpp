@@ -336,6 +336,67 @@ TEST(CliCheck, CallFindings)
                                  "(65 -> 66 -> 65), so drawing it never ends");
 }
 
+// The position stack is one for a glyph and the glyphs it calls: a push
+// and its pop may stand on either side of a code 7.
+TEST(CliCheck, StackAcrossCalls)
+{
+  const std::string Header = "*0,4,t\n8,2,0,0\n" + Shp("10", "2,8,(0,-10),0");
+  // As in the big fonts whose glyphs all push and end with a call of one
+  // glyph that pops (it is also a single byte a text can show).
+  const std::string Big = "*BIGFONT 4,1,081,081\n*0,4,big\n8,2,0,0\n" + Shp("08F", "6,0") +
+                          Shp("08141", "5,020,7,08F,0") + Shp("08142", "5,5,6,040,7,08F,0");
+  const struct {
+    const char *Why;
+    std::string Source, Expected;
+  } Cases[] = {
+      {"a big font's closing call pops each glyph's push", Big, ""},
+      {"the caller pops what the callee pushed",
+       Header + Shp("65", "7,66,020,6,0") + Shp("66", "5,020,0"), ""},
+      {"a callee pops what the caller pushed, called twice",
+       Header + Shp("65", "5,7,67,0") + Shp("66", "5,5,7,67,7,67,0") + Shp("67", "6,020,0"), ""},
+      {"a callee pops what no caller pushed",
+       Header + Shp("65", "020,7,66,0") + Shp("66", "6,020,0"), "65:stack-empty-pop:error"},
+      {"one of two callers pushes for the callee",
+       Header + Shp("65", "5,7,67,0") + Shp("66", "7,67,0") + Shp("67", "6,020,0"),
+       "66:stack-empty-pop:error"},
+      {"a callee's push that no one pops", Header + Shp("65", "020,7,66,0") + Shp("66", "5,020,0"),
+       "65:stack-left:warning"},
+      {"a push left through a chain of calls",
+       Header + Shp("65", "7,66,0") + Shp("66", "7,67,0") + Shp("67", "5,020,0"),
+       "65:stack-left:warning"},
+      {"a glyph alone that pushes and never pops", Header + Shp("65", "5,020,0"),
+       "65:stack-left:warning"},
+      {"caller and callee together five deep",
+       Header + Shp("65", "5,5,7,66,6,6,0") + Shp("66", "5,5,5,6,6,6,0"), "65:stack-depth:error"},
+      // Skipped in horizontal text, so the glyph pops alone.
+      {"a call behind code 14 does not balance",
+       Header + Shp("65", "5,14,7,66,0") + Shp("66", "6,020,0"),
+       "65:stack-left:warning 66:stack-empty-pop:error"},
+      {"calls in a loop end", Header + Shp("65", "5,7,66,0") + Shp("66", "6,7,65,0"),
+       "65:fails:error 66:fails:error 66:cycle:error"},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(SourceFindings(C.Source), C.Expected) << C.Why;
+
+  TShxFont Font;
+  const std::vector<Byte> Bytes =
+      CompileShp(Header + Shp("65", "020,7,66,0") + Shp("66", "6,6,020,0") + Shp("67", "5,7,68,0") +
+                     Shp("68", "5,5,5,5,6,6,6,6,0"),
+                 "t.shp");
+  Font.LoadFromBytes(Bytes.data(), Bytes.size(), "t.shx");
+  std::vector<std::string> Messages;
+  for (const TFinding &F : CheckFont(Font))
+    Messages.push_back(std::to_string(F.Number) + "@" + std::to_string(F.BytePosition) + " " +
+                       F.Message);
+  EXPECT_EQ(Messages,
+            (std::vector<std::string>{
+                "65@1 code 7 at byte 1 calls glyph 66 (0x42), which pops 2 positions this glyph "
+                "never pushed",
+                "67@1 code 7 at byte 1 calls glyph 68 (0x44), which makes the position stack 5 "
+                "deep (at most 4)",
+                "67@-1 1 position pushed by code 5 and never popped"}));
+}
+
 // A source: its compile errors, or the findings of what it compiles to, at
 // their lines and columns; warnings fail the run only with --strict.
 TEST(CliCheck, SourcesAndStrict)

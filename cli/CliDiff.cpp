@@ -10,17 +10,6 @@
 
 namespace {
 
-// The header record's name: empty when there is none, and when the reader
-// made it from the file name (the record's own name was empty), so that
-// the same font under two paths compares the same.
-std::string HeaderName(const TShxFont &AFont)
-{
-  if (!AFont.IsFont())
-    return std::string();
-  return AFont.FontName() == RemoveExtension(AFont.FontFileName()) ? std::string()
-                                                                   : AFont.FontName();
-}
-
 std::string RangesJson(const TShxFont &AFont)
 {
   return JsonText([&](TJsonWriter &AJson) { WriteEscapeRanges(AJson, AFont.EscapeRanges()); });
@@ -46,7 +35,9 @@ std::vector<THeaderDiff> CompareHeaders(const TShxFont &A, const TShxFont &B)
   };
   Text("kind", FontKindIdentifier(A.FontKind()), FontKindIdentifier(B.FontKind()));
   Flag("is_font", A.IsFont(), B.IsFont());
-  Text("font_name", HeaderName(A), HeaderName(B));
+  // The name the file holds, not the one the reader makes from the path
+  // when it holds none: the same font under two paths compares the same.
+  Text("font_name", A.HeaderName(), B.HeaderName());
   Number("above", A.Above(), B.Above());
   Number("below", A.Below(), B.Below());
   Number("modes", A.Modes(), B.Modes());

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace {
 
 const std::string Header = "*UNIFONT,6,t\n8,2,0,0,0,0\n";
@@ -108,6 +110,49 @@ TEST(CliDiff, ExitStatus)
     }
   }
   EXPECT_EQ(RunTool({"diff", FontPath("kst32b.shx"), FontPath("kst32b.shp")}).Status, 0);
+}
+
+// The font name compared is the one the file holds: kst32b's header record
+// is named "kst32b", which the reader would also make from the path
+// "kst32b.shx", and not from "/elsewhere/kst32b.shx".
+TEST(CliDiff, ComparesTheNameTheFileHolds)
+{
+  TTempDir Dir;
+  const auto Font = [](const std::string &AName) {
+    return UniFontFile({{0, AName, {8, 2, 0, 0, 0, 0}}, {65, "", {2, 0x60, 0}}});
+  };
+  std::filesystem::create_directory(Dir / "copy");
+  WriteFile(Dir / "named.shx", Font("named"));
+  WriteFile(Dir / "copy/named.shx", Font("named"));
+  WriteFile(Dir / "copy/other.shx", Font(""));
+  // Relative paths: the reader makes a nameless font's name from the path.
+  struct TInFolder {
+    explicit TInFolder(const std::string &APath) { std::filesystem::current_path(APath); }
+    ~TInFolder() { std::filesystem::current_path(Was); }
+    const std::filesystem::path Was = std::filesystem::current_path();
+  };
+  std::optional<TInFolder> In(std::in_place, Dir.Path());
+  const struct {
+    std::vector<std::string> Args;
+    std::string Out;
+  } Cases[] = {
+      {{"named.shx", "copy/named.shx"}, ""},
+      {{Dir / "named.shx", "copy/named.shx"}, ""},
+      {{"named.shx", "copy/other.shx"}, "header font_name: \"named\" -> \"\"\n"},
+  };
+  for (const auto &C : Cases) {
+    TCliResult R = RunTool({"diff", C.Args[0], C.Args[1]});
+    EXPECT_EQ(R.Status, C.Out.empty() ? 0 : 1) << C.Args[0];
+    if (!C.Out.empty())
+      EXPECT_NE(R.Out.find(C.Out), std::string::npos) << R.Out;
+    else
+      EXPECT_EQ(R.Out + R.Err, "") << C.Args[0];
+  }
+  In.reset();
+  In.emplace(FontPath(""));
+  const TCliResult R = RunTool({"diff", "--json", "kst32b.shx", FontPath("kst32b.shx")});
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_TRUE(ParseJson(R.Out).object()["same"].toBool()) << R.Out;
 }
 
 // Dark pixels in a cell of the sheet: pair I, side 0 (A) or 1 (B), for the

@@ -7,6 +7,7 @@
 #include "CliStrokes.h"
 
 #include "ShxCodePage.h"
+#include "ShxInfoRows.h"
 
 #include <filesystem>
 
@@ -17,10 +18,13 @@ constexpr TOption OptGlyphsArcSmoothness =
     OptArcSmoothness.Integer(8, ArcSmoothnessMin, ArcSmoothnessMax);
 constexpr TOption OptPaths("paths", 0, nullptr, "with --json: add every glyph's strokes");
 
-// The header members shared by "info --json" and "glyphs --json".
-void WriteFontFields(TJsonWriter &AJson, const TShxFont &AFont)
+// The header members shared by "info --json" and "glyphs --json", AKind
+// first: "info" names the kind by FontKindKey ("unifont"), "glyphs" as the
+// font core does ("fkUniFont"), as the reference results of the real fonts
+// do.
+void WriteFontFields(TJsonWriter &AJson, const TShxFont &AFont, const std::string &AKind)
 {
-  AJson.Key("kind").String(FontKindIdentifier(AFont.FontKind()));
+  AJson.Key("kind").String(AKind);
   AJson.Key("is_font").Bool(AFont.IsFont());
   AJson.Key("font_name").String(AFont.FontName());
   AJson.Key("above").Integer(AFont.Above());
@@ -41,6 +45,27 @@ std::string FileNamePart(const std::string &APath)
   return std::filesystem::path(APath).filename().string();
 }
 
+std::string RowLabel(const TInfoRow &ARow)
+{
+  return LocalText(InfoRowContext, ARow.Label);
+}
+
+std::string RowValue(const TInfoRow &ARow)
+{
+  return ARow.ValueContext ? LocalText(ARow.ValueContext, ARow.Value) : ARow.Value;
+}
+
+// The rows as the text output shows them, each under its stable key.
+void WriteRows(TJsonWriter &AJson, const TShxFont &AFont)
+{
+  AJson.Array();
+  for (const TInfoRow &Row : FontInfoRows(AFont)) {
+    AJson.Object().Key("key").String(Row.Key).Key("label").String(RowLabel(Row));
+    AJson.Key("value").String(RowValue(Row)).End();
+  }
+  AJson.End();
+}
+
 void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   if (AArgs.Files().empty())
@@ -58,8 +83,9 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
     if (Json) {
       Out.Object().Key("file").String(File);
       Out.Key("file_name").String(FileNamePart(Font.FontFileName()));
-      Out.Key("kind_name").String(FontKindName(Font.FontKind()));
-      WriteFontFields(Out, Font);
+      Out.Key("kind_name").String(LocalText(FontKindContext, FontKindName(Font.FontKind())));
+      WriteFontFields(Out, Font, FontKindKey(Font.FontKind()));
+      WriteRows(Out.Key("rows"), Font);
       Out.End();
       continue;
     }
@@ -67,25 +93,8 @@ void RunInfo(const TCliArgs &AArgs, TCliContext &ACtx)
       ACtx.Out << '\n';
     First = false;
     // The viewer's rows, in the user's language as the viewer shows them.
-    const auto Row = [](const char *AName) { return LocalText("TfrmMain", AName) + ": "; };
-    ACtx.Out << Row("Имя файла") << FileNamePart(Font.FontFileName()) << '\n'
-             << Row("Имя шрифта")
-             << (Font.IsFont() ? (Font.FontName().empty() ? "?" : Font.FontName())
-                               : LocalText("TfrmMain", "[Файл форм]"))
-             << '\n'
-             << Row("Тип шрифта") << LocalText("ShxFontKind", FontKindName(Font.FontKind())) << '\n'
-             << Row("Количество символов") << Font.Count() << '\n'
-             << "Above: " << int(Font.Above()) << '\n'
-             << "Below: " << int(Font.Below()) << '\n'
-             << "Modes: " << int(Font.Modes()) << '\n';
-    if (Font.FontKind() == fkUniFont)
-      ACtx.Out << "Encoding: " << int(Font.UniEncoding()) << '\n'
-               << "Type: " << int(Font.UniType()) << '\n';
-    if (Font.FontKind() == fkBigFont) {
-      ACtx.Out << "Диапазоны кодов: " << EscapeRangesText(Font.EscapeRanges()) << '\n';
-      if (Font.IsExtendedBigFont())
-        ACtx.Out << "Ширина символа: " << int(Font.CharWidth()) << '\n';
-    }
+    for (const TInfoRow &Row : FontInfoRows(Font))
+      ACtx.Out << RowLabel(Row) << ": " << RowValue(Row) << '\n';
   }
   if (Json) {
     Out.End();
@@ -290,7 +299,7 @@ void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFi
   TStrokeCanvas Canvas(96, MaxStrokePoints);
   TJsonWriter Json(AOut);
   Json.Object().Key("file").String(AFile);
-  WriteFontFields(Json, AFont);
+  WriteFontFields(Json, AFont, FontKindIdentifier(AFont.FontKind()));
   Json.Key("glyphs").Array(true);
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
@@ -316,9 +325,13 @@ const TCommand &InfoCommand()
       "Shows, for each font, the rows of the viewer's information list: file name,\n"
       "font name, kind, number of glyphs, Above, Below, Modes, and Encoding and Type\n"
       "for a Unicode font, the escape ranges (and the character width of an extended\n"
-      "one) for a big font. Fonts are separated by a blank line.\n"
-      "With --json: a JSON array with one object per font; a font that fails to\n"
-      "load gives {\"file\": ..., \"error\": ...}.\n",
+      "one) for a big font. Fonts are separated by a blank line. The labels, and\n"
+      "the kind's name, are in the user's language, as the viewer shows them.\n"
+      "With --json: a JSON array with one object per font: the header values under\n"
+      "fixed English names, \"kind\" as \"shapes\", \"unifont\", \"bigfont\" or\n"
+      "\"unknown\" beside \"kind_name\", the kind's name in the user's language, and\n"
+      "\"rows\", the rows as shown, each {\"key\", \"label\", \"value\"} with a fixed\n"
+      "English key; a font that fails to load gives {\"file\": ..., \"error\": ...}.\n",
       {&OptJson},
       RunInfo};
   return Command;

@@ -80,7 +80,7 @@ TEST(CliInfo, BrokenFontsAreReportedAndTheOthersStillRun)
   }
   QJsonObject Good = Fonts.last().toObject();
   EXPECT_EQ(Good["file_name"].toString(), "ltypeshp.shx");
-  EXPECT_EQ(Good["kind"].toString(), "fkShpFont");
+  EXPECT_EQ(Good["kind"].toString(), "shapes");
   EXPECT_EQ(Good["kind_name"].toString(), "Формы");
   EXPECT_FALSE(Good["is_font"].toBool());
   EXPECT_EQ(Good["count"].toInt(), 5);

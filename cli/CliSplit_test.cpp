@@ -3,7 +3,11 @@
 // the drawing commands to. These tests run the real executable.
 #include "CliTestSupport.h"
 
+#include "ShxCompiler.h"
+
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <fstream>
 
@@ -119,18 +123,100 @@ TEST(CliSplit, FontMessagesFollowTheLocale)
   }
 }
 
-// The information rows as the viewer shows them, in either language.
+// The information rows as the viewer shows them, in either language, for
+// each kind of font; in JSON under fixed English keys.
 TEST(CliSplit, InformationRowsFollowTheLocale)
 {
-  for (const auto &[Language, Rows] : std::vector<std::pair<const char *, std::string>>{
-           {"ru", "Имя файла: iso3098.shx\nИмя шрифта: iso3098\nТип шрифта: Юникод\n"
-                  "Количество символов: 318\n"},
-           {"en", "File name: iso3098.shx\nFont name: iso3098\nFont kind: Unicode\n"
-                  "Number of glyphs: 318\n"}}) {
+  TTempDir Dir;
+  const std::vector<Byte> Big = CompileShp(BigFontExampleSource, "demo.shp");
+  WriteFile(Dir / "demo.shx", std::string(Big.begin(), Big.end()));
+  const std::vector<std::string> Fonts = {Dir / "demo.shx", FontPath("iso3098.shx"),
+                                          FontPath("ltypeshp.shx")};
+  const struct {
+    const char *Language;
+    std::string Rows;
+    const char *Kind;
+  } Cases[] = {
+      {"ru",
+       "Имя файла: demo.shx\nИмя шрифта: Demo big font\nТип шрифта: Большой\n"
+       "Количество символов: 3\nAbove: 15\nBelow: 0\nModes: 2\n"
+       "Диапазоны кодов: 81-9F, E0-EF\nШирина символа: 14\n\n"
+       "Имя файла: iso3098.shx\nИмя шрифта: iso3098\nТип шрифта: Юникод\n"
+       "Количество символов: 318\nAbove: 32\nBelow: 0\nModes: 2\nEncoding: 0\nType: 0\n\n"
+       "Имя файла: ltypeshp.shx\nИмя шрифта: [Файл форм]\nТип шрифта: Формы\n"
+       "Количество символов: 5\nAbove: 10\nBelow: 3\nModes: 0\n",
+       "Большой"},
+      {"en",
+       "File name: demo.shx\nFont name: Demo big font\nFont kind: Big font\n"
+       "Number of glyphs: 3\nAbove: 15\nBelow: 0\nModes: 2\n"
+       "Code ranges: 81-9F, E0-EF\nGlyph width: 14\n\n"
+       "File name: iso3098.shx\nFont name: iso3098\nFont kind: Unicode\n"
+       "Number of glyphs: 318\nAbove: 32\nBelow: 0\nModes: 2\nEncoding: 0\nType: 0\n\n"
+       "File name: ltypeshp.shx\nFont name: [Shapes file]\nFont kind: Shapes\n"
+       "Number of glyphs: 5\nAbove: 10\nBelow: 3\nModes: 0\n",
+       "Big font"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Language);
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("LANGUAGE", Language);
-    const TCliResult R = RunToolProcess({"info", FontPath("iso3098.shx")}, Environment);
+    Environment.insert("LANGUAGE", C.Language);
+    std::vector<std::string> Args{"info"};
+    Args.insert(Args.end(), Fonts.begin(), Fonts.end());
+    TCliResult R = RunToolProcess(Args, Environment);
     EXPECT_EQ(R.Status, 0);
-    EXPECT_EQ(R.Out.substr(0, Rows.size()), Rows) << Language;
+    EXPECT_EQ(R.Out, C.Rows);
+
+    Args.push_back("--json");
+    R = RunToolProcess(Args, Environment);
+    const QJsonArray Json = ParseJson(R.Out).array();
+    ASSERT_EQ(Json.size(), 3);
+    const QJsonObject Demo = Json[0].toObject();
+    EXPECT_EQ(Demo["kind"].toString(), "bigfont");
+    EXPECT_EQ(Demo["kind_name"].toString().toStdString(), C.Kind);
+    EXPECT_EQ(Json[1].toObject()["kind"].toString(), "unifont");
+    EXPECT_EQ(Json[2].toObject()["kind"].toString(), "shapes");
+    // The rows are the text's lines, each under its key.
+    std::string Lines;
+    QStringList Keys;
+    for (qsizetype I = 0; I < Json.size(); ++I) {
+      for (const QJsonValue &Row : Json[I].toObject()["rows"].toArray()) {
+        Lines += Row["label"].toString().toStdString() + ": " +
+                 Row["value"].toString().toStdString() + "\n";
+        if (I == 0)
+          Keys << Row["key"].toString();
+      }
+      Lines += "\n";
+    }
+    EXPECT_EQ(Lines, C.Rows + "\n");
+    EXPECT_EQ(Keys, (QStringList{"file_name", "font_name", "kind", "count", "above", "below",
+                                 "modes", "escape_ranges", "char_width"}));
+  }
+}
+
+// Under English no Russian text is left in what "info" writes.
+TEST(CliSplit, EnglishInformationHasNoRussian)
+{
+  TTempDir Dir;
+  const std::vector<Byte> Big = CompileShp(BigFontExampleSource, "demo.shp");
+  WriteFile(Dir / "demo.shx", std::string(Big.begin(), Big.end()));
+  WriteFile(Dir / "empty-name.shx",
+            UniFontFile({{0, "", {8, 2, 0, 0, 0, 0}}, {65, "", {2, 0x60, 0}}}));
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert("LANGUAGE", "en");
+  for (const bool Json : {false, true}) {
+    std::vector<std::string> Args{"info",
+                                  Dir / "demo.shx",
+                                  Dir / "empty-name.shx",
+                                  FontPath("iso3098.shx"),
+                                  FontPath("kst32b.shx"),
+                                  FontPath("ltypeshp.shx")};
+    if (Json)
+      Args.push_back("--json");
+    const TCliResult R = RunToolProcess(Args, Environment);
+    EXPECT_EQ(R.Status, 0);
+    // Cyrillic letters are U+0400..U+04FF: lead bytes 0xD0..0xD3 in UTF-8.
+    const std::size_t At = R.Out.find_first_of("\xD0\xD1\xD2\xD3");
+    EXPECT_EQ(At, std::string::npos)
+        << Json << ": " << R.Out.substr(At == std::string::npos ? 0 : At, 60);
   }
 }

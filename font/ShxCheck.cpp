@@ -62,7 +62,8 @@ private:
 
 } // namespace
 
-std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
+std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
+                                      std::span<const TStackEffect> AStackEffects)
 {
   const TShxShape &Shape = AFont.Shapes(APosition);
   const std::span<const Byte> G = Shape.GlyphView();
@@ -79,9 +80,13 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
   }
 
   TVerticalFlag Vertical;
+  // A glyph that others call is judged in their runs.
+  const bool Judged = std::size_t(APosition) >= AStackEffects.size() ||
+                      !AStackEffects[std::size_t(APosition)].Called;
   int Depth = 0;
   int MaxDepth = 0;
   int MaxDepthAt = -1;
+  std::string MaxDepthBy; // what made it deepest, when a call did
   TScaleFactor Scale;
   bool ScaleLost = false;
   int P = 0;
@@ -103,13 +108,17 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
               ", so the definition has no ending 0");
       return Findings;
     }
+    int Callee = -1;
+    std::string CallText;
     if (Code == 7) {
       const bool Extended = Command.IsExtendedCall();
       const unsigned Number = Extended ? D.Primitive(Command) : D.SubShape(Command);
       const std::string What = Extended ? "code 7,0 at " + ByteText(P) + " draws primitive "
                                         : "code 7 at " + ByteText(P) + " calls glyph ";
+      Callee = AFont.GetShapeIndex(Word(Number));
+      CallText = What + GlyphLabel(Word(Number));
       // Only a call the lookup misses needs the slow search through the list.
-      const bool Found = AFont.GetShapeIndex(Word(Number)) >= 0;
+      const bool Found = Callee >= 0;
       bool Exists = Found;
       for (int I = 0; I < AFont.Count() && !Exists; ++I)
         Exists = AFont.Shapes(I).Number() == Number;
@@ -145,15 +154,36 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
         if (++Depth > MaxDepth) {
           MaxDepth = Depth;
           MaxDepthAt = P;
+          MaxDepthBy.clear();
         }
         break;
       case 6:
-        if (Depth == 0)
+        if (Depth > 0)
+          --Depth;
+        else if (Judged)
           Add("stack-empty-pop", P,
               "code 6 at " + ByteText(P) + " pops a position this glyph never pushed");
-        else
-          --Depth;
         break;
+      case 7: {
+        if (Callee < 0 || std::size_t(Callee) >= AStackEffects.size())
+          break;
+        const TStackEffect &Effect = AStackEffects[std::size_t(Callee)];
+        if (Depth + Effect.Peak > MaxDepth) {
+          MaxDepth = Depth + Effect.Peak;
+          MaxDepthAt = P;
+          MaxDepthBy = CallText;
+        }
+        // Code 6 on an empty stack does nothing: what the callee pops
+        // beyond the caller's positions it does not take off.
+        const int Short = std::max(0, Effect.Need - Depth);
+        if (Short > 0 && Judged)
+          Add("stack-empty-pop", P,
+              CallText + ", which pops " +
+                  (Short == 1 ? "a position" : std::to_string(Short) + " positions") +
+                  " this glyph never pushed");
+        Depth += Effect.Net + Short;
+        break;
+      }
       default:
         break;
       }
@@ -166,14 +196,14 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition)
     Add("no-end", Last,
         std::string("the definition does not end with 0 (its last byte is ") + Hex + ")");
   }
-  if (MaxDepth > MaxGlyphStackDepth)
+  if (MaxDepth > MaxGlyphStackDepth && Judged)
     Add("stack-depth", MaxDepthAt,
-        "code 5 at " + ByteText(MaxDepthAt) + " makes the position stack " +
-            std::to_string(MaxDepth) + " deep (at most " + std::to_string(MaxGlyphStackDepth) +
-            ")");
+        (MaxDepthBy.empty() ? "code 5 at " + ByteText(MaxDepthAt) : MaxDepthBy + ", which") +
+            " makes the position stack " + std::to_string(MaxDepth) + " deep (at most " +
+            std::to_string(MaxGlyphStackDepth) + ")");
   // A position left on the stack harms only a later unbalanced code 6; a
   // scale left changed ends with the run, except in a big font.
-  if (Depth > 0)
+  if (Depth > 0 && Judged)
     Add("stack-left", -1,
         std::to_string(Depth) + (Depth == 1 ? " position" : " positions") +
             " pushed by code 5 and never popped",
@@ -485,27 +515,38 @@ std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TG
 
 namespace {
 
-// A code 7 of a definition: where it stands and the number it calls.
-struct TCall {
+// A code 5, 6 or 7 of a definition: where it stands, whether a horizontal
+// run runs it (code 14 skips it otherwise), and for a call the number it
+// calls and the list position the lookup finds (-1: none).
+struct TStep {
   int At;
-  Word Number;
+  Byte Code;
+  bool Runs;
+  Word Number = 0;
+  int Target = -1;
 };
 
-std::vector<TCall> CallsOf(const TShxFont &AFont, int APosition)
+std::vector<TStep> StepsOf(const TShxFont &AFont, int APosition)
 {
   const std::span<const Byte> G = AFont.Shapes(APosition).GlyphView();
   const TShxDecoder D(G, AFont.CodeForm());
-  std::vector<TCall> Calls;
+  TVerticalFlag Vertical;
+  std::vector<TStep> Steps;
   for (int P = 0; P < D.Last();) {
     const TShxCommand Command = D.Peek(P);
+    const bool Runs = Vertical.Runs(Command.Code);
     const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
     if (Next < 0 || Next > D.Last())
       break;
-    if (Command.Code == 7)
-      Calls.push_back({P, Command.IsExtendedCall() ? D.Primitive(Command) : D.SubShape(Command)});
+    if (Command.Code == 5 || Command.Code == 6)
+      Steps.push_back({P, Command.Code, Runs});
+    if (Command.Code == 7) {
+      const Word Number = Command.IsExtendedCall() ? D.Primitive(Command) : D.SubShape(Command);
+      Steps.push_back({P, 7, Runs, Number, AFont.GetShapeIndex(Number)});
+    }
     P = Next;
   }
-  return Calls;
+  return Steps;
 }
 
 bool Typeable(const TShxFont &AFont, Word ANumber)
@@ -531,9 +572,9 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
   std::vector<std::vector<std::pair<int, int>>> Edges; // (target, byte)
   Edges.resize(std::size_t(Count));
   for (int I = 0; I < Count; ++I)
-    for (const TCall &Call : CallsOf(AFont, I))
-      if (const int Target = AFont.GetShapeIndex(Call.Number); Target >= 0)
-        Edges[std::size_t(I)].emplace_back(Target, Call.At);
+    for (const TStep &Step : StepsOf(AFont, I))
+      if (Step.Code == 7 && Step.Target >= 0)
+        Edges[std::size_t(I)].emplace_back(Step.Target, Step.At);
 
   std::vector<TFinding> Findings;
   // Depth first, without recursion (chains of calls can be long): a call
@@ -618,16 +659,78 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
   return Findings;
 }
 
+std::vector<TStackEffect> StackEffects(const TShxFont &AFont)
+{
+  const int Count = AFont.Count();
+  std::vector<std::vector<TStep>> Steps(static_cast<std::size_t>(Count));
+  std::vector<TStackEffect> Effects(static_cast<std::size_t>(Count));
+  for (int I = 0; I < Count; ++I) {
+    std::vector<TStep> &Own = Steps[std::size_t(I)];
+    Own = StepsOf(AFont, I);
+    std::erase_if(Own, [](const TStep &S) { return !S.Runs; });
+    for (const TStep &S : Own)
+      if (S.Code == 7 && S.Target >= 0 && S.Target != I)
+        Effects[std::size_t(S.Target)].Called = true;
+  }
+  // Callees first, depth first without recursion (chains of calls can be
+  // long); a call into a glyph still on the path closes a loop.
+  enum : char { White, Grey, Black };
+  std::vector<char> Colour(std::size_t(Count), White);
+  struct TWalk {
+    int Node;
+    std::size_t Step;
+    int Depth;
+  };
+  std::vector<TWalk> Path;
+  for (int Root = 0; Root < Count; ++Root) {
+    if (Colour[std::size_t(Root)] != White)
+      continue;
+    Colour[std::size_t(Root)] = Grey;
+    Path.push_back({Root, 0, 0});
+    while (!Path.empty()) {
+      TWalk &Top = Path.back();
+      const std::vector<TStep> &Own = Steps[std::size_t(Top.Node)];
+      TStackEffect &Effect = Effects[std::size_t(Top.Node)];
+      if (Top.Step == Own.size()) {
+        Effect.Net = Top.Depth;
+        Colour[std::size_t(Top.Node)] = Black;
+        Path.pop_back();
+        continue;
+      }
+      const TStep &S = Own[Top.Step];
+      if (S.Code == 7 && S.Target >= 0 && Colour[std::size_t(S.Target)] == White) {
+        // The call is taken when the walk comes back with the callee done.
+        Colour[std::size_t(S.Target)] = Grey;
+        Path.push_back({S.Target, 0, 0});
+        continue;
+      }
+      ++Top.Step;
+      if (S.Code == 5) {
+        Effect.Peak = std::max(Effect.Peak, ++Top.Depth);
+      } else if (S.Code == 6) {
+        Effect.Need = std::max(Effect.Need, -(--Top.Depth));
+      } else if (S.Target >= 0 && Colour[std::size_t(S.Target)] == Black) {
+        const TStackEffect &Callee = Effects[std::size_t(S.Target)];
+        Effect.Need = std::max(Effect.Need, Callee.Need - Top.Depth);
+        Effect.Peak = std::max(Effect.Peak, Top.Depth + Callee.Peak);
+        Top.Depth += Callee.Net;
+      }
+    }
+  }
+  return Effects;
+}
+
 std::vector<TFinding> CheckFont(TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
   std::vector<int> FirstAt(65536, -1);
   std::vector<TGlyphEnd> Ends;
   Ends.reserve(std::size_t(AFont.Count()));
+  const std::vector<TStackEffect> Effects = StackEffects(AFont);
   PositionStack().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
     Ends.push_back(CheckRuns(AFont, I, Findings));
-    std::vector<TFinding> Static = CheckDefinition(AFont, I);
+    std::vector<TFinding> Static = CheckDefinition(AFont, I, Effects);
     Findings.insert(Findings.end(), Static.begin(), Static.end());
     CheckNumber(AFont, I, FirstAt, Findings);
   }

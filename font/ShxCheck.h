@@ -8,6 +8,7 @@
 #include "ShxCompiler.h"
 #include "ShxFont.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,22 @@ constexpr double AdvanceFactor = 4.0;
 // "error" or "warning".
 const char *SeverityName(TSeverity ASeverity);
 
+// What a glyph's run does to the position stack, the runs of the glyphs it
+// calls with code 7 included (they share the stack), counted from the depth
+// it starts at: a callee may pop what its caller pushed, and the caller
+// what the callee left.
+struct TStackEffect {
+  int Need = 0;        // positions pushed before it starts that it pops
+  int Net = 0;         // the depth it ends at (negative: it popped Need)
+  int Peak = 0;        // the deepest it goes
+  bool Called = false; // another glyph's run calls it
+};
+
+// The stack effect of every glyph, by list position. A call the lookup
+// misses, and a call that leads back into a glyph still being followed (a
+// loop, an error of its own), count as no effect.
+std::vector<TStackEffect> StackEffects(const TShxFont &AFont);
+
 // The static findings for one definition, walked with the operand widths of
 // the font core: code 7 takes 2 operand bytes in a Unicode font and 1
 // otherwise; 3 and 4 take 1; 8 and 10 take 2; 11 takes 5; 12 takes 3; 9 takes
@@ -54,7 +71,14 @@ const char *SeverityName(TSeverity ASeverity);
 // 0,0, of which only the pair is consumed. The command after a code 14 is
 // skipped by the interpreter and so does not count for the stack and scale
 // checks. Sub-shape references are checked against AFont.
-std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition);
+//
+// The stack is followed through the calls with AStackEffects (those of
+// StackEffects; empty: calls leave the stack alone). A glyph that another
+// glyph calls is a part of its callers, which pop what it leaves or push
+// what it pops: its balance and depth are judged in the callers' runs, each
+// at the call that unbalances it, and not on its own.
+std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
+                                      std::span<const TStackEffect> AStackEffects = {});
 
 // Names that an export and a compile of its output would not give back
 // ("name-round-trip"): a line break or ';' (which starts a comment) in the

@@ -154,6 +154,7 @@ void TShxFont::ResetFontInfo()
   FUniEncoding = 2;
   FUniType = 0;
   FFontName.clear();
+  FHeaderName.clear();
   FFontFileName.clear();
 }
 

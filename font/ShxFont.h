@@ -355,6 +355,9 @@ public:
   // Properties.
   const std::string &FontFileName() const { return FFontFileName; }
   const std::string &FontName() const { return FFontName; }
+  // The header record's own name, empty when it has none (FontName is then
+  // made from the file name) or the font has no header record.
+  const std::string &HeaderName() const { return FHeaderName; }
   TShxFontKind FontKind() const { return FFontKind; }
   bool IsFont() const { return FIsFont; }
   Byte Above() const { return FAbove; }
@@ -511,6 +514,7 @@ private:
   mutable bool FOffsetsMade = false;
   std::string FFontFileName;
   std::string FFontName;
+  std::string FHeaderName;
   TShxFontKind FFontKind = fkUnknown;
   bool FIsFont = false;
   Byte FAbove = 10;

@@ -244,7 +244,8 @@ void TShxFont::TakeHeaderRecord(const std::string &AFileName)
     }
     if (FFontKind == fkBigFont)
       SetBigFontHeader(First.GlyphBytes());
-    FFontName = First.Name().empty() ? RemoveExtension(AFileName) : First.Name();
+    FHeaderName = First.Name();
+    FFontName = FHeaderName.empty() ? RemoveExtension(AFileName) : FHeaderName;
     FShapes.erase(FShapes.begin());
     FNumbersValid = false;
   } else {

@@ -5,17 +5,23 @@
 #include "GlyphwellTranslation.h"
 
 #include "ParamGrid.h"
+#include "ShxCompiler.h"
 #include "ShxError.h"
+#include "ShxFileBuilder.h"
 #include "ShxFont.h"
 #include "UfrmAbout.h"
 #include "UfrmMain.h"
+#include "zebPropView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <cstdlib>
 
@@ -67,6 +73,65 @@ void CheckViewer(const TCase &C)
   EXPECT_TRUE(HelpDocumentPath().endsWith(C.HelpName)) << HelpDocumentPath().toStdString();
 }
 
+// The "Файл" page's rows, "label: value" as "glyphwell-cli info" prints
+// them, for the font at APath opened in AForm.
+QString FilePageRows(TfrmMain &AForm, const QString &APath)
+{
+  AForm.OpenPath(APath);
+  for (int I = 0; I < 5; ++I)
+    QCoreApplication::processEvents();
+  QString Text;
+  const TProps &Props = AForm.findChild<TzebPropView *>(QStringLiteral("pvFontInfo"))->Props();
+  // The first row is the page's caption.
+  for (int I = 1; I < Props.Count(); ++I)
+    Text += Props[I].Name() + QStringLiteral(": ") + Props[I].Value() + u'\n';
+  return Text;
+}
+
+// What "glyphwell-cli info" prints for APath under ALanguage.
+QString InfoRows(const QString &APath, const char *ALanguage)
+{
+  QProcess Process;
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(ALanguage));
+  Process.setProcessEnvironment(Environment);
+  Process.start(QStringLiteral(GLYPHWELL_CLI_EXE), {QStringLiteral("info"), APath});
+  if (!Process.waitForFinished(60000) || Process.exitCode() != 0)
+    return QStringLiteral("info failed: ") + QString::fromUtf8(Process.readAllStandardError());
+  return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+// The viewer and "glyphwell-cli info" show one set of rows, in the same
+// language: a big font (its escape ranges and character width), a Unicode
+// font and a shapes file.
+void CheckFilePage(const char *ALanguage)
+{
+  // The catalog an earlier test installed goes first.
+  for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
+    QCoreApplication::removeTranslator(Translator);
+    delete Translator;
+  }
+  setenv("LANGUAGE", ALanguage, 1);
+  InstallGlyphwellTranslation(*qApp);
+  QTemporaryDir Temp;
+  const std::vector<Byte> Big = CompileShp(BigFontExampleSource, "demo.shp");
+  const QString BigPath = Temp.filePath(QStringLiteral("demo.shx"));
+  QFile File(BigPath);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
+  File.close();
+
+  TfrmMain Form(Temp.filePath(QStringLiteral("glyphwell.ini")));
+  const QString Fonts = QStringLiteral(GLYPHWELL_FONTS_DIR "/");
+  for (const QString &Path :
+       {BigPath, Fonts + QStringLiteral("iso3098.shx"), Fonts + QStringLiteral("ltypeshp.shx")}) {
+    const QString Rows = FilePageRows(Form, Path);
+    EXPECT_GE(Rows.count(u'\n'), 7) << Rows.toStdString();
+    EXPECT_EQ(Rows.toStdString(), InfoRows(Path, ALanguage).toStdString())
+        << ALanguage << " " << Path.toStdString();
+  }
+}
+
 } // namespace
 
 TEST(GlyphwellTranslation, RussianAsDesigned)
@@ -93,6 +158,12 @@ TEST(GlyphwellTranslation, EnglishUnderOtherLocales)
                "Unicode",
                "Error reading a shape [2, 4, 7]!",
                "/help_en.pdf"});
+}
+
+TEST(GlyphwellTranslation, FilePageShowsTheRowsOfInfo)
+{
+  CheckFilePage("ru");
+  CheckFilePage("en");
 }
 
 int main(int argc, char **argv)

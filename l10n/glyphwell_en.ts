@@ -170,22 +170,6 @@
         <translation>File name</translation>
     </message>
     <message>
-        <source>[Файл форм]</source>
-        <translation>[Shapes file]</translation>
-    </message>
-    <message>
-        <source>Имя шрифта</source>
-        <translation>Font name</translation>
-    </message>
-    <message>
-        <source>Тип шрифта</source>
-        <translation>Font kind</translation>
-    </message>
-    <message>
-        <source>Количество символов</source>
-        <translation>Number of glyphs</translation>
-    </message>
-    <message>
         <source>Файлы описания форм AutoCAD (*.shp)</source>
         <translation>AutoCAD shape definition files (*.shp)</translation>
     </message>
@@ -260,14 +244,6 @@
     <message>
         <source>Недавних папок нет</source>
         <translation>No recent folders</translation>
-    </message>
-    <message>
-        <source>Диапазоны кодов</source>
-        <translation>Code ranges</translation>
-    </message>
-    <message>
-        <source>Ширина символа</source>
-        <translation>Glyph width</translation>
     </message>
     <message>
         <source>Файл справки не найден:

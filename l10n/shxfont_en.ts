@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- The font core's messages (font/ShxError.h) and kind names, kept by hand:
+<!-- The font core's messages (font/ShxError.h), kind names and information
+     rows (font/ShxInfoRows.cpp), kept by hand:
      the core is not Qt code, so lupdate does not see them. -->
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
@@ -83,6 +84,37 @@
     <message>
         <source>Неизвестный</source>
         <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>ShxInfoRows</name>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Имя шрифта</source>
+        <translation>Font name</translation>
+    </message>
+    <message>
+        <source>[Файл форм]</source>
+        <translation>[Shapes file]</translation>
+    </message>
+    <message>
+        <source>Тип шрифта</source>
+        <translation>Font kind</translation>
+    </message>
+    <message>
+        <source>Количество символов</source>
+        <translation>Number of glyphs</translation>
+    </message>
+    <message>
+        <source>Диапазоны кодов</source>
+        <translation>Code ranges</translation>
+    </message>
+    <message>
+        <source>Ширина символа</source>
+        <translation>Glyph width</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
 #include "ShxCadText.h"
+#include "ShxInfoRows.h"
 #include "UfrmAbout.h"
 #include "zebPropView.h"
 
@@ -912,26 +913,13 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   Props.BeginUpdate();
   const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
   AddFontInfoRow(tr("Файл"), QString(), true);
-  AddFontInfoRow(tr("Имя файла"), QFileInfo(FromUtf8Path(Font.FontFileName())).fileName(), false);
-  QString FontName = tr("[Файл форм]");
-  if (Font.IsFont())
-    FontName =
-        Font.FontName().empty() ? QStringLiteral("?") : QString::fromStdString(Font.FontName());
-  AddFontInfoRow(tr("Имя шрифта"), FontName, false);
-  AddFontInfoRow(tr("Тип шрифта"), LocalFontKindName(FontKindName(Font.FontKind())), false);
-  AddFontInfoRow(tr("Количество символов"), QString::number(Font.Count()), false);
-  AddFontInfoRow(QStringLiteral("Above"), QString::number(Font.Above()), false);
-  AddFontInfoRow(QStringLiteral("Below"), QString::number(Font.Below()), false);
-  AddFontInfoRow(QStringLiteral("Modes"), QString::number(Font.Modes()), false);
-  if (Font.FontKind() == fkUniFont) {
-    AddFontInfoRow(QStringLiteral("Encoding"), QString::number(Font.UniEncoding()), false);
-    AddFontInfoRow(QStringLiteral("Type"), QString::number(Font.UniType()), false);
-  }
-  if (Font.FontKind() == fkBigFont) {
-    AddFontInfoRow(tr("Диапазоны кодов"),
-                   QString::fromStdString(EscapeRangesText(Font.EscapeRanges())), false);
-    if (Font.IsExtendedBigFont())
-      AddFontInfoRow(tr("Ширина символа"), QString::number(Font.CharWidth()), false);
+  // The rows "glyphwell-cli info" prints too, translated as it does.
+  for (const TInfoRow &Row : FontInfoRows(Font)) {
+    const QString Value = Row.ValueContext
+                              ? QCoreApplication::translate(Row.ValueContext, Row.Value.c_str())
+                          : Row.Key == "file_name" ? FromUtf8Path(Row.Value)
+                                                   : QString::fromStdString(Row.Value);
+    AddFontInfoRow(QCoreApplication::translate(InfoRowContext, Row.Label.c_str()), Value, false);
   }
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
