@@ -59,13 +59,22 @@ public:
 // sub-shape is looked up in the font of the shape that calls it, and for a
 // big font drawing paired text in its companion when the big font lacks
 // it; the running extents are the font's.
-class TShxFontGlyphs : public TShxGlyphLookup {
+class TShxFontGlyphs final : public TShxGlyphLookup {
 public:
   explicit TShxFontGlyphs(TShxFont *AFont) : FFont(AFont) {}
   TShxShape &SubShape(const TShxShape &ACaller, Word ANumber) override;
-  TShxCodeForm CodeForm(const TShxShape &AShape) override;
+  // A shape of a big font's companion reads its bytes in its own font's
+  // form.
+  TShxCodeForm CodeForm(const TShxShape &AShape) override { return Owner(AShape).CodeForm(); }
   void Cell(const TShxShape &AShape, double &AWidth, double &AHeight) override;
-  void EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin, double AYmax) override;
+  void EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin, double AYmax) override
+  {
+    FFont->ExtendFontBounds(AXmin, AYmin);
+    FFont->ExtendFontBounds(AXmax, AYmax);
+    double Xmin, Xmax, Ymin, Ymax;
+    FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
+    AShape.SetBounds(Xmin, Xmax, Ymin, Ymax);
+  }
 
 private:
   const TShxFont &Owner(const TShxShape &AShape) const
@@ -287,9 +296,25 @@ private:
   void DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                double AStartAngle, double ASweep);
 
+  // What the lookup says at the start and the end of each shape's run: a
+  // run made for a font asks its own lookup directly, not through a
+  // virtual call.
+  TShxCodeForm CodeFormOf(const TShxShape &AShape)
+  {
+    return FOwnGlyphs ? FFontGlyphs.CodeForm(AShape) : FGlyphs.CodeForm(AShape);
+  }
+  void EndShape(TShxShape &AShape, const TFrame &F)
+  {
+    if (FOwnGlyphs)
+      FFontGlyphs.EndShape(AShape, F.Xmin, F.Xmax, F.Ymin, F.Ymax);
+    else
+      FGlyphs.EndShape(AShape, F.Xmin, F.Xmax, F.Ymin, F.Ymax);
+  }
+
   // The lookup of a run made for a font.
   TShxFontGlyphs FFontGlyphs;
   TShxGlyphLookup &FGlyphs;
+  bool FOwnGlyphs;
   TCanvas *FCanvas;
   TShxPathSink *FSink;
   bool FOutput;

@@ -140,13 +140,6 @@ TShxShape &TShxFontGlyphs::SubShape(const TShxShape &ACaller, Word ANumber)
   return Font.GetShape(Index);
 }
 
-TShxCodeForm TShxFontGlyphs::CodeForm(const TShxShape &AShape)
-{
-  // A shape of a big font's companion reads its bytes in its own font's
-  // form.
-  return Owner(AShape).CodeForm();
-}
-
 void TShxFontGlyphs::Cell(const TShxShape &AShape, double &AWidth, double &AHeight)
 {
   // Wc × Hc: the character width of an extended header (else Above) by
@@ -154,16 +147,6 @@ void TShxFontGlyphs::Cell(const TShxShape &AShape, double &AWidth, double &AHeig
   const TShxFont &Font = Owner(AShape);
   AHeight = Font.Above();
   AWidth = Font.IsExtendedBigFont() ? Font.CharWidth() : Font.Above();
-}
-
-void TShxFontGlyphs::EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin,
-                              double AYmax)
-{
-  FFont->ExtendFontBounds(AXmin, AYmin);
-  FFont->ExtendFontBounds(AXmax, AYmax);
-  double Xmin, Xmax, Ymin, Ymax;
-  FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
-  AShape.SetBounds(Xmin, Xmax, Ymin, Ymax);
 }
 
 namespace {
@@ -182,9 +165,10 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
 
 TShxRun::TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup *AGlyphs, TShxFont *AFont,
                  TPositionStack &AStack, TCanvas *ACanvas, TShxPathSink *ASink)
-    : FFontGlyphs(AFont), FGlyphs(AGlyphs ? *AGlyphs : FFontGlyphs), FCanvas(ACanvas), FSink(ASink),
-      FOutput(ACanvas || ASink), FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()),
-      FStack(AStack), FPenColor(ASettings.PenColor), FSlope(ASettings.Slope),
+    : FFontGlyphs(AFont), FGlyphs(AGlyphs ? *AGlyphs : FFontGlyphs), FOwnGlyphs(!AGlyphs),
+      FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
+      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()), FStack(AStack),
+      FPenColor(ASettings.PenColor), FSlope(ASettings.Slope),
       FXFactor(ASettings.Backwards ? -ASettings.WidthFactor : ASettings.WidthFactor),
       FYSign(ASettings.UpsideDown ? -1.0 : 1.0), FAbove(ASettings.Above),
       FArcSmoothness(ASettings.ArcSmoothness), FStepLimit(ASettings.StepLimit),
@@ -279,7 +263,7 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   const Word Caller = FCurrentNumber;
   FCurrentNumber = AShape.Number();
 
-  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), FGlyphs.CodeForm(AShape)), AX, AY, AScale};
+  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), CodeFormOf(AShape)), AX, AY, AScale};
   // Copied only when it maps: a copy of the whole, just written by the
   // caller, would wait on the stores of its fields.
   if (AMap.Mapped)
@@ -302,7 +286,7 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   AScale = F.Scale;
   if (std::fabs(F.Ymax - F.Ymin) <= 1E-16)
     F.Ymin = FAbove * F.Scale;
-  FGlyphs.EndShape(AShape, F.Xmin, F.Xmax, F.Ymin, F.Ymax);
+  EndShape(AShape, F);
 }
 
 void TShxRun::CallSubShape(TFrame &F, Word ANumber)
