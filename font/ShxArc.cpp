@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Arc geometry of codes 10 to 13: octant arcs, fractional arcs and bulge
-// segments, all drawn as runs of chords through PlotPoint.
+// segments (what the commands make of their operands, ShxCommands.h), all
+// drawn as runs of chords through PlotPoint.
 #include "ShxRun.h"
 
 #include <cmath>
@@ -142,44 +143,4 @@ void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACente
     F.Y = EndY;
     PlotPenUp(F);
   }
-}
-
-void TShxRun::DrawOctantArc(TFrame &F, Byte ARadius, Byte AOctant)
-{
-  Byte A, B;
-  bool Clockwise;
-  DecodeOctantByte(AOctant, A, B, Clockwise);
-  const double R = ARadius * F.Scale;
-  double Cx, Cy;
-  int Start, Sweep;
-  CalcOctantArc(F.X, F.Y, R, A, B, Clockwise, Cx, Cy, Start, Sweep);
-  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
-}
-
-void TShxRun::DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset, Byte ARadiusHigh,
-                                Byte ARadiusLow, Byte AOctant)
-{
-  Byte A, B;
-  bool Clockwise;
-  DecodeOctantByte(AOctant, A, B, Clockwise);
-  const double R = (ARadiusHigh * 256 + ARadiusLow) * F.Scale;
-  double Cx, Cy, Start, Sweep;
-  CalcFractionalArc(F.X, F.Y, R, A, B, AStartOffset, AEndOffset, Clockwise, Cx, Cy, Start, Sweep);
-  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
-}
-
-void TShxRun::DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge)
-{
-  const double DX = ADX * F.Scale;
-  const double DY = ADY * F.Scale;
-  if (ABulge == 0) {
-    F.X += DX;
-    F.Y += DY;
-    PlotPoint(F);
-    return;
-  }
-  double Cx, Cy, R, Start, Sweep;
-  bool Clockwise;
-  CalcBulgeArc(F.X, F.Y, DX, DY, ABulge, 127, Cx, Cy, R, Start, Sweep, Clockwise);
-  DrawArc(F, Clockwise, Cx, Cy, R, Start, Sweep);
 }

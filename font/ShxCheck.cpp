@@ -96,7 +96,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
     const Byte Code = Command.Code;
     const bool Runs = Vertical.Runs(Code);
     if (Code <= 2 || Code == 14) {
-      ++P;
+      P = Command.Next();
       continue;
     }
     const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
@@ -139,7 +139,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
       switch (Code) {
       case 3:
       case 4: {
-        const unsigned N = G[std::size_t(P) + 1];
+        const unsigned N = unsigned(D.Operand(Command, 0));
         if (N == 0 && !ScaleLost) {
           Add("scale", P,
               "code " + std::to_string(Code) + " at " + ByteText(P) +

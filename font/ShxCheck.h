@@ -64,11 +64,8 @@ struct TStackEffect {
 // loop, an error of its own), count as no effect.
 std::vector<TStackEffect> StackEffects(const TShxFont &AFont);
 
-// The static findings for one definition, walked with the operand widths of
-// the font core: code 7 takes 2 operand bytes in a Unicode font and 1
-// otherwise; 3 and 4 take 1; 8 and 10 take 2; 11 takes 5; 12 takes 3; 9 takes
-// pairs up to the pair 0,0; 13 takes triples up to a triple that starts with
-// 0,0, of which only the pair is consumed. The command after a code 14 is
+// The static findings for one definition, walked with the operand layouts of
+// the font core's op table (ShxOpTable.h). The command after a code 14 is
 // skipped by the interpreter and so does not count for the stack and scale
 // checks. Sub-shape references are checked against AFont.
 //

@@ -5,6 +5,7 @@
 // items and turns each record into bytes as it closes. A file is streamed in
 // blocks, so neither pass holds more than a line and the records' bytes.
 #include "ShxCompiler.h"
+#include "ShxOpTable.h"
 #include "ShxShpTextSupport.h"
 
 #include <algorithm>
@@ -673,37 +674,54 @@ private:
     };
     auto More = [&] { return K < Items.size(); };
 
+    // One operand as the op table says what it is: an octant byte may be
+    // written negative for clockwise, a 16-bit number gives two bytes,
+    // anything else one byte. Returns the byte of a one-byte operand.
+    auto Operand = [&](const TShxOperand &O) -> int {
+      if (O.Size == 2) {
+        Wide();
+        return -1;
+      }
+      if (O.Kind == TShxOperandKind::Octant) {
+        Octant();
+        return -1;
+      }
+      return Plain();
+    };
+    const TShxCodeForm Form = FUniFont   ? TShxCodeForm::Unicode
+                              : FBigFont ? TShxCodeForm::BigFont
+                                         : TShxCodeForm::Shapes;
+
     while (More()) {
       const Byte Code = Byte(Plain());
       // The header record holds values, not codes.
       if (R.Number == 0)
         continue;
-      const int Operands = FixedOperandCount(Code, FUniFont);
-      if (Code == 7 && FUniFont) {
-        if (More())
-          Wide();
-      } else if (Code == 7 && FBigFont) {
-        // 7,0 starts an extended call: a 16-bit primitive, x, y, w, h.
-        if (More() && Plain() == 0 && More()) {
-          Wide();
-          for (int J = 0; J < 4 && More(); ++J)
-            Plain();
-        }
-      } else if (Operands > 0) {
-        for (int J = 0; J < Operands && More(); ++J)
-          if ((Code == 10 && J == 1) || (Code == 11 && J == 4))
-            Octant();
-          else
-            Plain();
-      } else if (Operands < 0) {
-        // Pairs (code 9) or triples (code 13), ended by the pair 0,0.
-        while (More()) {
-          const int X = Plain();
-          const int Y = More() ? Plain() : -1;
-          if (X == 0 && Y == 0)
+      const TShxOp *Op = &ShxOp(Code, Form, false);
+      int First = 0;
+      if (Code == 7 && Form == TShxCodeForm::BigFont) {
+        // 7,0 starts an extended call.
+        if (!More())
+          continue;
+        if (Plain() == 0)
+          Op = &ShxExtendedCall;
+        First = 1;
+      }
+      if (!Op->IsList()) {
+        for (int J = First; J < Op->OperandCount && More(); ++J)
+          Operand(Op->Operands[J]);
+        continue;
+      }
+      // Pairs (code 9) or triples (code 13), ended by the pair 0,0.
+      for (bool Ended = false; !Ended && More();) {
+        int Zeros = 0;
+        for (int J = 0; J < Op->OperandCount && More(); ++J) {
+          if (Operand(Op->Operands[J]) == 0 && J < ShxListEndSize)
+            ++Zeros;
+          if (J == ShxListEndSize - 1 && Zeros == ShxListEndSize) {
+            Ended = true;
             break;
-          if (Code == 13 && More())
-            Plain();
+          }
         }
       }
     }

@@ -1,42 +1,34 @@
 // SPDX-License-Identifier: MIT
-// The one reader of a shape definition's byte code: which operand bytes
-// each command takes, how the lists of codes 9 and 13 end, which bounds
-// hold and what code 14 skips. The interpreter, the SHP text, the census
-// and the font checker all walk definitions through it, so they cannot
-// disagree on where a command ends.
+// The one reader of a shape definition's byte code, over the op table
+// (ShxOpTable.h): where each command and each item of a list ends, which
+// bounds hold, what its operands are and what code 14 skips. The
+// interpreter's general path, the SHP text, the census and the font
+// checker all walk definitions through it, so they cannot disagree on
+// where a command ends.
 #pragma once
 
 #include "ShxError.h"
+#include "ShxOpTable.h"
 
 #include <cstdint>
 #include <span>
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
-
-// How code 7 reads its operand: one byte in a shapes file, two (high byte
-// first) in a Unicode font; in a big font one byte, or after a 0 an
-// extended call of seven (0, primitive high and low, x, y, width, height).
-enum class TShxCodeForm { Shapes, Unicode, BigFont };
-
-// Operand bytes of the extended call after its code 7.
-constexpr int ExtendedCallWidth = 7;
-
-// One command: the code byte at At and its fixed operands.
+// One command: the code byte at At and its row of the op table.
 struct TShxCommand {
   int At = 0;
   // 0..14 a special code; 15 and up a vector byte.
   Byte Code = 0;
+  const TShxOp *Op = &ShxOp(0);
+
+  bool IsList() const { return Op->IsList(); }
+  bool IsExtendedCall() const { return Op == &ShxExtendedCall; }
   // Operand bytes after the code; -1 for the lists of codes 9 and 13,
   // whose items follow the code.
-  int Width = 0;
-
-  bool IsList() const { return Width < 0; }
-  bool IsExtendedCall() const { return Code == 7 && Width == ExtendedCallWidth; }
+  int Width() const { return IsList() ? -1 : Op->Width; }
   // Where the next command starts; for a list, where its first item starts.
-  int Next() const { return At + 1 + (Width < 0 ? 0 : Width); }
-  // Item size of a list: pairs for code 9, triples for code 13.
-  int ItemSize() const { return Code == 9 ? 2 : 3; }
+  int Next() const { return At + Op->Size(); }
+  // Bytes per item of a list.
+  int ItemSize() const { return Op->ItemSize; }
 };
 
 class TShxDecoder {
@@ -58,7 +50,7 @@ public:
   TShxCommand Peek(int AAt) const
   {
     const Byte Code = FData[AAt];
-    return {AAt, Code, Code < 15 ? Width(Code, AAt) : 0};
+    return {AAt, Code, &Row(Code, AAt)};
   }
 
   // The same, raising the special-code error when the fixed operands do
@@ -66,7 +58,7 @@ public:
   TShxCommand Read(int AAt) const
   {
     TShxCommand C = Peek(AAt);
-    if (C.Width > 0 && AAt + C.Width >= FLast)
+    if (C.Op->Width > 0 && AAt + C.Op->Width >= FLast)
       RaiseSpecialCode(AAt);
     return C;
   }
@@ -79,9 +71,10 @@ public:
   // the first item).
   bool ListItem(const TShxCommand &AList, int AItem) const
   {
-    if (AList.Code == 9 ? AItem + 1 >= FLast : AItem + 2 > FLast)
+    const int ItemLast = AItem + AList.ItemSize() - 1;
+    if (AList.Op->ItemMayEndOnLast ? ItemLast > FLast : ItemLast >= FLast)
       RaiseSpecialCode(AItem - 1);
-    return FData[AItem] != 0 || FData[AItem + 1] != 0;
+    return !IsListEnd(AItem);
   }
 
   // Where the command after the list starts, walking its items (raises as
@@ -91,15 +84,15 @@ public:
     int Q = AList.Next();
     while (ListItem(AList, Q))
       Q += AList.ItemSize();
-    return Q + 2;
+    return Q + ShxListEndSize;
   }
 
   // The same without raising: -1 when the list runs past the definition.
   int FindListEnd(const TShxCommand &AList) const
   {
-    for (int Q = AList.Next(); Q + 1 <= FLast; Q += AList.ItemSize())
-      if (FData[Q] == 0 && FData[Q + 1] == 0)
-        return Q + 2;
+    for (int Q = AList.Next(); Q + ShxListEndSize - 1 <= FLast; Q += AList.ItemSize())
+      if (IsListEnd(Q))
+        return Q + ShxListEndSize;
     return -1;
   }
 
@@ -111,17 +104,23 @@ public:
     return C.IsList() ? ListEnd(C) : C.Next();
   }
 
-  // The glyph number a code 7 calls (not an extended call).
+  // The value of operand AIndex of the fixed-width command AC, as the op
+  // table reads it; of the list item at AItem of the list AC.
+  int Operand(const TShxCommand &AC, int AIndex) const
+  {
+    return AC.Op->Operand(FData + AC.At, AIndex);
+  }
+  int ItemOperand(const TShxCommand &AList, int AItem, int AIndex) const
+  {
+    return AList.Op->Operand(FData + AItem, AIndex);
+  }
+  // The glyph number a code 7 calls, or the primitive an extended call
+  // draws.
   Word SubShape(const TShxCommand &ACall) const
   {
-    return FForm == TShxCodeForm::Unicode ? Word((FData[ACall.At + 1] << 8) | FData[ACall.At + 2])
-                                          : FData[ACall.At + 1];
+    return Word(Operand(ACall, ACall.IsExtendedCall() ? 1 : 0));
   }
-  // The primitive an extended call draws.
-  Word Primitive(const TShxCommand &ACall) const
-  {
-    return Word((FData[ACall.At + 2] << 8) | FData[ACall.At + 3]);
-  }
+  Word Primitive(const TShxCommand &ACall) const { return SubShape(ACall); }
 
   [[noreturn]] void RaiseSpecialCode(int APosition) const
   {
@@ -129,15 +128,22 @@ public:
   }
 
 private:
-  int Width(Byte ACode, int AAt) const
+  // The row of the code at AAt; a big font's code 7 looks at the byte after
+  // it.
+  const TShxOp &Row(Byte ACode, int AAt) const
   {
-    // Codes 0 to 14; code 7 as a shapes file reads it.
-    static constexpr signed char Widths[15] = {0, 0, 0, 1, 1, 0, 0, 1, 2, -1, 2, 5, 3, -1, 0};
-    if (ACode != 7 || FForm == TShxCodeForm::Shapes)
-      return Widths[ACode];
-    if (FForm == TShxCodeForm::Unicode)
-      return 2;
-    return AAt + 1 <= FLast && FData[AAt + 1] == 0 ? ExtendedCallWidth : 1;
+    if (ACode != 7 || FForm != TShxCodeForm::BigFont)
+      return ShxOp(ACode, FForm, false);
+    const int Mark = AAt + ShxExtendedCall.Operands[0].Offset;
+    return ShxOp(ACode, FForm, Mark <= FLast && FData[Mark] == 0);
+  }
+  // Whether the item at AItem is the pair 0,0 that ends a list.
+  bool IsListEnd(int AItem) const
+  {
+    for (int K = 0; K < ShxListEndSize; ++K)
+      if (FData[AItem + K] != 0)
+        return false;
+    return true;
   }
 
   const Byte *FData;
@@ -157,16 +163,16 @@ public:
   // Whether the command with ACode runs; call once per command, in order.
   bool Runs(Byte ACode)
   {
-    if (ACode <= 2)
-      return true;
-    if (ACode == 14) {
-      FSet = true;
+    if (!ShxOp(ACode).TakesFlag) {
+      FSet = FSet || ACode == VerticalCode;
       return true;
     }
     const bool Skip = FSet;
     FSet = false;
     return !Skip;
   }
+  // The code that sets the flag.
+  static constexpr Byte VerticalCode = 14;
 
 private:
   bool FSet = false;

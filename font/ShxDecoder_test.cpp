@@ -140,9 +140,11 @@ TEST(ShxDecoder, VerticalFlagSkipsOneCommand)
 TEST(ShxDecoder, SubShapeNumbers)
 {
   const std::vector<Byte> Uni = {7, 1, 65, 0};
-  EXPECT_EQ(TShxDecoder(Uni, TShxCodeForm::Unicode).SubShape({0, 7, 2}), 321);
+  const TShxDecoder U(Uni, TShxCodeForm::Unicode);
+  EXPECT_EQ(U.SubShape(U.Read(0)), 321);
   const std::vector<Byte> Shapes = {7, 65, 0};
-  EXPECT_EQ(TShxDecoder(Shapes, TShxCodeForm::Shapes).SubShape({0, 7, 1}), 65);
+  const TShxDecoder S(Shapes, TShxCodeForm::Shapes);
+  EXPECT_EQ(S.SubShape(S.Read(0)), 65);
   const std::vector<Byte> Big = {7, 0, 0xFE, 0x01, 3, 0, 7, 15, 0};
   const TShxDecoder D(Big, TShxCodeForm::BigFont);
   const TShxCommand Call = D.Read(0);

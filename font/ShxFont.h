@@ -69,6 +69,7 @@ inline void ExtendExtents(double &AXmin, double &AXmax, double &AYmin, double &A
 
 class TShxFont;
 class TShxRun;
+struct TShxDrawSettings;
 
 // Text bytes First..Last of a big font start a two-byte character code.
 struct TEscapeRange {
@@ -218,6 +219,14 @@ public:
   void DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AScale);
   // The extents the last completed run left (see TShxRun).
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const;
+  // What a run leaves: the drawing's extents up to the end of this shape.
+  void SetBounds(double AXmin, double AXmax, double AYmin, double AYmax)
+  {
+    FXmin = AXmin;
+    FXmax = AXmax;
+    FYmin = AYmin;
+    FYmax = AYmax;
+  }
 
   // SHP source text of the definition (CR LF line ends).
   std::string GetGlyphDefinition(Byte AMaxStrLen) const;
@@ -226,7 +235,6 @@ public:
 
 private:
   friend class TShxFont;
-  friend class TShxRun;
 
   TShxFont *FFont;
   Word FNumber;
@@ -439,6 +447,9 @@ public:
   // PositionStack unless another is set (null sets it back).
   TPositionStack &Positions() const { return *FPositionStack; }
   void SetPositionStack(TPositionStack *AStack);
+  // The settings its drawings draw with (ShxRun.h), the pen colour left
+  // black: the canvas has that.
+  TShxDrawSettings DrawSettings() const;
   // How code 7 reads its operand in this font's definitions.
   TShxCodeForm CodeForm() const
   {
@@ -449,7 +460,6 @@ public:
 
 private:
   friend class TShxShape;
-  friend class TShxRun;
   class TCanvasGuard;
 
   void ReadShapeData(class TByteReader &AReader, int AIndex);
@@ -507,11 +517,6 @@ private:
     AValue = (AValue + (AValue >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
     return int((AValue * 0x0101010101010101u) >> 56);
   }
-  // The offsets of a move's bytes at the scale the font's drawings last
-  // ran at other than 1 (see TShxRun::OffsetsAt).
-  mutable double FOffsets[256];
-  mutable std::uint64_t FOffsetsScale = 0;
-  mutable bool FOffsetsMade = false;
   std::string FFontFileName;
   std::string FFontName;
   std::string FHeaderName;
@@ -549,33 +554,6 @@ private:
   int FDrawStepLimit = MaxDrawSteps;
   TPositionStack *FPositionStack;
 };
-
-// Operand bytes that follow a special code of fixed width: 1 for codes 3 and
-// 4, 2 or 1 for code 7 (a Unicode font numbers its shapes with 16 bits), 2 for
-// codes 8 and 10, 5 for 11, 3 for 12. Codes 9 and 13 end their lists by
-// content and give -1; the codes without operands and vector bytes give 0.
-constexpr int FixedOperandCount(Byte ACode, bool AUniFont)
-{
-  switch (ACode) {
-  case 3:
-  case 4:
-    return 1;
-  case 7:
-    return AUniFont ? 2 : 1;
-  case 8:
-  case 10:
-    return 2;
-  case 11:
-    return 5;
-  case 12:
-    return 3;
-  case 9:
-  case 13:
-    return -1;
-  default:
-    return 0;
-  }
-}
 
 // Kind named by an 8-bit header text, and its display name.
 TShxFontKind DetectFontKind(std::string_view AHeader);

@@ -1,18 +1,99 @@
 // SPDX-License-Identifier: MIT
-// The state of one drawing operation: the settings it draws with, copied
-// from the font when it starts; where the points go (a canvas, a path sink
-// or nowhere, for extents only); the step count and nesting depth; and the
-// position stack of codes 5 and 6. Each run of a shape, sub-shapes
-// included, keeps its pen, position, scale and extents in a frame of its
-// own, so shapes hold only their data and the extents their last run left.
+// The state of one drawing operation: the settings it draws with, handed
+// to it as a value; the glyphs it draws, found through a lookup; where the
+// points go (a canvas, a path sink or nowhere, for extents only); the step
+// count and nesting depth; and the position stack of codes 5 and 6. Each
+// run of a shape, sub-shapes included, keeps its pen, position, scale and
+// extents in a frame of its own, so shapes hold only their data and the
+// extents their last run left. What each command does is written once in
+// ShxCommands.h; the run dispatches to it, from its fast loop or, one
+// command at a time, from its general path.
 #pragma once
 
+#include "ShxCommands.h"
 #include "ShxFont.h"
 
 #include <cmath>
 
+// The settings a drawing draws with, as a value: the font's, and the
+// pen colour of the canvas.
+struct TShxDrawSettings {
+  // Tangent of the oblique angle.
+  double Slope = 0.0;
+  double WidthFactor = 1.0;
+  bool Backwards = false;
+  bool UpsideDown = false;
+  // The height in shape units a shape that draws no height is given in the
+  // extents (the font's Above).
+  double Above = 10.0;
+  // Chords per full circle.
+  int ArcSmoothness = 8;
+  // Most steps of one glyph run (see MaxDrawSteps).
+  int StepLimit = MaxDrawSteps;
+  // The colour of the pixel set at the end of every line on a canvas.
+  TColor PenColor = clBlack;
+};
+
+// What a run needs of the fonts it draws from: the glyph a sub-shape call
+// draws, how a shape's bytes read, a big font's cell, and the drawing's
+// running extents, which every shape's run grows at its end.
+class TShxGlyphLookup {
+public:
+  virtual ~TShxGlyphLookup() = default;
+  // The glyph ANumber that a code 7 in ACaller draws; raises the shape
+  // list's index error when there is none.
+  virtual TShxShape &SubShape(const TShxShape &ACaller, Word ANumber) = 0;
+  // How AShape's definition reads code 7.
+  virtual TShxCodeForm CodeForm(const TShxShape &AShape) = 0;
+  // The cell of the extended calls in AShape: width and height in shape
+  // units.
+  virtual void Cell(const TShxShape &AShape, double &AWidth, double &AHeight) = 0;
+  // AShape's run ended with the extents AXmin..AYmax: the drawing's
+  // extents grow by the two corners, and AShape keeps the drawing's
+  // extents so far as its own.
+  virtual void EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin,
+                        double AYmax) = 0;
+};
+
+// The lookup of a font's drawings, through the font's public operations: a
+// sub-shape is looked up in the font of the shape that calls it, and for a
+// big font drawing paired text in its companion when the big font lacks
+// it; the running extents are the font's.
+class TShxFontGlyphs final : public TShxGlyphLookup {
+public:
+  explicit TShxFontGlyphs(TShxFont *AFont) : FFont(AFont) {}
+  TShxShape &SubShape(const TShxShape &ACaller, Word ANumber) override;
+  // A shape of a big font's companion reads its bytes in its own font's
+  // form.
+  TShxCodeForm CodeForm(const TShxShape &AShape) override { return Owner(AShape).CodeForm(); }
+  void Cell(const TShxShape &AShape, double &AWidth, double &AHeight) override;
+  void EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin, double AYmax) override
+  {
+    FFont->ExtendFontBounds(AXmin, AYmin);
+    FFont->ExtendFontBounds(AXmax, AYmax);
+    double Xmin, Xmax, Ymin, Ymax;
+    FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
+    AShape.SetBounds(Xmin, Xmax, Ymin, Ymax);
+  }
+
+private:
+  const TShxFont &Owner(const TShxShape &AShape) const
+  {
+    return AShape.Font() ? *AShape.Font() : *FFont;
+  }
+  TShxFont *FFont;
+};
+
 class TShxRun {
 public:
+  // A drawing with ASettings of the glyphs AGlyphs finds, with the position
+  // stack AStack; its points go to ACanvas, else to ASink, else nowhere.
+  TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup &AGlyphs, TPositionStack &AStack,
+          TCanvas *ACanvas, TShxPathSink *ASink = nullptr)
+      : TShxRun(ASettings, &AGlyphs, nullptr, AStack, ACanvas, ASink)
+  {}
+  // A drawing of AFont's glyphs with its settings and position stack, and
+  // the pen colour of ACanvas.
   TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink = nullptr);
   ~TShxRun()
   {
@@ -27,7 +108,16 @@ public:
   // sub-shapes it calls add to it.
   void Run(TShxShape &AShape, double &AX, double &AY, double AScale);
 
+  // Whether the fast loop runs the commands it can (the default); without
+  // it every command runs on the general path, one at a time. The two must
+  // give the same points, extents, end points and errors: the tests
+  // compare them.
+  void SetFastPath(bool AEnabled) { FFastPath = AEnabled; }
+
 private:
+  TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup *AGlyphs, TShxFont *AFont,
+          TPositionStack &AStack, TCanvas *ACanvas, TShxPathSink *ASink);
+
   // Points wait here and go to the canvas or sink in runs, so that the
   // interpreter's loop makes no call out per point. A glyph run sends
   // what it plotted when it ends, also when it fails.
@@ -59,15 +149,60 @@ private:
     TCellMap Map{};
   };
 
+  // A frame as the target of the commands (ShxCommands.h) on the general
+  // path.
+  class TFrameTarget {
+  public:
+    TFrameTarget(TShxRun &ARun, TFrame &AFrame) : FRun(ARun), FFrame(AFrame) {}
+    double X() const { return FFrame.X; }
+    double Y() const { return FFrame.Y; }
+    double Scale() const { return FFrame.Scale; }
+    double Offset(Byte AByte) const { return std::int8_t(AByte) * FFrame.Scale; }
+    void MoveTo(double AX, double AY)
+    {
+      FFrame.X = AX;
+      FFrame.Y = AY;
+      FRun.PlotPoint(FFrame);
+    }
+    void MoveToPenUp(double AX, double AY)
+    {
+      FFrame.X = AX;
+      FFrame.Y = AY;
+      FRun.PlotPenUp(FFrame);
+    }
+    void SetPenDown(bool ADown) { FFrame.PenDown = ADown; }
+    void SetScale(double AScale)
+    {
+      FFrame.Scale = AScale;
+      if (!std::isfinite(AScale))
+        throw EShxError(ShxMessages::Overflow);
+    }
+    TPositionStack &Positions() { return FRun.FStack; }
+    void DrawArc(bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+                 double AStartAngle, double ASweep)
+    {
+      FRun.DrawArc(FFrame, AClockwise, ACenterX, ACenterY, ARadius, AStartAngle, ASweep);
+    }
+    void CallSubShape(Word ANumber) { FRun.CallSubShape(FFrame, ANumber); }
+    void CallPrimitive(Word ANumber, int AX, int AY, int AWidth, int AHeight)
+    {
+      FRun.CallPrimitive(FFrame, ANumber, AX, AY, AWidth, AHeight);
+    }
+
+  private:
+    TShxRun &FRun;
+    TFrame &FFrame;
+  };
+
   // Run with a cell mapping; AScale comes back as the scale the run ended
   // with (a big font's sub-shapes hand it back to their caller).
   void RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScale, const TCellMap &AMap);
-  // Code 7 of a big font with a 0 after it: the primitive drawn on the
-  // cell, stretched to the call's width and height.
-  void CallPrimitive(TFrame &F, const TShxCommand &ACall);
-  // The shape numbered ANumber for a sub-shape call from F: in the font of
-  // F's shape, else, for a big font drawing paired text, in its companion.
-  TShxShape &FindSubShape(const TFrame &F, Word ANumber) const;
+  // The sub-shape ANumber run from F's point at F's scale; a big font's
+  // hands its scale back.
+  void CallSubShape(TFrame &F, Word ANumber);
+  // A big font's extended call: the primitive ANumber run on the cell at
+  // (AX, AY) from F's point, stretched to AWidth × AHeight.
+  void CallPrimitive(TFrame &F, Word ANumber, int AX, int AY, int AWidth, int AHeight);
 
   void Execute(TFrame &F);
   // How far RunFast got: to the end of the definition, to a buffer that
@@ -90,14 +225,16 @@ private:
   // Room in the strokes for at least AMore more points.
   void GrowStrokes(std::size_t AMore);
   // The 256 offsets of a move's byte at AScale: a shared table at scale 1,
-  // else the font's, made again when the scale differs from the last.
+  // else the run's own, made again when the scale differs from the last.
   const double *OffsetsAt(double AScale);
   // Runs the one command at AP, of any kind, raising its errors; returns
   // where the next command starts.
   int ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical);
+  // The command C, which runs (code 14 does not skip it), and the item at
+  // AItem of the list C.
+  void RunCommand(TFrameTarget &T, const TShxCommand &C, const Byte *ACommand);
+  void RunItem(TFrameTarget &T, const TShxCommand &C, const Byte *AItem);
   void Flush();
-  int ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns);
-  void CallSubShape(TFrame &F, Word ANumber);
 
   void CountStep()
   {
@@ -155,15 +292,29 @@ private:
     F.PenDown = PenDown;
   }
 
-  // Arc geometry of codes 10 to 13, drawn as chords through PlotPoint.
+  // An arc drawn as chords through PlotPoint (ShxArc.cpp).
   void DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                double AStartAngle, double ASweep);
-  void DrawOctantArc(TFrame &F, Byte ARadius, Byte AOctant);
-  void DrawFractionalArc(TFrame &F, Byte AStartOffset, Byte AEndOffset, Byte ARadiusHigh,
-                         Byte ARadiusLow, Byte AOctant);
-  void DrawBulgeSegment(TFrame &F, std::int8_t ADX, std::int8_t ADY, std::int8_t ABulge);
 
-  TShxFont &FFont;
+  // What the lookup says at the start and the end of each shape's run: a
+  // run made for a font asks its own lookup directly, not through a
+  // virtual call.
+  TShxCodeForm CodeFormOf(const TShxShape &AShape)
+  {
+    return FOwnGlyphs ? FFontGlyphs.CodeForm(AShape) : FGlyphs.CodeForm(AShape);
+  }
+  void EndShape(TShxShape &AShape, const TFrame &F)
+  {
+    if (FOwnGlyphs)
+      FFontGlyphs.EndShape(AShape, F.Xmin, F.Xmax, F.Ymin, F.Ymax);
+    else
+      FGlyphs.EndShape(AShape, F.Xmin, F.Xmax, F.Ymin, F.Ymax);
+  }
+
+  // The lookup of a run made for a font.
+  TShxFontGlyphs FFontGlyphs;
+  TShxGlyphLookup &FGlyphs;
+  bool FOwnGlyphs;
   TCanvas *FCanvas;
   TShxPathSink *FSink;
   bool FOutput;
@@ -176,6 +327,7 @@ private:
   // as only the span's end reads it, so that it takes no register in the
   // loop.
   bool FOutBound = false;
+  bool FFastPath = true;
   int FBuffered = 0;
   TShxPathPoint FBuffer[BufferSize];
   TPositionStack &FStack;
@@ -199,4 +351,9 @@ private:
   int FDepth = 0;
   // The shape whose frame is running, for the step-limit error.
   Word FCurrentNumber = 0;
+  // The offsets of a move's bytes at the scale other than 1 that this run
+  // last ran at (see OffsetsAt).
+  double FOffsets[256];
+  std::uint64_t FOffsetsScale = 0;
+  bool FOffsetsMade = false;
 };

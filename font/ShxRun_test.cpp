@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ShxPointLog.h"
+#include "ShxRun.h"
 #include "ShxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,61 @@ TEST(ShxRun, MovesFollowEveryScale)
       EXPECT_EQ(Log.Points[I].Y, Expected[I].second) << "point " << I;
     }
   }
+}
+
+// A run needs no font: it draws with the settings and the glyphs it is
+// handed. Shapes of no font, found by the lookup, each run's extents handed
+// to it at the end, the settings' slant and mirroring applied.
+TEST(ShxRun, DrawsWithTheSettingsAndGlyphsItIsHanded)
+{
+  class TLookup : public TShxGlyphLookup {
+  public:
+    TShxShape &SubShape(const TShxShape &, Word ANumber) override
+    {
+      if (ANumber != Sub.Number())
+        throw EShxError(Format(ShxMessages::ListIndex, -1));
+      return Sub;
+    }
+    TShxCodeForm CodeForm(const TShxShape &) override { return TShxCodeForm::Shapes; }
+    void Cell(const TShxShape &, double &AWidth, double &AHeight) override
+    {
+      AWidth = AHeight = 1.0;
+    }
+    void EndShape(TShxShape &AShape, double AXmin, double AXmax, double AYmin,
+                  double AYmax) override
+    {
+      Ends.push_back(AShape.Number());
+      AShape.SetBounds(AXmin, AXmax, AYmin, AYmax);
+    }
+    TShxShape Sub{nullptr, 66, 0};
+    std::vector<Word> Ends;
+  } Lookup;
+  Lookup.Sub.SetGlyphBytes({1, 0x24, 0}); // up 2
+  TShxShape Shape(nullptr, 65, 0);
+  // Right 1, the sub-shape, right 1 with the pen up after the call.
+  Shape.SetGlyphBytes({1, 0x10, 7, 66, 0x10, 0});
+  TShxDrawSettings Settings;
+  Settings.Slope = 0.5;
+  Settings.UpsideDown = true;
+  TPositionStack Stack;
+  TPointLog Log;
+  TShxRun Run(Settings, Lookup, Stack, nullptr, &Log);
+  double X = 0, Y = 0;
+  Run.Run(Shape, X, Y, 1.0);
+  EXPECT_EQ(X, 2.0);
+  EXPECT_EQ(Y, 2.0);
+  EXPECT_EQ(Lookup.Ends, (std::vector<Word>{66, 65}));
+  std::string Path;
+  for (const TShxPathPoint &P : Log.Points)
+    Path += (P.PenDown ? "L" : "M") + std::to_string(int(P.X * 10)) + "," +
+            std::to_string(int(P.Y * 10)) + " ";
+  // (x + 0.5 y, -y): the sub-shape's start plotted with the pen up, its
+  // stroke, then the pen up after it.
+  EXPECT_EQ(Path, "M0,0 L10,0 M10,0 L20,-20 M30,-20 ");
+  double Xmin, Xmax, Ymin, Ymax;
+  Shape.GetBounds(Xmin, Xmax, Ymin, Ymax);
+  EXPECT_EQ(Xmin, 0.0);
+  EXPECT_EQ(Xmax, 3.0);
+  EXPECT_EQ(Ymin, -2.0);
+  EXPECT_EQ(Ymax, 0.0);
 }

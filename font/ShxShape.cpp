@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shape-code interpreter: runs a definition's bytes, plotting every
 // point through PlotPoint, which applies slant, width factor and mirroring,
-// grows the extents and moves or draws on the canvas.
+// grows the extents and moves or draws on the canvas. What each command
+// does is written in ShxCommands.h; here are the two loops that dispatch
+// to it (the fast one and the general one) and the run's own books.
 #include "ShxRun.h"
 
 #include <array>
@@ -19,22 +21,6 @@
 #endif
 
 namespace {
-
-// Unit steps of the sixteen vector directions.
-constexpr double VectorDirections[16][2] = {
-    {1, 0},  {1, 0.5},   {1, 1},   {0.5, 1},   {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
-    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
-};
-
-// Moves (AX, AY) by the vector byte ACode: its length (high nibble) in its
-// direction (low nibble), at AScale.
-inline void MoveByVector(Byte ACode, double AScale, double &AX, double &AY)
-{
-  const Byte Length = ACode >> 4;
-  const Byte Direction = ACode & 0x0F;
-  AX += Length * VectorDirections[Direction][0] * AScale;
-  AY += Length * VectorDirections[Direction][1] * AScale;
-}
 
 // Each byte's move as a signed offset at scale 1: what a byte multiplied
 // by 1 gives, exactly.
@@ -54,6 +40,20 @@ constexpr auto UnitOffsets = [] {
 constexpr double FastBound = 1E100;
 constexpr double FastFactorBound = 1E50;
 
+// The bytes of the commands the fast loop runs, from the op table.
+constexpr std::ptrdiff_t MoveSize = ShxOps[8].Size();
+constexpr std::ptrdiff_t ScaleSize = ShxOps[3].Size();
+constexpr std::ptrdiff_t MoveItemSize = ShxOps[9].ItemSize;
+constexpr std::ptrdiff_t VectorSize = ShxOps[ShxFirstVector].Size();
+constexpr std::ptrdiff_t MovesSize = ShxOps[9].Size();
+constexpr std::ptrdiff_t PenSize = ShxOps[1].Size();
+constexpr std::ptrdiff_t NopSize = ShxOps[0].Size();
+static_assert(ShxOps[2].Size() == PenSize && ShxOps[14].Size() == NopSize, "shared handlers");
+static_assert(ShxOps[4].Size() == ScaleSize, "codes 3 and 4 share a handler");
+// The fast loop finds the end of a list of moves by its pairs 0,0, eight
+// at a time, and counts no more than two steps a byte.
+static_assert(MoveItemSize == 2 && ShxListEndSize == 2, "items of code 9 are pairs");
+
 // Keeps the sub-shape nesting depth of the run for the lifetime of a frame.
 class TDepthGuard {
 public:
@@ -64,6 +64,38 @@ public:
 
 private:
   int &FDepth;
+};
+
+// The fast loop's registers as the target of the commands (ShxCommands.h)
+// in one pen state: the point and the scale as the loop holds them, a
+// move's offsets looked up in the scale's table rather than multiplied,
+// points plotted by APlot and pen changes made by APen, which both know
+// the pen's state from the handler's table row.
+template <class TPlot, class TPen> class TFastTarget {
+public:
+  TFastTarget(double &AX, double &AY, const double &AScale, const double *AOffsets, TPlot APlot,
+              TPen APen)
+      : FX(AX), FY(AY), FScale(AScale), FOffsets(AOffsets), FPlot(APlot), FPen(APen)
+  {}
+  double X() const { return FX; }
+  double Y() const { return FY; }
+  double Scale() const { return FScale; }
+  double Offset(Byte AByte) const { return FOffsets[AByte]; }
+  [[gnu::always_inline]] void MoveTo(double AX, double AY)
+  {
+    FX = AX;
+    FY = AY;
+    FPlot();
+  }
+  [[gnu::always_inline]] void SetPenDown(bool ADown) { FPen(ADown); }
+
+private:
+  double &FX;
+  double &FY;
+  const double &FScale;
+  const double *FOffsets;
+  TPlot FPlot;
+  TPen FPen;
 };
 
 } // namespace
@@ -82,13 +114,64 @@ void TShxShape::DrawToCanvas(TCanvas *ACanvas, double &AX, double &AY, double AS
   Run.Run(*this, AX, AY, AScale);
 }
 
+TShxDrawSettings TShxFont::DrawSettings() const
+{
+  TShxDrawSettings Settings;
+  Settings.Slope = Slope();
+  Settings.WidthFactor = WidthFactor();
+  Settings.Backwards = Backwards();
+  Settings.UpsideDown = UpsideDown();
+  Settings.Above = Above();
+  Settings.ArcSmoothness = ArcSmoothness();
+  Settings.StepLimit = DrawStepLimit();
+  return Settings;
+}
+
+TShxShape &TShxFontGlyphs::SubShape(const TShxShape &ACaller, Word ANumber)
+{
+  const TShxFont &Font = Owner(ACaller);
+  const int Index = Font.GetShapeIndex(ANumber);
+  if (Index < 0 && Font.Companion()) {
+    const TShxFont &Companion = *Font.Companion();
+    const int Other = Companion.GetShapeIndex(ANumber);
+    if (Other >= 0)
+      return Companion.GetShape(Other);
+  }
+  return Font.GetShape(Index);
+}
+
+void TShxFontGlyphs::Cell(const TShxShape &AShape, double &AWidth, double &AHeight)
+{
+  // Wc × Hc: the character width of an extended header (else Above) by
+  // Above.
+  const TShxFont &Font = Owner(AShape);
+  AHeight = Font.Above();
+  AWidth = Font.IsExtendedBigFont() ? Font.CharWidth() : Font.Above();
+}
+
+namespace {
+TShxDrawSettings SettingsWithPen(const TShxFont &AFont, TCanvas *ACanvas)
+{
+  TShxDrawSettings Settings = AFont.DrawSettings();
+  if (ACanvas)
+    Settings.PenColor = ACanvas->PenColor();
+  return Settings;
+}
+} // namespace
+
 TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
-    : FFont(AFont), FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
-      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()), FStack(AFont.Positions()),
-      FPenColor(ACanvas ? ACanvas->PenColor() : clBlack), FSlope(AFont.FSlope),
-      FXFactor(AFont.FBackwards ? -AFont.FWidthFactor : AFont.FWidthFactor),
-      FYSign(AFont.FUpsideDown ? -1.0 : 1.0), FAbove(AFont.FAbove),
-      FArcSmoothness(AFont.FArcSmoothness), FStepLimit(AFont.FDrawStepLimit),
+    : TShxRun(SettingsWithPen(AFont, ACanvas), nullptr, &AFont, AFont.Positions(), ACanvas, ASink)
+{}
+
+TShxRun::TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup *AGlyphs, TShxFont *AFont,
+                 TPositionStack &AStack, TCanvas *ACanvas, TShxPathSink *ASink)
+    : FFontGlyphs(AFont), FGlyphs(AGlyphs ? *AGlyphs : FFontGlyphs), FOwnGlyphs(!AGlyphs),
+      FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
+      FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()), FStack(AStack),
+      FPenColor(ASettings.PenColor), FSlope(ASettings.Slope),
+      FXFactor(ASettings.Backwards ? -ASettings.WidthFactor : ASettings.WidthFactor),
+      FYSign(ASettings.UpsideDown ? -1.0 : 1.0), FAbove(ASettings.Above),
+      FArcSmoothness(ASettings.ArcSmoothness), FStepLimit(ASettings.StepLimit),
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound),
       FUnstretched(FXFactor == 1.0 && FYSign == 1.0)
 {
@@ -107,13 +190,15 @@ const double *TShxRun::OffsetsAt(double AScale)
   if (std::bit_cast<std::uint64_t>(AScale) == std::bit_cast<std::uint64_t>(1.0))
     return UnitOffsets.data();
   const std::uint64_t Scale = std::bit_cast<std::uint64_t>(AScale);
-  if (!FFont.FOffsetsMade || FFont.FOffsetsScale != Scale) {
+  if (!FOffsetsMade || FOffsetsScale != Scale) {
+    // What the general path's target gives for each byte (TFrameTarget::
+    // Offset), so that the two paths move alike.
     for (int I = 0; I < 256; ++I)
-      FFont.FOffsets[I] = std::int8_t(I) * AScale;
-    FFont.FOffsetsScale = Scale;
-    FFont.FOffsetsMade = true;
+      FOffsets[I] = std::int8_t(I) * AScale;
+    FOffsetsScale = Scale;
+    FOffsetsMade = true;
   }
-  return FFont.FOffsets;
+  return FOffsets;
 }
 
 void TShxRun::RaiseSteps() const
@@ -170,17 +255,15 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
                         const TCellMap &AMap)
 {
   if (FDepth >= MaxSubShapeDepth)
-    throw EShxError(Format(ShxMessages::SubShapeDepth, int(AShape.FNumber), MaxSubShapeDepth));
+    throw EShxError(Format(ShxMessages::SubShapeDepth, int(AShape.Number()), MaxSubShapeDepth));
   // A glyph run starts its own step count; sub-shape runs add to it.
   if (FDepth == 0)
     FSteps = 0;
   TDepthGuard Depth(FDepth);
   const Word Caller = FCurrentNumber;
-  FCurrentNumber = AShape.FNumber;
+  FCurrentNumber = AShape.Number();
 
-  // A shape of a big font's companion reads its bytes in its own font's form.
-  const TShxCodeForm Form = AShape.FFont ? AShape.FFont->CodeForm() : FFont.CodeForm();
-  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), Form), AX, AY, AScale};
+  TFrame F{AShape, TShxDecoder(AShape.GlyphView(), CodeFormOf(AShape)), AX, AY, AScale};
   // Copied only when it maps: a copy of the whole, just written by the
   // caller, would wait on the stores of its fields.
   if (AMap.Mapped)
@@ -196,34 +279,19 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   Execute(F);
   FCurrentNumber = Caller;
 
-  if (AShape.FNumber == 10)
+  if (AShape.Number() == 10)
     F.X = 0.0 - FSlope * F.Y;
   AX = F.X;
   AY = F.Y;
   AScale = F.Scale;
   if (std::fabs(F.Ymax - F.Ymin) <= 1E-16)
     F.Ymin = FAbove * F.Scale;
-  FFont.ExtendFontBounds(F.Xmin, F.Ymin);
-  FFont.ExtendFontBounds(F.Xmax, F.Ymax);
-  FFont.GetBounds(AShape.FXmin, AShape.FXmax, AShape.FYmin, AShape.FYmax);
-}
-
-TShxShape &TShxRun::FindSubShape(const TFrame &F, Word ANumber) const
-{
-  TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
-  const int Index = Owner.GetShapeIndex(ANumber);
-  if (Index < 0 && Owner.Companion()) {
-    TShxFont &Companion = *Owner.Companion();
-    const int Other = Companion.GetShapeIndex(ANumber);
-    if (Other >= 0)
-      return Companion.GetShape(Other);
-  }
-  return Owner.GetShape(Index);
+  EndShape(AShape, F);
 }
 
 void TShxRun::CallSubShape(TFrame &F, Word ANumber)
 {
-  TShxShape &Sub = FindSubShape(F, ANumber);
+  TShxShape &Sub = FGlyphs.SubShape(F.Shape, ANumber);
   double X = F.X;
   double Y = F.Y;
   double Scale = F.Scale;
@@ -235,26 +303,20 @@ void TShxRun::CallSubShape(TFrame &F, Word ANumber)
   // back up. Shapes files and Unicode fonts keep the caller's scale.
   if (F.Decoder.Form() == TShxCodeForm::BigFont)
     F.Scale = Scale;
-  F.PenDown = false;
 }
 
-void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
+void TShxRun::CallPrimitive(TFrame &F, Word ANumber, int AX, int AY, int AWidth, int AHeight)
 {
-  const TShxDecoder &D = F.Decoder;
-  const int At = ACall.At;
-  TShxShape &Primitive = FindSubShape(F, D.Primitive(ACall));
-  // The cell: Wc × Hc, the character width of an extended header (else
-  // Above) by Above.
-  const TShxFont &Owner = F.Shape.FFont ? *F.Shape.FFont : FFont;
-  const double CellHeight = Owner.Above();
-  const double CellWidth = Owner.IsExtendedBigFont() ? Owner.CharWidth() : Owner.Above();
-  const double SX = CheckedDivide(D.U(At + 6), CellWidth);
-  const double SY = CheckedDivide(D.U(At + 7), CellHeight);
+  TShxShape &Primitive = FGlyphs.SubShape(F.Shape, ANumber);
+  double CellWidth, CellHeight;
+  FGlyphs.Cell(F.Shape, CellWidth, CellHeight);
+  const double SX = CheckedDivide(AWidth, CellWidth);
+  const double SY = CheckedDivide(AHeight, CellHeight);
   // The primitive runs from its own (0, 0) at the current scale; its points
   // land at the origin, the current point moved by (x, y), stretched by
   // w / Wc and h / Hc; all of it inside the caller's own mapping.
-  const double OX = F.X + D.S(At + 4) * F.Scale;
-  const double OY = F.Y + D.S(At + 5) * F.Scale;
+  const double OX = F.X + AX * F.Scale;
+  const double OY = F.Y + AY * F.Scale;
   TCellMap Map;
   Map.Mapped = true;
   Map.OX = F.Map.OX + OX * F.Map.SX;
@@ -265,15 +327,12 @@ void TShxRun::CallPrimitive(TFrame &F, const TShxCommand &ACall)
   double Y = 0.0;
   double Scale = F.Scale;
   RunMapped(Primitive, X, Y, Scale, Map);
-  // The current point stays where it was, and the pen, up, goes back there
-  // so that a line drawn next starts at the current point.
-  F.PenDown = false;
-  PlotPoint(F);
 }
 
 // Plots the start point, with the pen up, and runs every command before
 // the last byte, which must be the ending 0, with the pen down: as many
-// as it can in RunFast, the others one at a time in ExecuteOne.
+// as it can in RunFast, the others one at a time in ExecuteOne (all of
+// them, without the fast path).
 void TShxRun::Execute(TFrame &F)
 {
   const int Last = F.Decoder.Last();
@@ -282,16 +341,18 @@ void TShxRun::Execute(TFrame &F)
   // RunFast plots the start point with its first span when it can.
   bool Start = true;
   while (Start || P < Last) {
-    TFastStop Stop;
-    if (FStrokes)
-      Stop = FUnstretched ? RunFast<TOutput::Strokes, true>(F, P, Vertical, Start)
-                          : RunFast<TOutput::Strokes, false>(F, P, Vertical, Start);
-    else if (FOutput)
-      Stop = FUnstretched ? RunFast<TOutput::Buffer, true>(F, P, Vertical, Start)
-                          : RunFast<TOutput::Buffer, false>(F, P, Vertical, Start);
-    else
-      Stop = FUnstretched ? RunFast<TOutput::None, true>(F, P, Vertical, Start)
-                          : RunFast<TOutput::None, false>(F, P, Vertical, Start);
+    TFastStop Stop = TFastStop::Slow;
+    if (FFastPath) {
+      if (FStrokes)
+        Stop = FUnstretched ? RunFast<TOutput::Strokes, true>(F, P, Vertical, Start)
+                            : RunFast<TOutput::Strokes, false>(F, P, Vertical, Start);
+      else if (FOutput)
+        Stop = FUnstretched ? RunFast<TOutput::Buffer, true>(F, P, Vertical, Start)
+                            : RunFast<TOutput::Buffer, false>(F, P, Vertical, Start);
+      else
+        Stop = FUnstretched ? RunFast<TOutput::None, true>(F, P, Vertical, Start)
+                            : RunFast<TOutput::None, false>(F, P, Vertical, Start);
+    }
     if (Start) {
       // RunFast left before it started (or had no command to run): it
       // changed nothing.
@@ -315,9 +376,44 @@ void TShxRun::Execute(TFrame &F)
     throw EShxError(Format(ShxMessages::DefinitionEnd, P, Last));
 }
 
+// The handlers of RunFast's loop: each runs one kind of command, in one
+// pen state where the pen matters (see the tables in RunFast).
+#define GLYPHWELL_FAST_HANDLERS(H)                                                                 \
+  H(Nop)                                                                                           \
+  H(Vertical)                                                                                      \
+  H(Scales)                                                                                        \
+  H(Leave)                                                                                         \
+  H(SkipScale)                                                                                     \
+  H(SkipMove)                                                                                      \
+  H(SkipVector)                                                                                    \
+  H(SkipMoves)                                                                                     \
+  H(PenDown0)                                                                                      \
+  H(PenDown1)                                                                                      \
+  H(PenDown2)                                                                                      \
+  H(PenDown3)                                                                                      \
+  H(PenUp0)                                                                                        \
+  H(PenUp1)                                                                                        \
+  H(PenUp2)                                                                                        \
+  H(PenUp3)                                                                                        \
+  H(Move0)                                                                                         \
+  H(Move1)                                                                                         \
+  H(Move2)                                                                                         \
+  H(Move3)                                                                                         \
+  H(Moves0)                                                                                        \
+  H(Moves1)                                                                                        \
+  H(Moves2)                                                                                        \
+  H(Moves3)                                                                                        \
+  H(Vector0)                                                                                       \
+  H(Vector1)                                                                                       \
+  H(Vector2)                                                                                       \
+  H(Vector3)
+
 // Every command it takes does exactly what ExecuteOne would do, with the
 // same steps counted and the same points plotted in the same order; what
-// it cannot see to be safe before starting it, it leaves.
+// it cannot see to be safe before starting it, it leaves. What a command
+// does is the same function on both paths (ShxCommands.h); this loop
+// only dispatches to it, on a target that keeps the run's state in
+// registers.
 //
 // No command takes more than two steps or plots more than one point a
 // byte, so the commands that end within a span of bytes sized by the
@@ -471,32 +567,9 @@ template <TShxRun::TOutput Output, bool Unstretched>
   using THandlerRef = const void *;
 #else
   // Elsewhere the tables hold the handlers' numbers, and a switch jumps.
-  enum class THandler : unsigned char {
-    Nop,
-    Vertical,
-    PenDown0,
-    PenDown1,
-    PenUp2,
-    PenUp3,
-    Scales,
-    Leave,
-    Move0,
-    Move1,
-    Move2,
-    Move3,
-    Moves0,
-    Moves1,
-    Moves2,
-    Moves3,
-    Vector0,
-    Vector1,
-    Vector2,
-    Vector3,
-    SkipScale,
-    SkipMove,
-    SkipMoves,
-    SkipVector,
-  };
+#define HANDLER_ENUM(Name) Name,
+  enum class THandler : unsigned char { GLYPHWELL_FAST_HANDLERS(HANDLER_ENUM) };
+#undef HANDLER_ENUM
 #define HANDLER(Name) THandler::Name
   using THandlerRef = THandler;
 #endif
@@ -505,29 +578,27 @@ template <TShxRun::TOutput Output, bool Unstretched>
   REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),              \
       REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L), REPEAT_16(L),          \
       REPEAT_16(L), REPEAT_16(L), REPEAT_16(L)
-#define RUNNING(Down, Up, Move, Moves, Vector)                                                     \
+  // Codes 0 to 14, then the vector bytes 15 to 255. Codes 5, 6, 7 and 10
+  // to 13 are left to the general path.
+#define RUNNING(S)                                                                                 \
   {                                                                                                \
-    HANDLER(Nop), HANDLER(Down), HANDLER(Up), HANDLER(Scales), HANDLER(Scales), HANDLER(Leave),    \
-        HANDLER(Leave), HANDLER(Leave), HANDLER(Move), HANDLER(Moves), HANDLER(Leave),             \
-        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Vertical), HANDLER(Vector),        \
-        REPEAT_240(HANDLER(Vector))                                                                \
+    HANDLER(Nop), HANDLER(PenDown##S), HANDLER(PenUp##S), HANDLER(Scales), HANDLER(Scales),        \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Move##S), HANDLER(Moves##S),       \
+        HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Vertical),         \
+        HANDLER(Vector##S), REPEAT_240(HANDLER(Vector##S))                                         \
   }
-#define SKIPPING(Down, Up)                                                                         \
+  // After code 14: the pen codes run, code 14 keeps the flag, the next
+  // other command is skipped.
+#define SKIPPING(S)                                                                                \
   {                                                                                                \
-    HANDLER(Nop), HANDLER(Down), HANDLER(Up), HANDLER(SkipScale), HANDLER(SkipScale),              \
+    HANDLER(Nop), HANDLER(PenDown##S), HANDLER(PenUp##S), HANDLER(SkipScale), HANDLER(SkipScale),  \
         HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(SkipMove), HANDLER(SkipMoves),     \
         HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Leave), HANDLER(Nop),              \
         HANDLER(SkipVector), REPEAT_240(HANDLER(SkipVector))                                       \
   }
   static const THandlerRef Tables[8][Rows] = {
-      RUNNING(PenDown0, Nop, Move0, Moves0, Vector0),
-      RUNNING(PenDown1, Nop, Move1, Moves1, Vector1),
-      RUNNING(Nop, PenUp2, Move2, Moves2, Vector2),
-      RUNNING(Nop, PenUp3, Move3, Moves3, Vector3),
-      SKIPPING(PenDown0, Nop),
-      SKIPPING(PenDown1, Nop),
-      SKIPPING(Nop, PenUp2),
-      SKIPPING(Nop, PenUp3),
+      RUNNING(0),  RUNNING(1),  RUNNING(2),  RUNNING(3),
+      SKIPPING(0), SKIPPING(1), SKIPPING(2), SKIPPING(3),
   };
 #undef SKIPPING
 #undef RUNNING
@@ -548,10 +619,40 @@ template <TShxRun::TOutput Output, bool Unstretched>
     DISPATCH;                                                                                      \
   } while (false)
 
+  // The pen going down (ADown) or up in pen state AState: the table of the
+  // state it is then in. Going down with no stroke open opens one on the
+  // pen's point, already in place; going up from a fresh stroke takes it
+  // back.
+  auto ChangePen = [&](auto AState, bool ADown) {
+    constexpr int State = decltype(AState)::value;
+    if (ADown == (State >= 2))
+      return;
+    if constexpr (Output == TOutput::Strokes && State == 0) {
+      *St++ = std::size_t(Pt - Points);
+      ++Pt;
+    }
+    if constexpr (Output == TOutput::Strokes && State == 2) {
+      --St;
+      --Pt;
+    }
+    Table += ADown ? 2 * Rows : -2 * Rows;
+  };
+  // The target of the commands in each pen state.
+  auto InState = [&](auto AState) {
+    constexpr int State = decltype(AState)::value;
+    return TFastTarget(
+        X, Y, Scale, Offsets, [&] { Plot(std::bool_constant<(State >= 2)>{}); },
+        [&](bool ADown) { ChangePen(std::integral_constant<int, State>{}, ADown); });
+  };
+  auto In0 = InState(std::integral_constant<int, 0>{});
+  auto In1 = InState(std::integral_constant<int, 1>{});
+  auto In2 = InState(std::integral_constant<int, 2>{});
+  auto In3 = InState(std::integral_constant<int, 3>{});
+
   // Where the list of code 9 at Ip ends (at its ending pair), or null when
   // it does not end within the span.
   auto ListEnd = [&]() -> const Byte * {
-    const Byte *Q = Ip + 1;
+    const Byte *Q = Ip + MovesSize;
 #if defined(GLYPHWELL_SSE2)
     // Eight pairs at a time while they lie within the span: most lists end
     // within the first eight, with no loop to leave.
@@ -566,7 +667,7 @@ template <TShxRun::TOutput Output, bool Unstretched>
     }
 #endif
     while (Q + 1 < SafeEnd && (Q[0] | Q[1]) != 0)
-      Q += 2;
+      Q += MoveItemSize;
     return Q + 1 < SafeEnd ? Q : nullptr;
   };
 
@@ -574,109 +675,43 @@ template <TShxRun::TOutput Output, bool Unstretched>
 #if !defined(GLYPHWELL_LABEL_TABLE)
 Dispatch:
   switch (Table[Code]) {
-  case THandler::Nop:
-    goto Nop;
-  case THandler::Vertical:
-    goto Vertical;
-  case THandler::PenDown0:
-    goto PenDown0;
-  case THandler::PenDown1:
-    goto PenDown1;
-  case THandler::PenUp2:
-    goto PenUp2;
-  case THandler::PenUp3:
-    goto PenUp3;
-  case THandler::Scales:
-    goto Scales;
-  case THandler::Leave:
-    goto Leave;
-  case THandler::Move0:
-    goto Move0;
-  case THandler::Move1:
-    goto Move1;
-  case THandler::Move2:
-    goto Move2;
-  case THandler::Move3:
-    goto Move3;
-  case THandler::Moves0:
-    goto Moves0;
-  case THandler::Moves1:
-    goto Moves1;
-  case THandler::Moves2:
-    goto Moves2;
-  case THandler::Moves3:
-    goto Moves3;
-  case THandler::Vector0:
-    goto Vector0;
-  case THandler::Vector1:
-    goto Vector1;
-  case THandler::Vector2:
-    goto Vector2;
-  case THandler::Vector3:
-    goto Vector3;
-  case THandler::SkipScale:
-    goto SkipScale;
-  case THandler::SkipMove:
-    goto SkipMove;
-  case THandler::SkipMoves:
-    goto SkipMoves;
-  case THandler::SkipVector:
-    goto SkipVector;
+#define HANDLER_CASE(Name)                                                                         \
+  case THandler::Name:                                                                             \
+    goto Name;
+    GLYPHWELL_FAST_HANDLERS(HANDLER_CASE)
+#undef HANDLER_CASE
   }
 #endif
-  // Commands that leave the pen and the state as they are (pen codes that
-  // change nothing among them).
+  // Code 0, and code 14 while its flag is pending.
 Nop:
   ++Steps;
-  ++Ip;
+  Ip += NopSize;
   NEXT_COMMAND;
+  // Code 14: the next command that takes the flag is skipped.
 Vertical:
   ++Steps;
-  ++Ip;
+  Ip += NopSize;
   Table += Skipping;
   NEXT_COMMAND;
-  // Code 1 with the pen up: state 0 opens a stroke at the pen's point,
-  // which is already in place; state 1 goes on with its stroke.
-PenDown0:
-  ++Steps;
-  ++Ip;
-  if constexpr (Output == TOutput::Strokes) {
-    *St++ = std::size_t(Pt - Points);
-    ++Pt;
-  }
-  Table += 2 * Rows;
-  NEXT_COMMAND;
-PenDown1:
-  ++Steps;
-  ++Ip;
-  Table += 2 * Rows;
-  NEXT_COMMAND;
-  // Code 2 with the pen down: a fresh stroke is taken back.
-PenUp2:
-  ++Steps;
-  ++Ip;
-  if constexpr (Output == TOutput::Strokes) {
-    --St;
-    --Pt;
-  }
-  Table -= 2 * Rows;
-  NEXT_COMMAND;
-PenUp3:
-  ++Steps;
-  ++Ip;
-  Table -= 2 * Rows;
-  NEXT_COMMAND;
 
-  // A move, a list of moves and a vector byte in each pen state. A point
-  // plotted ends state 1 (the pen's point is no longer the stroke's last)
-  // and state 2 (the stroke has a point).
-#define MOVES_IN_STATE(S, Down, Delta)                                                             \
-  Move##S : if (Ip + 3 > SafeEnd) goto Boundary;                                                   \
+  // The commands of each pen state: codes 1 and 2, a move, a list of moves
+  // and a vector byte. A point plotted ends state 1 (the pen's point is no
+  // longer the stroke's last) and state 2 (the stroke has a point): Delta
+  // moves to the table of the state after a point.
+#define COMMANDS_IN_STATE(S, Delta)                                                                \
+  PenDown##S : ++Steps;                                                                            \
+  ShxCommands::PenDown(In##S);                                                                     \
+  Ip += PenSize;                                                                                   \
+  NEXT_COMMAND;                                                                                    \
+  PenUp##S : ++Steps;                                                                              \
+  ShxCommands::PenUp(In##S);                                                                       \
+  Ip += PenSize;                                                                                   \
+  NEXT_COMMAND;                                                                                    \
+  Move##S : if (Ip + MoveSize > SafeEnd) goto Boundary;                                            \
+  /* The command and its point. */                                                                 \
   Steps += 2;                                                                                      \
-  Ip += 3;                                                                                         \
-  X += Offsets[Ip[-2]];                                                                            \
-  Y += Offsets[Ip[-1]];                                                                            \
-  Plot(std::bool_constant<Down>{});                                                                \
+  ShxCommands::Move(In##S, Ip);                                                                    \
+  Ip += MoveSize;                                                                                  \
   Table += (Delta)*Rows;                                                                           \
   NEXT_COMMAND;                                                                                    \
   Moves##S:                                                                                        \
@@ -686,77 +721,66 @@ PenUp3:
     if (!End)                                                                                      \
       goto Boundary;                                                                               \
     /* The command, each item twice (the item, its point), the ending pair. */                     \
-    Steps += int(End - Ip) + 1;                                                                    \
-    if ((Delta) != 0 && End != Ip + 1)                                                             \
+    Steps += 2 + int(End - Ip - MovesSize) * 2 / int(MoveItemSize);                                \
+    if ((Delta) != 0 && End != Ip + MovesSize)                                                     \
       Table += (Delta)*Rows;                                                                       \
-    for (++Ip; Ip < End; Ip += 2) {                                                                \
-      X += Offsets[Ip[0]];                                                                         \
-      Y += Offsets[Ip[1]];                                                                         \
-      Plot(std::bool_constant<Down>{});                                                            \
-    }                                                                                              \
-    Ip = End + 2;                                                                                  \
+    for (Ip += MovesSize; Ip < End; Ip += MoveItemSize)                                            \
+      ShxCommands::MoveItem(In##S, Ip);                                                            \
+    Ip = End + ShxListEndSize;                                                                     \
     NEXT_COMMAND;                                                                                  \
   }                                                                                                \
   Vector##S : Steps += 2;                                                                          \
-  ++Ip;                                                                                            \
-  MoveByVector(Ip[-1], Scale, X, Y);                                                               \
-  Plot(std::bool_constant<Down>{});                                                                \
+  ShxCommands::Vector(In##S, *Ip);                                                                 \
+  Ip += VectorSize;                                                                                \
   Table += (Delta)*Rows;                                                                           \
   NEXT_COMMAND;
-  MOVES_IN_STATE(0, false, 0)
-  MOVES_IN_STATE(1, false, -1)
-  MOVES_IN_STATE(2, true, 1)
-  MOVES_IN_STATE(3, true, 0)
-#undef MOVES_IN_STATE
+  COMMANDS_IN_STATE(0, 0)
+  COMMANDS_IN_STATE(1, -1)
+  COMMANDS_IN_STATE(2, 1)
+  COMMANDS_IN_STATE(3, 0)
+#undef COMMANDS_IN_STATE
 
+  // Codes 3 and 4. The offsets of the new scale are looked up again on
+  // re-entry.
 Scales : {
-  if (Ip + 2 > SafeEnd)
+  if (Ip + ScaleSize > SafeEnd)
     goto Boundary;
-  const bool Divides = Ip[0] == 3;
-  if (Divides && Ip[1] == 0)
+  if (ShxCommands::ScaleDividesByZero(Ip))
     goto Leave;
-  const double N = Ip[1];
-  const double NewScale = Divides ? Scale / N : Scale * N;
+  const double NewScale = ShxCommands::ScaleAfter(Ip, Scale);
   if (!Tame(NewScale))
     goto Leave;
   ++Steps;
-  Ip += 2;
+  Ip += ScaleSize;
   Scale = NewScale;
-  // The offsets of the new scale are looked up again on re-entry.
   Stop = TFastStop::Again;
   goto Done;
 }
 
-  // The commands skipped after code 14, which then runs again.
-SkipMove:
-  if (Ip + 3 > SafeEnd)
-    goto Boundary;
-  Steps += 1;
-  Ip += 3;
-  Table -= Skipping;
+// The commands skipped after code 14, which then runs again: their
+// operands are passed over as the op table lays them out.
+#define SKIP_FIXED(Name, Size)                                                                     \
+  Name:                                                                                            \
+  if (Ip + (Size) > SafeEnd)                                                                       \
+    goto Boundary;                                                                                 \
+  ++Steps;                                                                                         \
+  Ip += (Size);                                                                                    \
+  Table -= Skipping;                                                                               \
   NEXT_COMMAND;
+  SKIP_FIXED(SkipScale, ScaleSize)
+  SKIP_FIXED(SkipMove, MoveSize)
+  SKIP_FIXED(SkipVector, VectorSize)
+#undef SKIP_FIXED
 SkipMoves : {
   const Byte *const End = ListEnd();
   if (!End)
     goto Boundary;
   // The command, each item and the ending pair.
-  Steps += int(End - Ip - 1) / 2 + 2;
-  Ip = End + 2;
+  Steps += 2 + int(End - Ip - MovesSize) / int(MoveItemSize);
+  Ip = End + ShxListEndSize;
   Table -= Skipping;
   NEXT_COMMAND;
 }
-SkipScale:
-  if (Ip + 2 > SafeEnd)
-    goto Boundary;
-  ++Steps;
-  Ip += 2;
-  Table -= Skipping;
-  NEXT_COMMAND;
-SkipVector:
-  ++Steps;
-  ++Ip;
-  Table -= Skipping;
-  NEXT_COMMAND;
 
 Boundary:
   // The command at Ip does not end within the span.
@@ -812,132 +836,87 @@ Done : {
   AP = int(Ip - B);
   return Stop;
 }
+#undef GLYPHWELL_FAST_HANDLERS
 
 int TShxRun::ExecuteOne(TFrame &F, int AP, TVerticalFlag &AVertical)
 {
   const TShxDecoder &D = F.Decoder;
-  const int Last = D.Last();
-  const int P = AP;
   CountStep();
-  const Byte Code = D.U(P);
-  const bool Runs = AVertical.Runs(Code);
-  switch (Code) {
-  case 0:
-  case 14:
-    return P + 1;
-  case 1:
-    F.PenDown = true;
-    return P + 1;
-  case 2:
-    F.PenDown = false;
-    return P + 1;
-  case 8:
-    if (P + 2 >= Last)
-      D.RaiseSpecialCode(P);
-    if (Runs) {
-      F.X += D.S(P + 1) * F.Scale;
-      F.Y += D.S(P + 2) * F.Scale;
-      PlotPoint(F);
-    }
-    return P + 3;
-  case 9: {
-    int Q = P + 1;
-    for (;;) {
-      if (Q + 1 >= Last)
-        D.RaiseSpecialCode(Q - 1);
-      const bool Item = D.U(Q) != 0 || D.U(Q + 1) != 0;
-      CountStep();
-      if (!Item)
-        break;
-      if (Runs) {
-        F.X += D.S(Q) * F.Scale;
-        F.Y += D.S(Q + 1) * F.Scale;
-        PlotPoint(F);
-      }
-      Q += 2;
-    }
-    return Q + 2;
-  }
-  case 3:
-  case 4:
-    if (P + 1 >= Last)
-      D.RaiseSpecialCode(P);
-    if (Runs) {
-      const double N = D.U(P + 1);
-      F.Scale = Code == 3 ? CheckedDivide(F.Scale, N) : F.Scale * N;
-      if (!std::isfinite(F.Scale))
-        throw EShxError(ShxMessages::Overflow);
-    }
-    return P + 2;
-  case 5:
+  // Raises when fixed operands run into the last byte.
+  const TShxCommand C = D.Read(AP);
+  const bool Runs = AVertical.Runs(C.Code);
+  TFrameTarget T(*this, F);
+  if (!C.IsList()) {
     if (Runs)
-      FStack.Push(TPosition(F.X, F.Y));
-    return P + 1;
-  case 6:
-  case 7:
-  case 10:
-  case 11:
-  case 12:
-  case 13: {
-    const TShxCommand C = D.Read(P);
-    if (Runs || Code == 13)
-      return ExecuteCommand(F, C, Runs);
+      RunCommand(T, C, D.Data() + C.At);
     return C.Next();
   }
-  default:
-    if (Runs) {
-      MoveByVector(Code, F.Scale, F.X, F.Y);
-      PlotPoint(F);
-    }
-    return P + 1;
+  // A list runs item by item as it is read: the items before one that
+  // runs into the last byte are drawn. Each item and the ending pair take
+  // a step; code 14 skips the whole list.
+  int Q = C.Next();
+  for (;;) {
+    const bool Item = D.ListItem(C, Q);
+    CountStep();
+    if (!Item)
+      break;
+    if (Runs)
+      RunItem(T, C, D.Data() + Q);
+    Q += C.ItemSize();
   }
+  return Q + ShxListEndSize;
 }
 
-// The commands that draw through the frame: code 6, sub-shapes, arcs and
-// the bulge list. Returns where the next command starts.
-int TShxRun::ExecuteCommand(TFrame &F, const TShxCommand &C, bool ARuns)
+void TShxRun::RunCommand(TFrameTarget &T, const TShxCommand &C, const Byte *ACommand)
 {
-  const TShxDecoder &D = F.Decoder;
-  const int P = C.At;
   switch (C.Code) {
+  case 0:
+  case 14: // sets the flag of TVerticalFlag
+    break;
+  case 1:
+    ShxCommands::PenDown(T);
+    break;
+  case 2:
+    ShxCommands::PenUp(T);
+    break;
+  case 3:
+  case 4:
+    ShxCommands::Scale(T, ACommand);
+    break;
+  case 5:
+    ShxCommands::Push(T);
+    break;
   case 6:
-    if (FStack.Count() > 0) {
-      const TPosition Top = FStack.Pop();
-      F.X = Top.X();
-      F.Y = Top.Y();
-      PlotPenUp(F);
-    }
+    ShxCommands::Pop(T);
     break;
   case 7:
     if (C.IsExtendedCall())
-      CallPrimitive(F, C);
+      ShxCommands::CallCell(T, ACommand);
     else
-      CallSubShape(F, D.SubShape(C));
+      ShxCommands::Call(T, ACommand, *C.Op);
+    break;
+  case 8:
+    ShxCommands::Move(T, ACommand);
     break;
   case 10:
-    DrawOctantArc(F, D.U(P + 1), D.U(P + 2));
+    ShxCommands::OctantArc(T, ACommand);
     break;
   case 11:
-    DrawFractionalArc(F, D.U(P + 1), D.U(P + 2), D.U(P + 3), D.U(P + 4), D.U(P + 5));
+    ShxCommands::FractionalArc(T, ACommand);
     break;
   case 12:
-    DrawBulgeSegment(F, std::int8_t(D.U(P + 1)), std::int8_t(D.U(P + 2)), std::int8_t(D.U(P + 3)));
+    ShxCommands::Bulge(T, ACommand);
     break;
-  case 13: {
-    int Q = C.Next();
-    for (;;) {
-      const bool Item = D.ListItem(C, Q);
-      CountStep();
-      if (!Item)
-        break;
-      if (ARuns)
-        DrawBulgeSegment(F, std::int8_t(D.U(Q)), std::int8_t(D.U(Q + 1)), std::int8_t(D.U(Q + 2)));
-      Q += 3;
-    }
-    return Q + 2;
-  }
   default:
+    ShxCommands::Vector(T, C.Code);
     break;
   }
-  return C.Next();
+}
+
+void TShxRun::RunItem(TFrameTarget &T, const TShxCommand &C, const Byte *AItem)
+{
+  if (C.Code == 9)
+    ShxCommands::MoveItem(T, AItem);
+  else
+    ShxCommands::BulgeItem(T, AItem);
 }

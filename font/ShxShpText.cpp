@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// SHP output: a shape's definition bytes as source text, the census of the
-// special codes it uses, the whole font as an SHP file, and the safe file
-// replacement that the export and the compiler share.
+// SHP output: a shape's definition bytes as source text, written as the op
+// table lays out each command's operands, the census of the special codes
+// it uses, the whole font as an SHP file, and the safe file replacement
+// that the export and the compiler share.
 #include "ShxCodePage.h"
 #include "ShxFont.h"
 #include "ShxShpTextSupport.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -115,20 +115,6 @@ char *PutHex(char *P, unsigned AValue, int ADigits)
   return P;
 }
 
-// Writes "(A,B" ... as a parenthesised, comma-separated list, then "),".
-char *PutGroup(char *P, std::initializer_list<int> AValues)
-{
-  *P++ = '(';
-  bool First = true;
-  for (int V : AValues) {
-    if (!First)
-      *P++ = ',';
-    P = PutInt(P, V);
-    First = false;
-  }
-  return PutText(P, "),");
-}
-
 char *PutOctant(char *P, Byte AValue)
 {
   if (AValue & 0x80)
@@ -147,6 +133,36 @@ char *PutOctantOperand(char *P, Byte AValue)
   return AValue & 0x08 ? PutInt(P, AValue) : PutOctant(P, AValue);
 }
 
+// Writes one operand of the command or item at ABytes as the op table says
+// what it is: an octant byte in its notation, a 16-bit number as 0 and
+// four hexadecimal digits, any other a signed or unsigned decimal byte.
+char *PutOperand(char *P, const Byte *ABytes, const TShxOperand &AOperand)
+{
+  if (AOperand.Kind == TShxOperandKind::Octant)
+    return PutOctantOperand(P, ABytes[AOperand.Offset]);
+  if (AOperand.Size == 2) {
+    *P++ = '0';
+    return PutHex(P, unsigned(OperandValue(ABytes, AOperand)), 4);
+  }
+  return PutInt(P, OperandValue(ABytes, AOperand));
+}
+
+// Writes the first ACount operands of AOp at ABytes: in parentheses,
+// "(A,B),", for a grouped row, else each after a comma, "A,B,".
+char *PutOperands(char *P, const TShxOp &AOp, const Byte *ABytes, int ACount)
+{
+  if (AOp.Grouped)
+    *P++ = '(';
+  for (int K = 0; K < ACount; ++K) {
+    if (AOp.Grouped && K > 0)
+      *P++ = ',';
+    P = PutOperand(P, ABytes, AOp.Operands[K]);
+    if (!AOp.Grouped)
+      *P++ = ',';
+  }
+  return AOp.Grouped ? PutText(P, "),") : P;
+}
+
 // Appends the SHP source text of AShape's definition to AWriter.
 void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte AMaxStrLen)
 {
@@ -154,8 +170,6 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
   const int Limit = ClampLimit(int(AMaxStrLen), MaxStrLenMin, MaxStrLenMax);
   const TShxDecoder D(Glyph, AShape.Font() ? AShape.Font()->CodeForm() : TShxCodeForm::Shapes);
   const int H = D.Last();
-  auto U = [&Glyph](int I) { return int(Glyph[std::size_t(I)]); };
-  auto S = [&Glyph](int I) { return int(std::int8_t(Glyph[std::size_t(I)])); };
 
   char *P = AWriter.Room(TShpTextWriter::MaxItem);
   *P++ = '*';
@@ -178,122 +192,66 @@ void WriteGlyphDefinition(TShpTextWriter &AWriter, const TShxShape &AShape, Byte
     }
   };
 
-  // Writes the items of the list of code 9 or 13 at AList; returns where
-  // the command after it starts.
-  auto WriteList = [&](const TShxCommand &AList, auto &&AItem) {
+  // Writes the items of the list of code 9 or 13 at AList, each in
+  // parentheses, the ending pair 0,0 included; returns where the command
+  // after it starts. The line count follows the original program: code 9
+  // counts its code, each pair's two bytes after the pair and one more
+  // after the ending pair; code 13 counts each triple's three bytes after
+  // the check and one byte for the ending pair.
+  auto WriteList = [&](const TShxCommand &AList) {
+    const TShxOp &Op = *AList.Op;
+    const bool Pairs = AList.Code == 9;
+    if (Pairs)
+      C += 1;
     int Q = AList.Next();
     for (;;) {
       const bool Item = D.ListItem(AList, Q);
-      AItem(Q, !Item);
+      const int Operands = Item ? Op.OperandCount : ShxListEndSize;
+      AWriter.Commit(
+          PutOperands(AWriter.Room(TShpTextWriter::MaxItem), Op, D.Data() + Q, Operands));
+      if (Pairs) {
+        Count(Item ? Op.ItemSize : ShxListEndSize);
+        if (!Item)
+          Count(1);
+      } else if (Item) {
+        Count(0);
+        C += Op.ItemSize;
+      } else {
+        Count(1);
+      }
       if (!Item)
-        return Q + 2;
-      Q += AList.ItemSize();
+        return Q + ShxListEndSize;
+      Q += Op.ItemSize;
     }
   };
 
   int I = 0;
   while (I <= H) {
     const TShxCommand Command = D.Read(I);
+    const TShxOp &Op = *Command.Op;
     const Byte Code = Command.Code;
-    const int Operands = Command.Width;
     P = AWriter.Room(TShpTextWriter::MaxItem);
-    switch (Code) {
-    case 0:
+    if (Code == 0) {
       // A 0 inside the definition keeps its comma, or it would merge with
       // the next item ("0" then "010," would read back as "0010,").
       P = I < H ? PutText(P, "0,") : PutText(P, "0");
-      break;
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 14:
-      P = PutInt(P, U(I));
-      *P++ = ',';
-      break;
-    case 3:
-    case 4:
-      P = PutInt(P, U(I));
-      *P++ = ',';
-      P = PutInt(P, U(I + 1));
-      *P++ = ',';
-      break;
-    case 7:
-      P = PutText(P, "7,");
-      if (Command.IsExtendedCall()) {
-        // 7,0,0HHLL,x,y,w,h: the primitive as one hexadecimal item.
-        P = PutText(P, "0,0");
-        P = PutHex(P, D.Primitive(Command), 4);
-        for (int K = 4; K <= 7; ++K) {
-          *P++ = ',';
-          P = PutInt(P, K <= 5 ? S(I + K) : U(I + K));
-        }
-      } else if (D.Form() == TShxCodeForm::Unicode) {
-        *P++ = '0';
-        P = PutHex(P, D.SubShape(Command), 4);
-      } else {
-        P = PutInt(P, U(I + 1));
-      }
-      *P++ = ',';
-      break;
-    case 8:
-      P = PutText(P, "8,");
-      P = PutGroup(P, {S(I + 1), S(I + 2)});
-      break;
-    case 10:
-      P = PutText(P, "10,(");
-      P = PutInt(P, U(I + 1));
-      *P++ = ',';
-      P = PutOctantOperand(P, Glyph[std::size_t(I) + 2]);
-      P = PutText(P, "),");
-      break;
-    case 11:
-      P = PutText(P, "11,(");
-      for (int K = 1; K <= 4; ++K) {
-        P = PutInt(P, U(I + K));
-        *P++ = ',';
-      }
-      P = PutOctantOperand(P, Glyph[std::size_t(I) + 5]);
-      P = PutText(P, "),");
-      break;
-    case 12:
-      P = PutText(P, "12,");
-      P = PutGroup(P, {S(I + 1), S(I + 2), S(I + 3)});
-      break;
-    case 9:
-      AWriter.Commit(PutText(P, "9,"));
-      C += 1;
-      I = WriteList(Command, [&](int Q, bool AEnd) {
-        AWriter.Commit(PutGroup(AWriter.Room(TShpTextWriter::MaxItem), {S(Q), S(Q + 1)}));
-        Count(2);
-        if (AEnd)
-          Count(1);
-      });
-      continue;
-    case 13:
-      AWriter.Commit(PutText(P, "13,"));
-      I = WriteList(Command, [&](int Q, bool AEnd) {
-        if (AEnd) {
-          AWriter.Append("(0,0),");
-          Count(1);
-        } else {
-          // The check comes before the group's bytes are counted.
-          AWriter.Commit(
-              PutGroup(AWriter.Room(TShpTextWriter::MaxItem), {S(Q), S(Q + 1), S(Q + 2)}));
-          Count(0);
-          C += 3;
-        }
-      });
-      continue;
-    default:
+    } else if (Code >= ShxFirstVector) {
       *P++ = '0';
       P = PutHex(P, Code, 2);
       *P++ = ',';
-      break;
+    } else {
+      P = PutInt(P, Code);
+      *P++ = ',';
+      if (Op.IsList()) {
+        AWriter.Commit(P);
+        I = WriteList(Command);
+        continue;
+      }
+      P = PutOperands(P, Op, D.Data() + I, Op.OperandCount);
     }
     AWriter.Commit(P);
-    Count(1 + Operands);
-    I += 1 + Operands;
+    Count(Op.Size());
+    I += Op.Size();
   }
 }
 

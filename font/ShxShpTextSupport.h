@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Internal helpers shared by the SHP text output and the SHP compiler: the
-// operand widths of the special codes and the safe replacement of a file.
+// safe replacement of a file and a big font's index size.
 #pragma once
 
 #include "ShxFont.h"
