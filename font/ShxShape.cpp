@@ -607,7 +607,8 @@ template <TShxRun::TOutput Output, bool Unstretched>
 #undef HANDLER
   const THandlerRef *Table = Tables[(AVertical.Pending() ? 4 : 0) + PenState];
 #if defined(GLYPHWELL_LABEL_TABLE)
-#define DISPATCH goto *Table[Code]
+// A jump, which no parentheses can hold.
+#define DISPATCH goto *Table[Code] // NOLINT(bugprone-macro-parentheses)
 #else
 #define DISPATCH goto Dispatch
 #endif

@@ -34,7 +34,8 @@ public:
   }
   TConverter(const TConverter &) = delete;
   TConverter &operator=(const TConverter &) = delete;
-  bool Good() const { return FHandle != iconv_t(-1); }
+  // iconv_open's failure value is (iconv_t)-1, as the C library defines it.
+  bool Good() const { return FHandle != iconv_t(-1); } // NOLINT(performance-no-int-to-ptr)
 
   // AIn converted whole; empty when any of it does not convert.
   std::string Convert(std::string_view AIn)
