@@ -26,7 +26,7 @@ void WriteFontFields(TJsonWriter &AJson, const TShxFont &AFont, const std::strin
 {
   AJson.Key("kind").String(AKind);
   AJson.Key("is_font").Bool(AFont.IsFont());
-  AJson.Key("font_name").String(AFont.FontName());
+  AJson.Key("font_name").String(ShownFontName(AFont));
   AJson.Key("above").Integer(AFont.Above());
   AJson.Key("below").Integer(AFont.Below());
   AJson.Key("modes").Integer(AFont.Modes());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ShxInfoRows.h"
 
+#include "ShxTextLayout.h"
+
 std::vector<TInfoRow> FontInfoRows(const TShxFont &AFont)
 {
   const std::string &Path = AFont.FontFileName();
@@ -8,7 +10,8 @@ std::vector<TInfoRow> FontInfoRows(const TShxFont &AFont)
   std::vector<TInfoRow> Rows{
       {"file_name", "Имя файла", Slash == std::string::npos ? Path : Path.substr(Slash + 1)}};
   if (AFont.IsFont())
-    Rows.push_back({"font_name", "Имя шрифта", AFont.FontName().empty() ? "?" : AFont.FontName()});
+    Rows.push_back(
+        {"font_name", "Имя шрифта", AFont.FontName().empty() ? "?" : ShownFontName(AFont)});
   else
     Rows.push_back({"font_name", "Имя шрифта", "[Файл форм]", InfoRowContext});
   Rows.push_back({"kind", "Тип шрифта", FontKindName(AFont.FontKind()), FontKindContext});
@@ -40,4 +43,12 @@ const char *FontKindKey(TShxFontKind AKind)
   default:
     return "unknown";
   }
+}
+
+std::string ShownFontName(const TShxFont &AFont)
+{
+  // A big font's name is in the bytes of its double-byte code page, not in
+  // the 8-bit one the reader decodes every name with.
+  return AFont.FontKind() == fkBigFont ? CodePageNameText(AFont.CodePage(), AFont.FontName())
+                                       : AFont.FontName();
 }

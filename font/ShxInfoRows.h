@@ -35,6 +35,10 @@ struct TInfoRow {
 // an extended header, for a big font.
 std::vector<TInfoRow> FontInfoRows(const TShxFont &AFont);
 
+// The font's name as it is shown: a big font's through its code page (a
+// GBK name reads as Chinese), any other's as the reader decoded it.
+std::string ShownFontName(const TShxFont &AFont);
+
 // The kind as an English identifier for tools: "shapes", "unifont",
 // "bigfont" or "unknown".
 const char *FontKindKey(TShxFontKind AKind);
