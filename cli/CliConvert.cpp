@@ -47,6 +47,24 @@ constexpr TOption OptConvertHeight =
         .Number(DefaultTextHeight, TextHeightMin, TextHeightMax);
 constexpr TOption OptConvertCols =
     TOption("cols", 0, "N", "glyphs a row of a DXF sheet").Integer(DefaultCols, 1, 10000);
+// The units a DXF reader is told, with their $INSUNITS code and size in
+// millimetres ("unitless" keeps millimetre numbers).
+constexpr const char *DxfUnitNames[] = {"mm", "inch", "unitless"};
+constexpr TOption OptDxfUnits =
+    TOption("units", 0, "UNITS", "the DXF drawing's units").Choice(DxfUnitNames, "mm");
+constexpr TOption OptDxfLayer =
+    TOption("layer", 0, "NAME", "the DXF layer of the strokes").WithDefaultText("GLYPHS");
+constexpr TOption OptDxfLayerColor =
+    TOption("layer-color", 0, "N", "the colour (AutoCAD colour index) of the DXF strokes' layer")
+        .Integer(7, 1, 255);
+// The line weights DXF has, in millimetres.
+constexpr const char *DxfLineWeights[] = {"default", "0.00", "0.05", "0.09", "0.13", "0.15", "0.18",
+                                          "0.20",    "0.25", "0.30", "0.35", "0.40", "0.50", "0.53",
+                                          "0.60",    "0.70", "0.80", "0.90", "1.00", "1.06", "1.20",
+                                          "1.40",    "1.58", "2.00", "2.11"};
+constexpr TOption OptDxfLineWeight =
+    TOption("line-weight", 0, "MM", "the line weight of the DXF strokes' layer")
+        .Choice(DxfLineWeights, "default");
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -325,9 +343,14 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
 }
 
 // Every glyph in a cell of its own, cols to a row, at the text height (the
-// font's Above in millimetres), in micrometres.
-std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeight,
-                                  int ACols)
+// font's Above in millimetres), in micrometres, its number below it.
+struct TSheet {
+  std::vector<TStroke> Strokes;
+  std::vector<TDxfLabel> Labels;
+  double LabelHeight = 0;
+};
+
+TSheet SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeight, int ACols)
 {
   double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
   for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
@@ -339,23 +362,49 @@ std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes,
     MinY = std::min(MinY, G.Bounds[2]);
     MaxY = std::max(MaxY, G.Bounds[3]);
   }
+  // The gap below a glyph holds its number at a fifth of the height.
   const double Gap = AFont.Above() / 2.0;
   const double CellW = MaxX - MinX + Gap, CellH = MaxY - MinY + Gap;
-  // Font thousandths to micrometres.
-  const double K = AHeight / std::max(1, int(AFont.Above()));
-  std::vector<TStroke> Out;
+  // Font units to micrometres.
+  const double K = AHeight / std::max(1, int(AFont.Above())) * 1000;
+  TSheet Sheet;
+  Sheet.LabelHeight = AHeight / 5 * 1000;
   for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
-    const double OX = double(I % std::size_t(ACols)) * CellW - MinX;
-    const double OY = -double(I / std::size_t(ACols)) * CellH - MaxY;
+    const double Left = double(I % std::size_t(ACols)) * CellW;
+    const double Top = -double(I / std::size_t(ACols)) * CellH;
+    const double OX = Left - MinX, OY = Top - MaxY;
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       TStroke T;
       for (const TStrokePoint &P : S)
-        T.push_back({int(std::lround((P.X / 1000.0 + OX) * K * 1000)),
-                     int(std::lround((P.Y / 1000.0 + OY) * K * 1000))});
-      Out.push_back(std::move(T));
+        T.push_back(
+            {int(std::lround((P.X / 1000.0 + OX) * K)), int(std::lround((P.Y / 1000.0 + OY) * K))});
+      Sheet.Strokes.push_back(std::move(T));
     }
+    Sheet.Labels.push_back({Left * K, (Top - (MaxY - MinY)) * K - Gap * 0.7 * K,
+                            GlyphLabel(AStrokes.Shapes[I]->Number())});
   }
-  return Out;
+  return Sheet;
+}
+
+// The DXF settings the options give.
+TDxfSettings DxfSettingsOf(const TCliArgs &AArgs)
+{
+  TDxfSettings S;
+  const std::string Units = AArgs.Text(OptDxfUnits);
+  S.InsUnits = Units == "inch" ? 1 : Units == "unitless" ? 0 : 4;
+  S.PerThousandth = Units == "inch" ? 0.001 / 25.4 : 0.001;
+  if (AArgs.Has(OptDxfLayer)) {
+    S.Layer = AArgs.Text(OptDxfLayer);
+    if (S.Layer.empty() || S.Layer.find_first_of("<>/\\\":;?*|=`,") != std::string::npos ||
+        S.Layer == DxfLabelLayer)
+      throw EUsageError("--layer needs a DXF layer name: not empty, not " +
+                        std::string(DxfLabelLayer) + ", none of <>/\\\":;?*|=`,");
+  }
+  S.Color = AArgs.Int(OptDxfLayerColor);
+  const std::string Weight = AArgs.Text(OptDxfLineWeight);
+  if (Weight != "default")
+    S.LineWeight = int(std::lround(std::stod(Weight) * 100));
+  return S;
 }
 
 // A text's strokes for programs: the text, the code page, the characters no
@@ -432,6 +481,10 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const double Oblique = AArgs.Double(OptOblique);
   const double WidthFactor = AArgs.Double(OptWidthFactor);
   const int Cols = AArgs.Int(OptConvertCols);
+  for (const TOption *Option : {&OptDxfUnits, &OptDxfLayer, &OptDxfLayerColor, &OptDxfLineWeight})
+    if (AArgs.Has(*Option) && F.Format != TFormat::Dxf)
+      throw EUsageError(std::string("--") + Option->Long + " applies to --to dxf");
+  const TDxfSettings Dxf = DxfSettingsOf(AArgs);
   if (!OutDirReady(AArgs, ACtx))
     return;
 
@@ -478,8 +531,14 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx));
         break;
       case TFormat::Dxf:
-        Bytes = DxfDocument(Text ? Text->Strokes
-                                 : SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols));
+        if (Text) {
+          Bytes = DxfDocument(Text->Strokes, {}, Dxf);
+        } else {
+          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols);
+          TDxfSettings WithLabels = Dxf;
+          WithLabels.LabelHeight = Sheet.LabelHeight;
+          Bytes = DxfDocument(Sheet.Strokes, Sheet.Labels, WithLabels);
+        }
         break;
       case TFormat::Json: {
         std::ostringstream Out;
@@ -522,7 +581,10 @@ const TCommand &ConvertCommand()
       "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
       "           where it has no H); one letter spacing for all characters.\n"
       "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
-      "           a row), as polylines in millimetres at --height.\n"
+      "           a row, each numbered), as polylines in millimetres at --height;\n"
+      "           --units tells readers millimetres, inches (the drawing scaled to\n"
+      "           them) or no unit; the strokes lie on --layer (GLYPHS) with\n"
+      "           --layer-color and --line-weight, the numbers on LABELS.\n"
       "  json     the document of 'glyphs --json --paths'; with --text, the text's\n"
       "           strokes in millimetres with the characters no font has.\n"
       "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
@@ -532,9 +594,26 @@ const TCommand &ConvertCommand()
       "error and left out, or drawn as boxes with --missing box.\n"
       "A glyph that fails to draw is reported and left out; the file is still\n"
       "written, and the exit status is 1.\n",
-      {&OptTo, &OptOutput, &OptOutDir, &OptForce, &OptArcSmoothness, &OptText, &OptBigFont,
-       &OptCodePage, &OptMissing, &OptNoCadCodes, &OptConvertHeight, &OptOblique, &OptWidthFactor,
-       &OptBackwards, &OptUpsideDown, &OptConvertCols},
+      {&OptTo,
+       &OptOutput,
+       &OptOutDir,
+       &OptForce,
+       &OptArcSmoothness,
+       &OptText,
+       &OptBigFont,
+       &OptCodePage,
+       &OptMissing,
+       &OptNoCadCodes,
+       &OptConvertHeight,
+       &OptOblique,
+       &OptWidthFactor,
+       &OptBackwards,
+       &OptUpsideDown,
+       &OptConvertCols,
+       &OptDxfUnits,
+       &OptDxfLayer,
+       &OptDxfLayerColor,
+       &OptDxfLineWeight},
       RunConvert};
   return Command;
 }

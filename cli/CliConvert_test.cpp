@@ -177,6 +177,13 @@ TEST_F(CliConvert, FormatsAndOutputRules)
       {"convert", Font, "--to", "lff", "--text", "AB"},
       {"convert", Font, "--to", "svgfont", "--oblique", "10"},
       {"convert", Font, "--to", "json", "--no-cad-codes"},
+      {"convert", Font, "--to", "svgfont", "--units", "mm"},
+      {"convert", Font, "--to", "dxf", "--units", "cm"},
+      {"convert", Font, "--to", "dxf", "--line-weight", "0.3"},
+      {"convert", Font, "--to", "dxf", "--layer-color", "256"},
+      {"convert", Font, "--to", "dxf", "--layer", "A/B"},
+      {"convert", Font, "--to", "dxf", "--layer", "LABELS"},
+      {"convert", Font, "--to", "dxf", "--layer", ""},
   };
   for (const auto &Args : Usage)
     EXPECT_EQ(RunTool(Args).Status, 2) << Args.back();
@@ -193,6 +200,44 @@ TEST_F(CliConvert, DxfTextHoldsThePolylines)
   // "B"'s stroke stands 2 units right of "A"'s end: x = 8 mm at 2 mm a unit.
   EXPECT_NE(Dxf.find("\n 10\n8.0"), std::string::npos) << Dxf.substr(Dxf.find("ENTITIES"));
   EXPECT_NE(Dxf.find("EOF"), std::string::npos);
+}
+
+// The DXF header and tables the options give: units, the strokes' layer with
+// its colour and weight, the labels' layer, and the numbered sheet.
+TEST_F(CliConvert, DxfUnitsLayersAndNumbers)
+{
+  const struct {
+    std::vector<std::string> Options;
+    const char *Units; // $INSUNITS
+    const char *X;     // "B"'s first x at a 16 mm text
+    const char *Layer; // the strokes' layer record: name, colour, weight
+  } Cases[] = {
+      {{}, "4", "8.0", "GLYPHS\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n370\n-3\n"},
+      {{"--units", "inch", "--layer", "Text 1", "--layer-color", "1", "--line-weight", "0.25"},
+       "1",
+       "0.31496",
+       "Text 1\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n370\n25\n"},
+      {{"--units", "unitless"}, "0", "8.0", "GLYPHS\n"},
+  };
+  for (const auto &C : Cases) {
+    std::vector<std::string> Args = {"convert",  Font, "--to",    "dxf", "--text",     "AB",
+                                     "--height", "16", "--force", "-o",  Dir / "t.dxf"};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    TCliResult R = RunTool(Args);
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::string Dxf = ReadFile(Dir / "t.dxf");
+    EXPECT_NE(Dxf.find("$INSUNITS\n 70\n" + std::string(C.Units) + "\n"), std::string::npos)
+        << C.Units;
+    EXPECT_NE(Dxf.find("\n 10\n" + std::string(C.X)), std::string::npos) << C.Units;
+    EXPECT_NE(Dxf.find("\n  2\n" + std::string(C.Layer)), std::string::npos) << C.Layer;
+    EXPECT_NE(Dxf.find("\n  2\nLABELS\n"), std::string::npos);
+    EXPECT_EQ(Dxf.find("$HANDSEED\n  5\nFFFF\n"), std::string::npos);
+  }
+  // A sheet numbers every glyph with a TEXT on LABELS.
+  ASSERT_EQ(RunTool({"convert", Font, "--to", "dxf", "--force", "-o", Dir / "s.dxf"}).Status, 0);
+  const std::string Sheet = ReadFile(Dir / "s.dxf");
+  EXPECT_NE(Sheet.find("\nTEXT\n"), std::string::npos);
+  EXPECT_NE(Sheet.find("\n  1\n" + GlyphLabel(65) + "\n"), std::string::npos) << Sheet;
 }
 
 // The recording canvas: runs split at moves, a move to the pen's own point

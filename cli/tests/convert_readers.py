@@ -206,12 +206,43 @@ def check_svgfont(name, font, glyphs, out_dir):
 
 # --- dxf through ezdxf --------------------------------------------------
 
+def check_dxf_document(name, path, ezdxf, units, layer="GLYPHS"):
+    """What a CAD program meets on opening: nothing for audit() to fix, the
+    units, the strokes on their layer (colour 7, default weight) and
+    $HANDSEED above every handle of the file."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    handles = [int(lines[i + 1], 16) for i in range(0, len(lines) - 1, 2)
+               if lines[i].strip() in ("5", "105") and lines[i - 1] != "$HANDSEED"]
+    drawing = ezdxf.readfile(path)
+    seed = int(drawing.header["$HANDSEED"], 16)
+    check(seed > max(handles) and len(set(handles)) == len(handles),
+          "%s: $HANDSEED %X, handles up to %X, %d repeated" %
+          (path, seed, max(handles), len(handles) - len(set(handles))))
+    auditor = drawing.audit()
+    check(not auditor.fixes and not auditor.errors, "%s: audit() fixes %s, errors %s" %
+          (path, [f.message for f in auditor.fixes[:3]], [e.message for e in auditor.errors[:3]]))
+    check(drawing.header.get("$INSUNITS") == units, "%s: $INSUNITS %r, not %r" %
+          (path, drawing.header.get("$INSUNITS"), units))
+    record = drawing.layers.get(layer)
+    check(record.dxf.color == 7 and record.dxf.lineweight == -3,
+          "%s: layer %s has colour %d, line weight %d" %
+          (path, layer, record.dxf.color, record.dxf.lineweight))
+    polylines = drawing.modelspace().query("LWPOLYLINE")
+    check(all(e.dxf.layer == layer for e in polylines), "%s: strokes off layer %s" % (path, layer))
+    return drawing
+
+
 def check_dxf_sheet(name, glyphs, out_dir, ezdxf):
-    sheet = ezdxf.readfile(os.path.join(out_dir, name + ".dxf"))
+    sheet = check_dxf_document(name, os.path.join(out_dir, name + ".dxf"), ezdxf, 4)
     polylines = [e for e in sheet.modelspace() if e.dxftype() in ("LWPOLYLINE", "POLYLINE")]
     strokes = sum(len(g.get("paths", [])) for g in glyphs.values())
     check(len(polylines) == strokes, "%s: the DXF sheet has %d polylines for %d strokes" %
           (name, len(polylines), strokes))
+    # Every glyph numbered, on the labels' layer, in the standard style.
+    labels = sheet.modelspace().query("TEXT")
+    check(len(labels) == len(glyphs) and
+          all(t.dxf.layer == "LABELS" and t.dxf.style == "Standard" for t in labels),
+          "%s: the DXF sheet has %d labels for %d glyphs" % (name, len(labels), len(glyphs)))
 
 
 def check_dxf(name, font, glyphs, doc, out_dir):
@@ -224,20 +255,23 @@ def check_dxf(name, font, glyphs, doc, out_dir):
     # 60,000 take ezdxf half a minute; its text below is enough).
     if len(glyphs) < 1000:
         check_dxf_sheet(name, glyphs, out_dir, ezdxf)
-    # A text at 10 mm: the glyphs by their advances, Above = 10 mm.
+    # A text at 10 mm: the glyphs by their advances, Above = 10 mm, in
+    # millimetres or in inches.
     text = sample_text(glyphs)
     target = os.path.join(out_dir, name + "-text.dxf")
-    run("convert", font, "--to", "dxf", "--text", text, "--height", "10", "-o", target, "--force")
-    drawing = ezdxf.readfile(target)
-    got = []
-    for e in drawing.modelspace():
-        if e.dxftype() == "LWPOLYLINE":
-            got.append([(p[0], p[1]) for p in e.get_points("xy")])
-    scale = 10.0 / max(1, doc["above"])
-    want = text_layout(glyphs, text, scale)
-    check(same_polylines(got, want, 2e-3 + 1e-3 * scale),
-          "%s: the DXF text %r read by ezdxf differs from the glyphs (%d against %d lines)" %
-          (name, text, len(got), len(want)))
+    for units, code, per_mm in (("mm", 4, 1.0), ("inch", 1, 1 / 25.4)):
+        run("convert", font, "--to", "dxf", "--text", text, "--height", "10", "-o", target,
+            "--force", "--units", units)
+        drawing = check_dxf_document(name, target, ezdxf, code)
+        got = []
+        for e in drawing.modelspace():
+            if e.dxftype() == "LWPOLYLINE":
+                got.append([(p[0], p[1]) for p in e.get_points("xy")])
+        scale = 10.0 / max(1, doc["above"]) * per_mm
+        want = text_layout(glyphs, text, scale)
+        check(same_polylines(got, want, (2e-3 + 1e-3 * scale) * per_mm),
+              "%s: the DXF text %r in %s read by ezdxf differs from the glyphs "
+              "(%d against %d lines)" % (name, text, units, len(got), len(want)))
 
 
 # --- lff through a small LibreCAD font reader ----------------------------
