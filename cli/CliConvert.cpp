@@ -545,7 +545,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         if (Text)
           WriteTextJson(Out, File, AArgs, Layout, *Text);
         else
-          WriteGlyphsJson(Out, Font, File, 20, true);
+          WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
         Bytes = Out.str();
         break;
       }

@@ -138,6 +138,18 @@ TEST_F(CliConvert, GlyphsJsonPathsExtendTheGlyphsDocument)
   // "C" calls "A": the sub-shape's strokes are its own.
   EXPECT_EQ(Glyphs[3].toObject()["paths"], A["paths"]);
   EXPECT_TRUE(Glyphs[0].toObject()["unicode"].isNull()) << "the line feed";
+  EXPECT_EQ(Doc["units"].toString(), "font units");
+  EXPECT_EQ(Doc["y_axis"].toString(), "up");
+  // "ink" is what is drawn; "bounds" also holds the moves with the pen up:
+  // the line feed draws nothing, "B" moves 2 right before it draws.
+  const auto Compact = [](const QJsonValue &AValue) {
+    return AValue.isArray() ? QJsonDocument(AValue.toArray()).toJson(QJsonDocument::Compact)
+                            : QByteArray("null");
+  };
+  EXPECT_EQ(Compact(Glyphs[0].toObject()["ink"]), "null");
+  EXPECT_EQ(Compact(A["ink"]), "[0,2,0,2]");
+  EXPECT_EQ(Compact(Glyphs[2].toObject()["bounds"]), "[0,2,0,2]");
+  EXPECT_EQ(Compact(Glyphs[2].toObject()["ink"]), "[2,2,0,2]");
   EXPECT_EQ(RunTool({"glyphs", Font, "--paths"}).Status, 2) << "--paths needs --json";
 }
 
@@ -158,8 +170,7 @@ TEST_F(CliConvert, FormatsAndOutputRules)
   const std::string Lff = ReadFile(Dir / "tiny.lff");
   EXPECT_NE(Lff.find("[0041] A\n0,0;0,2.25;2.25,2.25;2.25,0\n"), std::string::npos) << Lff;
   EXPECT_EQ(ReadFile(Dir / "tiny.json"),
-            RunTool({"glyphs", Font, "--json", "--paths", "--arc-smoothness", "20"})
-                .Out.replace(0, 0, ""));
+            RunTool({"glyphs", Font, "--json", "--paths"}).Out.replace(0, 0, ""));
 
   // Never over an existing file without --force, never over the input.
   TCliResult R = RunTool({"convert", Font, "--to", "lff", "--out-dir", Dir.Path()});
