@@ -65,6 +65,10 @@ constexpr const char *DxfLineWeights[] = {"default", "0.00", "0.05", "0.09", "0.
 constexpr TOption OptDxfLineWeight =
     TOption("line-weight", 0, "MM", "the line weight of the DXF strokes' layer")
         .Choice(DxfLineWeights, "default");
+constexpr TOption OptSvgEm =
+    TOption("em", 0, "UNITS", "units-per-em of the SVG font (the font size), in font units")
+        .Number(std::nullopt, 0.001, 1e6)
+        .WithDefaultText("the font's Above: a capital is the font size");
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -202,11 +206,25 @@ double SpaceAdvance(const TShxFont &AFont, const TFontStrokes &AStrokes)
   return AFont.Above() / 2.0;
 }
 
+// The mark of a character the font lacks: a box a capital tall and four
+// fifths of the advance wide, in font units.
+std::string MissingBoxPath(double AHeight, double AAdvance)
+{
+  const std::string W = Decimal(std::max(AAdvance, AHeight / 2) * 0.8, 3);
+  const std::string H = Decimal(AHeight, 3);
+  return "M 0 0 L 0 " + H + " " + W + " " + H + " " + W + " 0 0 0";
+}
+
+// AEm is units-per-em, in font units; 0 for the font's Above, so that a
+// capital stands as tall as the font size, as a CAD text height has it.
 std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TTextStrokes *AText)
+                    const TTextStrokes *AText, double AEm)
 {
   const std::string Title = FontTitle(AFont, AFile);
-  const int Em = std::max(1, AFont.Above() + AFont.Below());
+  // A big font may give Above as 0: its tallest glyph stands for it.
+  const double Above = std::max(1.0, AFont.ScaleAbove());
+  const double Em = AEm > 0 ? AEm : Above;
+  const double Advance = SpaceAdvance(AFont, AStrokes);
   std::ostringstream Out;
   Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
@@ -225,12 +243,12 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "\nConverted from: " << XmlText(std::filesystem::path(AFile).filename().string())
       << "\nSingle-line glyphs in font units; arcs as chords at arc smoothness "
       << AFont.ArcSmoothness() << ".\nConverted by: glyphwell-cli\n</metadata>\n<defs>\n";
-  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\""
-      << Decimal(SpaceAdvance(AFont, AStrokes), 3) << "\">\n"
-      << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Em
-      << "\" ascent=\"" << int(AFont.Above()) << "\" descent=\"" << -int(AFont.Below())
-      << "\" cap-height=\"" << int(AFont.Above()) << "\"/>\n"
-      << "<missing-glyph horiz-adv-x=\"0\"/>\n";
+  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\"" << Decimal(Advance, 3) << "\">\n"
+      << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Decimal(Em, 3)
+      << "\" ascent=\"" << Decimal(Above, 3) << "\" descent=\"" << -int(AFont.Below())
+      << "\" cap-height=\"" << Decimal(Above, 3) << "\"/>\n"
+      << "<missing-glyph horiz-adv-x=\"" << Decimal(Advance, 3) << "\" d=\""
+      << MissingBoxPath(Above, Advance) << "\"/>\n";
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const TShxShape &Shape = *AStrokes.Shapes[I];
     const TGlyphStrokes &G = AStrokes.Glyphs[I];
@@ -481,6 +499,8 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const double Oblique = AArgs.Double(OptOblique);
   const double WidthFactor = AArgs.Double(OptWidthFactor);
   const int Cols = AArgs.Int(OptConvertCols);
+  if (AArgs.Has(OptSvgEm) && F.Format != TFormat::SvgFont)
+    throw EUsageError("--em applies to --to svgfont");
   for (const TOption *Option : {&OptDxfUnits, &OptDxfLayer, &OptDxfLayerColor, &OptDxfLineWeight})
     if (AArgs.Has(*Option) && F.Format != TFormat::Dxf)
       throw EUsageError(std::string("--") + Option->Long + " applies to --to dxf");
@@ -525,7 +545,8 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
       }
       switch (F.Format) {
       case TFormat::SvgFont:
-        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr);
+        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr,
+                        AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
         break;
       case TFormat::Lff:
         Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx));
@@ -576,7 +597,9 @@ const TCommand &ConvertCommand()
       "           default the one guessed from what it draws), a shapes file's to\n"
       "           its 8-bit code page (other numbers to the Private Use Area, U+E000 +\n"
       "           number, or U+F0000 + number past U+F8FF). With --text the document\n"
-      "           also shows the text drawn with the font.\n"
+      "           also shows the text drawn with the font. The em is the font's Above\n"
+      "           (a capital stands as tall as the font size) or --em; a character\n"
+      "           the font lacks shows as a box.\n"
       "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
       "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
       "           where it has no H); one letter spacing for all characters.\n"
@@ -613,7 +636,8 @@ const TCommand &ConvertCommand()
        &OptDxfUnits,
        &OptDxfLayer,
        &OptDxfLayerColor,
-       &OptDxfLineWeight},
+       &OptDxfLineWeight,
+       &OptSvgEm},
       RunConvert};
   return Command;
 }

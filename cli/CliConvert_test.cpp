@@ -161,7 +161,16 @@ TEST_F(CliConvert, FormatsAndOutputRules)
   }
   // The SVG font: metrics from the header, one glyph per character.
   const std::string Svg = ReadFile(Dir / "tiny.svg");
-  EXPECT_NE(Svg.find("units-per-em=\"10\" ascent=\"8\" descent=\"-2\""), std::string::npos) << Svg;
+  // The em is Above, so a capital is the font size; a missing character is
+  // a box with the font's advance (the space's, else half of Above).
+  EXPECT_NE(Svg.find("units-per-em=\"8\" ascent=\"8\" descent=\"-2\""), std::string::npos) << Svg;
+  EXPECT_NE(Svg.find("<missing-glyph horiz-adv-x=\"4\" d=\"M 0 0 L 0 8 3.2 8 3.2 0 0 0\"/>"),
+            std::string::npos)
+      << Svg;
+  ASSERT_EQ(
+      RunTool({"convert", Font, "--to", "svgfont", "--em", "12.5", "-o", Dir / "em.svg"}).Status,
+      0);
+  EXPECT_NE(ReadFile(Dir / "em.svg").find("units-per-em=\"12.5\" ascent=\"8\""), std::string::npos);
   EXPECT_NE(Svg.find("<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"2\" "
                      "d=\"M 0 0 L 0 2 2 2 2 0\"/>"),
             std::string::npos)
@@ -189,6 +198,8 @@ TEST_F(CliConvert, FormatsAndOutputRules)
       {"convert", Font, "--to", "svgfont", "--oblique", "10"},
       {"convert", Font, "--to", "json", "--no-cad-codes"},
       {"convert", Font, "--to", "svgfont", "--units", "mm"},
+      {"convert", Font, "--to", "lff", "--em", "10"},
+      {"convert", Font, "--to", "svgfont", "--em", "0"},
       {"convert", Font, "--to", "dxf", "--units", "cm"},
       {"convert", Font, "--to", "dxf", "--line-weight", "0.3"},
       {"convert", Font, "--to", "dxf", "--layer-color", "256"},

@@ -167,7 +167,12 @@ def check_svgfont(name, font, glyphs, out_dir):
         SKIPPED.append("svgfont: Inkscape's hershey.py is not installed (package inkscape)")
         return
     svg_font = os.path.join(out_dir, name + ".svg")
-    text = sample_text(glyphs, by_unicode=True)
+    # A character the font lacks between two it has: Hershey Text draws the
+    # missing-glyph box and moves on by the font's advance.
+    sample = sample_text(glyphs, by_unicode=True)
+    absent = next(c for c in "\u2603\U0010FFFD" if c not in
+                  {g["unicode"] for g in glyphs.values()})
+    text = sample[:1] + absent + sample[1:]
     size = 20.0
     page = os.path.join(out_dir, name + "-page.svg")
     with open(page, "w", encoding="utf-8") as f:
@@ -194,11 +199,19 @@ def check_svgfont(name, font, glyphs, out_dir):
 
     walk(root, (1, 0, 0, 1, 0, 0))
     doc = json.load(open(os.path.join(out_dir, name + ".json"), encoding="utf-8"))
-    em = max(1, doc["above"] + doc["below"])
-    scale = size / em
+    # The em is Above: a capital stands as tall as the font size (1:1).
+    above = max(1, doc["above"])
+    scale = size / above
+    space = next((g["advance"] for g in glyphs.values() if g["number"] == 32 and "advance" in g),
+                 above / 2)
+    box_w = max(space, above / 2) * 0.8
+    box = {"unicode": absent, "end": [space, 0],
+           "paths": [[(0, 0), (0, above), (box_w, above), (box_w, 0), (0, 0)]]}
+    table = dict(glyphs)
+    table[-1] = box
     # Hershey Text draws y up from the text's baseline at (0, 50).
     want = [[(x, 50 - y) for x, y in line]
-            for line in text_layout(glyphs, text, scale, by_unicode=True)]
+            for line in text_layout(table, text, scale, by_unicode=True)]
     check(same_polylines(got, want, 1e-3 * scale + 1e-6),
           "%s: Hershey Text's rendering of %r differs from the glyphs (%d against %d lines)" %
           (name, text, len(got), len(want)))
