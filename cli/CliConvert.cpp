@@ -69,6 +69,14 @@ constexpr TOption OptSvgEm =
     TOption("em", 0, "UNITS", "units-per-em of the SVG font (the font size), in font units")
         .Number(std::nullopt, 0.001, 1e6)
         .WithDefaultText("the font's Above: a capital is the font size");
+constexpr const char *LffScaleNames[] = {"cad", "cap"};
+constexpr TOption OptLffScale =
+    TOption("lff-scale", 0, "RULE",
+            "what LibreCAD's 9-unit letter height is: the font's Above (cad) or "
+            "its capital H (cap)")
+        .Choice(LffScaleNames, "cad");
+constexpr TOption OptLffAuthor("author", 0, "TEXT", "the LibreCAD font's Author line");
+constexpr TOption OptLffLicense("license", 0, "TEXT", "the LibreCAD font's License line");
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -320,15 +328,19 @@ void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &
   }
 }
 
-std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes)
+std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
+                    const TCliArgs &AArgs)
 {
-  // LibreCAD's own fonts stand their capitals 9 units tall on y = 0, and
-  // scale a text so that a capital is the text height tall.
+  // LibreCAD scales a text so that 9 units are the text height. By CAD's
+  // rule the font's Above is the text height; by LibreCAD's own fonts the
+  // capital H is. The baseline stays at y = 0 either way.
   double Bottom, CapHeight;
   CapitalHeight(AFont, AStrokes, Bottom, CapHeight);
-  const double K = LffCapHeight / CapHeight;
-  const auto X = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
-  const auto Y = [&](int AThousandths) { return Decimal((AThousandths / 1000.0 - Bottom) * K, 4); };
+  const bool ByCap = AArgs.Text(OptLffScale) == std::string("cap");
+  const double Height = ByCap ? CapHeight : std::max(1.0, AFont.ScaleAbove());
+  const double K = LffCapHeight / Height;
+  const auto U = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
+  const std::string Source = std::filesystem::path(AFile).filename().string();
   std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
@@ -337,10 +349,13 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "# LetterSpacing:     " << Decimal(LetterSpacing(AStrokes) * K, 4) << "\n"
       << "# WordSpacing:       " << Decimal(SpaceAdvance(AFont, AStrokes) * K, 4) << "\n"
       << "# LineSpacingFactor: 1\n"
-      << "# Notes:             converted from " << std::filesystem::path(AFile).filename().string()
-      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness() << "; scaled by 9/"
-      << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
-      << " so that the capital H stands 9 units tall on y = 0\n\n";
+      << "# Author:            "
+      << (AArgs.Has(OptLffAuthor) ? AArgs.Text(OptLffAuthor) : "not stated in " + Source) << "\n"
+      << "# License:           "
+      << (AArgs.Has(OptLffLicense) ? AArgs.Text(OptLffLicense) : "not stated in " + Source) << "\n"
+      << "# Notes:             converted from " << Source << "; arcs as chords at arc smoothness "
+      << AFont.ArcSmoothness() << "; scaled by 9/" << Decimal(Height, 3) << " so that "
+      << (ByCap ? "the capital H" : "the font's Above") << " is 9 units, the baseline at y = 0\n\n";
   std::set<char32_t> Written;
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
@@ -352,7 +367,7 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     Out << Head << Utf8Of(Char) << "\n";
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       for (std::size_t P = 0; P < S.size(); ++P)
-        Out << (P ? ";" : "") << X(S[P].X) << "," << Y(S[P].Y);
+        Out << (P ? ";" : "") << U(S[P].X) << "," << U(S[P].Y);
       Out << "\n";
     }
     Out << "\n";
@@ -499,6 +514,9 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const double Oblique = AArgs.Double(OptOblique);
   const double WidthFactor = AArgs.Double(OptWidthFactor);
   const int Cols = AArgs.Int(OptConvertCols);
+  for (const TOption *Option : {&OptLffScale, &OptLffAuthor, &OptLffLicense})
+    if (AArgs.Has(*Option) && F.Format != TFormat::Lff)
+      throw EUsageError(std::string("--") + Option->Long + " applies to --to lff");
   if (AArgs.Has(OptSvgEm) && F.Format != TFormat::SvgFont)
     throw EUsageError("--em applies to --to svgfont");
   for (const TOption *Option : {&OptDxfUnits, &OptDxfLayer, &OptDxfLayerColor, &OptDxfLineWeight})
@@ -549,7 +567,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
                         AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
         break;
       case TFormat::Lff:
-        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx));
+        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx), AArgs);
         break;
       case TFormat::Dxf:
         if (Text) {
@@ -600,9 +618,11 @@ const TCommand &ConvertCommand()
       "           also shows the text drawn with the font. The em is the font's Above\n"
       "           (a capital stands as tall as the font size) or --em; a character\n"
       "           the font lacks shows as a box.\n"
-      "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
-      "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
-      "           where it has no H); one letter spacing for all characters.\n"
+      "  lff      a LibreCAD font on the font's own baseline, scaled so that the\n"
+      "           font's Above is LibreCAD's 9-unit letter height (--lff-scale cad),\n"
+      "           or its capital H (cap, as in LibreCAD's own fonts; Above where it\n"
+      "           has no H); one letter spacing for all characters; --author and\n"
+      "           --license fill those header lines.\n"
       "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
       "           a row, each numbered), as polylines in millimetres at --height;\n"
       "           --units tells readers millimetres, inches (the drawing scaled to\n"
@@ -637,7 +657,10 @@ const TCommand &ConvertCommand()
        &OptDxfLayer,
        &OptDxfLayerColor,
        &OptDxfLineWeight,
-       &OptSvgEm},
+       &OptSvgEm,
+       &OptLffScale,
+       &OptLffAuthor,
+       &OptLffLicense},
       RunConvert};
   return Command;
 }

@@ -175,7 +175,7 @@ TEST_F(CliConvert, FormatsAndOutputRules)
                      "d=\"M 0 0 L 0 2 2 2 2 0\"/>"),
             std::string::npos)
       << Svg;
-  // LibreCAD: "A" has no H to measure by, so Above (8) becomes 9.
+  // LibreCAD: the font's Above (8) becomes 9.
   const std::string Lff = ReadFile(Dir / "tiny.lff");
   EXPECT_NE(Lff.find("[0041] A\n0,0;0,2.25;2.25,2.25;2.25,0\n"), std::string::npos) << Lff;
   EXPECT_EQ(ReadFile(Dir / "tiny.json"),
@@ -199,6 +199,8 @@ TEST_F(CliConvert, FormatsAndOutputRules)
       {"convert", Font, "--to", "json", "--no-cad-codes"},
       {"convert", Font, "--to", "svgfont", "--units", "mm"},
       {"convert", Font, "--to", "lff", "--em", "10"},
+      {"convert", Font, "--to", "lff", "--lff-scale", "h"},
+      {"convert", Font, "--to", "svgfont", "--author", "me"},
       {"convert", Font, "--to", "svgfont", "--em", "0"},
       {"convert", Font, "--to", "dxf", "--units", "cm"},
       {"convert", Font, "--to", "dxf", "--line-weight", "0.3"},
@@ -260,6 +262,28 @@ TEST_F(CliConvert, DxfUnitsLayersAndNumbers)
   const std::string Sheet = ReadFile(Dir / "s.dxf");
   EXPECT_NE(Sheet.find("\nTEXT\n"), std::string::npos);
   EXPECT_NE(Sheet.find("\n  1\n" + GlyphLabel(65) + "\n"), std::string::npos) << Sheet;
+}
+
+// LibreCAD's 9-unit letter height is the font's Above (cad) or its capital H
+// (cap); the baseline stays where the font has it. "H" here stands from
+// y = 1 to 5 in a font 8 above its baseline.
+TEST_F(CliConvert, LffScaleKeepsTheBaseline)
+{
+  WriteFile(Dir / "h.shx",
+            UniFontFile({{0, "h", {8, 2, 0, 0, 0, 0}}, {72, "H", {2, 0x14, 1, 0x44, 0}}}));
+  const struct {
+    const char *Scale;
+    const char *Stroke;
+  } Cases[] = {{"cad", "[0048] H\n0,1.125;0,5.625\n"}, {"cap", "[0048] H\n0,2.25;0,11.25\n"}};
+  for (const auto &C : Cases) {
+    TCliResult R = RunTool({"convert", Dir / "h.shx", "--to", "lff", "--lff-scale", C.Scale,
+                            "--author", "A. N. Other", "--force", "-o", Dir / "h.lff"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::string Lff = ReadFile(Dir / "h.lff");
+    EXPECT_NE(Lff.find(C.Stroke), std::string::npos) << C.Scale << "\n" << Lff;
+    EXPECT_NE(Lff.find("\n# Author:            A. N. Other\n"), std::string::npos) << Lff;
+    EXPECT_NE(Lff.find("\n# License:           not stated in h.shx\n"), std::string::npos) << Lff;
+  }
 }
 
 // The recording canvas: runs split at moves, a move to the pen's own point

@@ -330,24 +330,30 @@ def cap_height(glyphs):
     return max(ys) - min(ys) if ys else None
 
 
-def check_lff(name, doc, glyphs, out_dir):
-    header, lff = read_lff(os.path.join(out_dir, name + ".lff"))
-    check(header.get("Format") == "LibreCAD Font 1", "%s: LFF header %r" % (name, header))
-    # The capital H (else the font's Above) stands 9 units tall on y = 0.
+def check_lff(name, font, doc, glyphs, out_dir):
+    # By default the font's Above is LibreCAD's 9-unit letter height; with
+    # --lff-scale cap the capital H (else Above) is. The baseline stays.
     h = next((g for g in glyphs.values() if g["unicode"] == "H" and g.get("paths")), None)
     ys = [p[1] for line in h["paths"] for p in line] if h else [0, doc["above"] or 1]
-    scale, base = 9.0 / ((max(ys) - min(ys)) or 1), min(ys)
-    bad = []
-    for number, g in glyphs.items():
-        if not g.get("paths") or g["unicode"] in (None, " "):
-            continue
-        want = [[(x * scale, (y - base) * scale) for x, y in line] for line in g["paths"]]
-        if not same_polylines(lff.get(ord(g["unicode"]), []), want, 1e-4 + 1e-3 * scale):
-            bad.append(number)
-    check(not bad, "%s: %d LFF glyphs differ from the font's, first %s" %
-          (name, len(bad), bad[:5]))
+    cap_lff = os.path.join(out_dir, name + "-cap.lff")
+    run("convert", font, "--to", "lff", "--lff-scale", "cap", "-o", cap_lff, "--force")
+    for path, height in ((os.path.join(out_dir, name + ".lff"), max(1, doc["above"])),
+                         (cap_lff, (max(ys) - min(ys)) or 1)):
+        header, lff = read_lff(path)
+        check(header.get("Format") == "LibreCAD Font 1" and "Author" in header and
+              "License" in header, "%s: LFF header %r" % (path, header))
+        scale = 9.0 / height
+        bad = []
+        for number, g in glyphs.items():
+            if not g.get("paths") or g["unicode"] in (None, " "):
+                continue
+            want = [[(x * scale, y * scale) for x, y in line] for line in g["paths"]]
+            if not same_polylines(lff.get(ord(g["unicode"]), []), want, 1e-4 + 1e-3 * scale):
+                bad.append(number)
+        check(not bad, "%s: %d LFF glyphs differ from the font's, first %s" %
+              (path, len(bad), bad[:5]))
     # LibreCAD's own fonts: the reader reads them all, and a converted
-    # font's capital stands as tall as theirs.
+    # font's capital by --lff-scale cap stands as tall as theirs.
     if not os.path.isdir(LIBRECAD_FONTS):
         SKIPPED.append("lff: LibreCAD's fonts are not installed (package librecad-data)")
         return
@@ -369,7 +375,7 @@ def main():
             doc, glyphs = glyph_table(font)
             check_svgfont(name, font, glyphs, out_dir)
             check_dxf(name, font, glyphs, doc, out_dir)
-            check_lff(name, doc, glyphs, out_dir)
+            check_lff(name, font, doc, glyphs, out_dir)
         if os.path.isdir(LIBRECAD_FONTS):
             for f in sorted(os.listdir(LIBRECAD_FONTS)):
                 if f.endswith(".lff"):
