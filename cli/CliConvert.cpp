@@ -47,6 +47,36 @@ constexpr TOption OptConvertHeight =
         .Number(DefaultTextHeight, TextHeightMin, TextHeightMax);
 constexpr TOption OptConvertCols =
     TOption("cols", 0, "N", "glyphs a row of a DXF sheet").Integer(DefaultCols, 1, 10000);
+// The units a DXF reader is told, with their $INSUNITS code and size in
+// millimetres ("unitless" keeps millimetre numbers).
+constexpr const char *DxfUnitNames[] = {"mm", "inch", "unitless"};
+constexpr TOption OptDxfUnits =
+    TOption("units", 0, "UNITS", "the DXF drawing's units").Choice(DxfUnitNames, "mm");
+constexpr TOption OptDxfLayer =
+    TOption("layer", 0, "NAME", "the DXF layer of the strokes").WithDefaultText("GLYPHS");
+constexpr TOption OptDxfLayerColor =
+    TOption("layer-color", 0, "N", "the colour (AutoCAD colour index) of the DXF strokes' layer")
+        .Integer(7, 1, 255);
+// The line weights DXF has, in millimetres.
+constexpr const char *DxfLineWeights[] = {"default", "0.00", "0.05", "0.09", "0.13", "0.15", "0.18",
+                                          "0.20",    "0.25", "0.30", "0.35", "0.40", "0.50", "0.53",
+                                          "0.60",    "0.70", "0.80", "0.90", "1.00", "1.06", "1.20",
+                                          "1.40",    "1.58", "2.00", "2.11"};
+constexpr TOption OptDxfLineWeight =
+    TOption("line-weight", 0, "MM", "the line weight of the DXF strokes' layer")
+        .Choice(DxfLineWeights, "default");
+constexpr TOption OptSvgEm =
+    TOption("em", 0, "UNITS", "units-per-em of the SVG font (the font size), in font units")
+        .Number(std::nullopt, 0.001, 1e6)
+        .WithDefaultText("the font's Above: a capital is the font size");
+constexpr const char *LffScaleNames[] = {"cad", "cap"};
+constexpr TOption OptLffScale =
+    TOption("lff-scale", 0, "RULE",
+            "what LibreCAD's 9-unit letter height is: the font's Above (cad) or "
+            "its capital H (cap)")
+        .Choice(LffScaleNames, "cad");
+constexpr TOption OptLffAuthor("author", 0, "TEXT", "the LibreCAD font's Author line");
+constexpr TOption OptLffLicense("license", 0, "TEXT", "the LibreCAD font's License line");
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -184,11 +214,25 @@ double SpaceAdvance(const TShxFont &AFont, const TFontStrokes &AStrokes)
   return AFont.Above() / 2.0;
 }
 
+// The mark of a character the font lacks: a box a capital tall and four
+// fifths of the advance wide, in font units.
+std::string MissingBoxPath(double AHeight, double AAdvance)
+{
+  const std::string W = Decimal(std::max(AAdvance, AHeight / 2) * 0.8, 3);
+  const std::string H = Decimal(AHeight, 3);
+  return "M 0 0 L 0 " + H + " " + W + " " + H + " " + W + " 0 0 0";
+}
+
+// AEm is units-per-em, in font units; 0 for the font's Above, so that a
+// capital stands as tall as the font size, as a CAD text height has it.
 std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TTextStrokes *AText)
+                    const TTextStrokes *AText, double AEm)
 {
   const std::string Title = FontTitle(AFont, AFile);
-  const int Em = std::max(1, AFont.Above() + AFont.Below());
+  // A big font may give Above as 0: its tallest glyph stands for it.
+  const double Above = std::max(1.0, AFont.ScaleAbove());
+  const double Em = AEm > 0 ? AEm : Above;
+  const double Advance = SpaceAdvance(AFont, AStrokes);
   std::ostringstream Out;
   Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
@@ -207,12 +251,12 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "\nConverted from: " << XmlText(std::filesystem::path(AFile).filename().string())
       << "\nSingle-line glyphs in font units; arcs as chords at arc smoothness "
       << AFont.ArcSmoothness() << ".\nConverted by: glyphwell-cli\n</metadata>\n<defs>\n";
-  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\""
-      << Decimal(SpaceAdvance(AFont, AStrokes), 3) << "\">\n"
-      << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Em
-      << "\" ascent=\"" << int(AFont.Above()) << "\" descent=\"" << -int(AFont.Below())
-      << "\" cap-height=\"" << int(AFont.Above()) << "\"/>\n"
-      << "<missing-glyph horiz-adv-x=\"0\"/>\n";
+  Out << "<font id=\"" << XmlId(Title) << "\" horiz-adv-x=\"" << Decimal(Advance, 3) << "\">\n"
+      << "<font-face font-family=\"" << XmlText(Title) << "\" units-per-em=\"" << Decimal(Em, 3)
+      << "\" ascent=\"" << Decimal(Above, 3) << "\" descent=\"" << -int(AFont.Below())
+      << "\" cap-height=\"" << Decimal(Above, 3) << "\"/>\n"
+      << "<missing-glyph horiz-adv-x=\"" << Decimal(Advance, 3) << "\" d=\""
+      << MissingBoxPath(Above, Advance) << "\"/>\n";
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const TShxShape &Shape = *AStrokes.Shapes[I];
     const TGlyphStrokes &G = AStrokes.Glyphs[I];
@@ -284,15 +328,19 @@ void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &
   }
 }
 
-std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes)
+std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
+                    const TCliArgs &AArgs)
 {
-  // LibreCAD's own fonts stand their capitals 9 units tall on y = 0, and
-  // scale a text so that a capital is the text height tall.
+  // LibreCAD scales a text so that 9 units are the text height. By CAD's
+  // rule the font's Above is the text height; by LibreCAD's own fonts the
+  // capital H is. The baseline stays at y = 0 either way.
   double Bottom, CapHeight;
   CapitalHeight(AFont, AStrokes, Bottom, CapHeight);
-  const double K = LffCapHeight / CapHeight;
-  const auto X = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
-  const auto Y = [&](int AThousandths) { return Decimal((AThousandths / 1000.0 - Bottom) * K, 4); };
+  const bool ByCap = AArgs.Text(OptLffScale) == std::string("cap");
+  const double Height = ByCap ? CapHeight : std::max(1.0, AFont.ScaleAbove());
+  const double K = LffCapHeight / Height;
+  const auto U = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
+  const std::string Source = std::filesystem::path(AFile).filename().string();
   std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
@@ -301,10 +349,13 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       << "# LetterSpacing:     " << Decimal(LetterSpacing(AStrokes) * K, 4) << "\n"
       << "# WordSpacing:       " << Decimal(SpaceAdvance(AFont, AStrokes) * K, 4) << "\n"
       << "# LineSpacingFactor: 1\n"
-      << "# Notes:             converted from " << std::filesystem::path(AFile).filename().string()
-      << "; arcs as chords at arc smoothness " << AFont.ArcSmoothness() << "; scaled by 9/"
-      << Decimal(CapHeight, 3) << " and moved by " << Decimal(-Bottom, 3)
-      << " so that the capital H stands 9 units tall on y = 0\n\n";
+      << "# Author:            "
+      << (AArgs.Has(OptLffAuthor) ? AArgs.Text(OptLffAuthor) : "not stated in " + Source) << "\n"
+      << "# License:           "
+      << (AArgs.Has(OptLffLicense) ? AArgs.Text(OptLffLicense) : "not stated in " + Source) << "\n"
+      << "# Notes:             converted from " << Source << "; arcs as chords at arc smoothness "
+      << AFont.ArcSmoothness() << "; scaled by 9/" << Decimal(Height, 3) << " so that "
+      << (ByCap ? "the capital H" : "the font's Above") << " is 9 units, the baseline at y = 0\n\n";
   std::set<char32_t> Written;
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
@@ -316,7 +367,7 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     Out << Head << Utf8Of(Char) << "\n";
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       for (std::size_t P = 0; P < S.size(); ++P)
-        Out << (P ? ";" : "") << X(S[P].X) << "," << Y(S[P].Y);
+        Out << (P ? ";" : "") << U(S[P].X) << "," << U(S[P].Y);
       Out << "\n";
     }
     Out << "\n";
@@ -325,9 +376,14 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
 }
 
 // Every glyph in a cell of its own, cols to a row, at the text height (the
-// font's Above in millimetres), in micrometres.
-std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeight,
-                                  int ACols)
+// font's Above in millimetres), in micrometres, its number below it.
+struct TSheet {
+  std::vector<TStroke> Strokes;
+  std::vector<TDxfLabel> Labels;
+  double LabelHeight = 0;
+};
+
+TSheet SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeight, int ACols)
 {
   double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
   for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
@@ -339,23 +395,49 @@ std::vector<TStroke> SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes,
     MinY = std::min(MinY, G.Bounds[2]);
     MaxY = std::max(MaxY, G.Bounds[3]);
   }
+  // The gap below a glyph holds its number at a fifth of the height.
   const double Gap = AFont.Above() / 2.0;
   const double CellW = MaxX - MinX + Gap, CellH = MaxY - MinY + Gap;
-  // Font thousandths to micrometres.
-  const double K = AHeight / std::max(1, int(AFont.Above()));
-  std::vector<TStroke> Out;
+  // Font units to micrometres.
+  const double K = AHeight / std::max(1, int(AFont.Above())) * 1000;
+  TSheet Sheet;
+  Sheet.LabelHeight = AHeight / 5 * 1000;
   for (std::size_t I = 0; I < AStrokes.Glyphs.size(); ++I) {
-    const double OX = double(I % std::size_t(ACols)) * CellW - MinX;
-    const double OY = -double(I / std::size_t(ACols)) * CellH - MaxY;
+    const double Left = double(I % std::size_t(ACols)) * CellW;
+    const double Top = -double(I / std::size_t(ACols)) * CellH;
+    const double OX = Left - MinX, OY = Top - MaxY;
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       TStroke T;
       for (const TStrokePoint &P : S)
-        T.push_back({int(std::lround((P.X / 1000.0 + OX) * K * 1000)),
-                     int(std::lround((P.Y / 1000.0 + OY) * K * 1000))});
-      Out.push_back(std::move(T));
+        T.push_back(
+            {int(std::lround((P.X / 1000.0 + OX) * K)), int(std::lround((P.Y / 1000.0 + OY) * K))});
+      Sheet.Strokes.push_back(std::move(T));
     }
+    Sheet.Labels.push_back({Left * K, (Top - (MaxY - MinY)) * K - Gap * 0.7 * K,
+                            GlyphLabel(AStrokes.Shapes[I]->Number())});
   }
-  return Out;
+  return Sheet;
+}
+
+// The DXF settings the options give.
+TDxfSettings DxfSettingsOf(const TCliArgs &AArgs)
+{
+  TDxfSettings S;
+  const std::string Units = AArgs.Text(OptDxfUnits);
+  S.InsUnits = Units == "inch" ? 1 : Units == "unitless" ? 0 : 4;
+  S.PerThousandth = Units == "inch" ? 0.001 / 25.4 : 0.001;
+  if (AArgs.Has(OptDxfLayer)) {
+    S.Layer = AArgs.Text(OptDxfLayer);
+    if (S.Layer.empty() || S.Layer.find_first_of("<>/\\\":;?*|=`,") != std::string::npos ||
+        S.Layer == DxfLabelLayer)
+      throw EUsageError("--layer needs a DXF layer name: not empty, not " +
+                        std::string(DxfLabelLayer) + ", none of <>/\\\":;?*|=`,");
+  }
+  S.Color = AArgs.Int(OptDxfLayerColor);
+  const std::string Weight = AArgs.Text(OptDxfLineWeight);
+  if (Weight != "default")
+    S.LineWeight = int(std::lround(std::stod(Weight) * 100));
+  return S;
 }
 
 // A text's strokes for programs: the text, the code page, the characters no
@@ -432,6 +514,15 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const double Oblique = AArgs.Double(OptOblique);
   const double WidthFactor = AArgs.Double(OptWidthFactor);
   const int Cols = AArgs.Int(OptConvertCols);
+  for (const TOption *Option : {&OptLffScale, &OptLffAuthor, &OptLffLicense})
+    if (AArgs.Has(*Option) && F.Format != TFormat::Lff)
+      throw EUsageError(std::string("--") + Option->Long + " applies to --to lff");
+  if (AArgs.Has(OptSvgEm) && F.Format != TFormat::SvgFont)
+    throw EUsageError("--em applies to --to svgfont");
+  for (const TOption *Option : {&OptDxfUnits, &OptDxfLayer, &OptDxfLayerColor, &OptDxfLineWeight})
+    if (AArgs.Has(*Option) && F.Format != TFormat::Dxf)
+      throw EUsageError(std::string("--") + Option->Long + " applies to --to dxf");
+  const TDxfSettings Dxf = DxfSettingsOf(AArgs);
   if (!OutDirReady(AArgs, ACtx))
     return;
 
@@ -472,21 +563,28 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
       }
       switch (F.Format) {
       case TFormat::SvgFont:
-        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr);
+        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr,
+                        AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
         break;
       case TFormat::Lff:
-        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx));
+        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx), AArgs);
         break;
       case TFormat::Dxf:
-        Bytes = DxfDocument(Text ? Text->Strokes
-                                 : SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols));
+        if (Text) {
+          Bytes = DxfDocument(Text->Strokes, {}, Dxf);
+        } else {
+          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols);
+          TDxfSettings WithLabels = Dxf;
+          WithLabels.LabelHeight = Sheet.LabelHeight;
+          Bytes = DxfDocument(Sheet.Strokes, Sheet.Labels, WithLabels);
+        }
         break;
       case TFormat::Json: {
         std::ostringstream Out;
         if (Text)
           WriteTextJson(Out, File, AArgs, Layout, *Text);
         else
-          WriteGlyphsJson(Out, Font, File, 20, true);
+          WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
         Bytes = Out.str();
         break;
       }
@@ -517,12 +615,19 @@ const TCommand &ConvertCommand()
       "           default the one guessed from what it draws), a shapes file's to\n"
       "           its 8-bit code page (other numbers to the Private Use Area, U+E000 +\n"
       "           number, or U+F0000 + number past U+F8FF). With --text the document\n"
-      "           also shows the text drawn with the font.\n"
-      "  lff      a LibreCAD font: scaled and moved so that the capital H stands 9\n"
-      "           units tall on y = 0, as in LibreCAD's own fonts (the font's Above\n"
-      "           where it has no H); one letter spacing for all characters.\n"
+      "           also shows the text drawn with the font. The em is the font's Above\n"
+      "           (a capital stands as tall as the font size) or --em; a character\n"
+      "           the font lacks shows as a box.\n"
+      "  lff      a LibreCAD font on the font's own baseline, scaled so that the\n"
+      "           font's Above is LibreCAD's 9-unit letter height (--lff-scale cad),\n"
+      "           or its capital H (cap, as in LibreCAD's own fonts; Above where it\n"
+      "           has no H); one letter spacing for all characters; --author and\n"
+      "           --license fill those header lines.\n"
       "  dxf      the text given with --text, or else every glyph in a sheet (--cols\n"
-      "           a row), as polylines in millimetres at --height.\n"
+      "           a row, each numbered), as polylines in millimetres at --height;\n"
+      "           --units tells readers millimetres, inches (the drawing scaled to\n"
+      "           them) or no unit; the strokes lie on --layer (GLYPHS) with\n"
+      "           --layer-color and --line-weight, the numbers on LABELS.\n"
       "  json     the document of 'glyphs --json --paths'; with --text, the text's\n"
       "           strokes in millimetres with the characters no font has.\n"
       "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
@@ -532,9 +637,30 @@ const TCommand &ConvertCommand()
       "error and left out, or drawn as boxes with --missing box.\n"
       "A glyph that fails to draw is reported and left out; the file is still\n"
       "written, and the exit status is 1.\n",
-      {&OptTo, &OptOutput, &OptOutDir, &OptForce, &OptArcSmoothness, &OptText, &OptBigFont,
-       &OptCodePage, &OptMissing, &OptNoCadCodes, &OptConvertHeight, &OptOblique, &OptWidthFactor,
-       &OptBackwards, &OptUpsideDown, &OptConvertCols},
+      {&OptTo,
+       &OptOutput,
+       &OptOutDir,
+       &OptForce,
+       &OptArcSmoothness,
+       &OptText,
+       &OptBigFont,
+       &OptCodePage,
+       &OptMissing,
+       &OptNoCadCodes,
+       &OptConvertHeight,
+       &OptOblique,
+       &OptWidthFactor,
+       &OptBackwards,
+       &OptUpsideDown,
+       &OptConvertCols,
+       &OptDxfUnits,
+       &OptDxfLayer,
+       &OptDxfLayerColor,
+       &OptDxfLineWeight,
+       &OptSvgEm,
+       &OptLffScale,
+       &OptLffAuthor,
+       &OptLffLicense},
       RunConvert};
   return Command;
 }

@@ -138,6 +138,18 @@ TEST_F(CliConvert, GlyphsJsonPathsExtendTheGlyphsDocument)
   // "C" calls "A": the sub-shape's strokes are its own.
   EXPECT_EQ(Glyphs[3].toObject()["paths"], A["paths"]);
   EXPECT_TRUE(Glyphs[0].toObject()["unicode"].isNull()) << "the line feed";
+  EXPECT_EQ(Doc["units"].toString(), "font units");
+  EXPECT_EQ(Doc["y_axis"].toString(), "up");
+  // "ink" is what is drawn; "bounds" also holds the moves with the pen up:
+  // the line feed draws nothing, "B" moves 2 right before it draws.
+  const auto Compact = [](const QJsonValue &AValue) {
+    return AValue.isArray() ? QJsonDocument(AValue.toArray()).toJson(QJsonDocument::Compact)
+                            : QByteArray("null");
+  };
+  EXPECT_EQ(Compact(Glyphs[0].toObject()["ink"]), "null");
+  EXPECT_EQ(Compact(A["ink"]), "[0,2,0,2]");
+  EXPECT_EQ(Compact(Glyphs[2].toObject()["bounds"]), "[0,2,0,2]");
+  EXPECT_EQ(Compact(Glyphs[2].toObject()["ink"]), "[2,2,0,2]");
   EXPECT_EQ(RunTool({"glyphs", Font, "--paths"}).Status, 2) << "--paths needs --json";
 }
 
@@ -149,17 +161,25 @@ TEST_F(CliConvert, FormatsAndOutputRules)
   }
   // The SVG font: metrics from the header, one glyph per character.
   const std::string Svg = ReadFile(Dir / "tiny.svg");
-  EXPECT_NE(Svg.find("units-per-em=\"10\" ascent=\"8\" descent=\"-2\""), std::string::npos) << Svg;
+  // The em is Above, so a capital is the font size; a missing character is
+  // a box with the font's advance (the space's, else half of Above).
+  EXPECT_NE(Svg.find("units-per-em=\"8\" ascent=\"8\" descent=\"-2\""), std::string::npos) << Svg;
+  EXPECT_NE(Svg.find("<missing-glyph horiz-adv-x=\"4\" d=\"M 0 0 L 0 8 3.2 8 3.2 0 0 0\"/>"),
+            std::string::npos)
+      << Svg;
+  ASSERT_EQ(
+      RunTool({"convert", Font, "--to", "svgfont", "--em", "12.5", "-o", Dir / "em.svg"}).Status,
+      0);
+  EXPECT_NE(ReadFile(Dir / "em.svg").find("units-per-em=\"12.5\" ascent=\"8\""), std::string::npos);
   EXPECT_NE(Svg.find("<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"2\" "
                      "d=\"M 0 0 L 0 2 2 2 2 0\"/>"),
             std::string::npos)
       << Svg;
-  // LibreCAD: "A" has no H to measure by, so Above (8) becomes 9.
+  // LibreCAD: the font's Above (8) becomes 9.
   const std::string Lff = ReadFile(Dir / "tiny.lff");
   EXPECT_NE(Lff.find("[0041] A\n0,0;0,2.25;2.25,2.25;2.25,0\n"), std::string::npos) << Lff;
   EXPECT_EQ(ReadFile(Dir / "tiny.json"),
-            RunTool({"glyphs", Font, "--json", "--paths", "--arc-smoothness", "20"})
-                .Out.replace(0, 0, ""));
+            RunTool({"glyphs", Font, "--json", "--paths"}).Out.replace(0, 0, ""));
 
   // Never over an existing file without --force, never over the input.
   TCliResult R = RunTool({"convert", Font, "--to", "lff", "--out-dir", Dir.Path()});
@@ -177,6 +197,17 @@ TEST_F(CliConvert, FormatsAndOutputRules)
       {"convert", Font, "--to", "lff", "--text", "AB"},
       {"convert", Font, "--to", "svgfont", "--oblique", "10"},
       {"convert", Font, "--to", "json", "--no-cad-codes"},
+      {"convert", Font, "--to", "svgfont", "--units", "mm"},
+      {"convert", Font, "--to", "lff", "--em", "10"},
+      {"convert", Font, "--to", "lff", "--lff-scale", "h"},
+      {"convert", Font, "--to", "svgfont", "--author", "me"},
+      {"convert", Font, "--to", "svgfont", "--em", "0"},
+      {"convert", Font, "--to", "dxf", "--units", "cm"},
+      {"convert", Font, "--to", "dxf", "--line-weight", "0.3"},
+      {"convert", Font, "--to", "dxf", "--layer-color", "256"},
+      {"convert", Font, "--to", "dxf", "--layer", "A/B"},
+      {"convert", Font, "--to", "dxf", "--layer", "LABELS"},
+      {"convert", Font, "--to", "dxf", "--layer", ""},
   };
   for (const auto &Args : Usage)
     EXPECT_EQ(RunTool(Args).Status, 2) << Args.back();
@@ -193,6 +224,66 @@ TEST_F(CliConvert, DxfTextHoldsThePolylines)
   // "B"'s stroke stands 2 units right of "A"'s end: x = 8 mm at 2 mm a unit.
   EXPECT_NE(Dxf.find("\n 10\n8.0"), std::string::npos) << Dxf.substr(Dxf.find("ENTITIES"));
   EXPECT_NE(Dxf.find("EOF"), std::string::npos);
+}
+
+// The DXF header and tables the options give: units, the strokes' layer with
+// its colour and weight, the labels' layer, and the numbered sheet.
+TEST_F(CliConvert, DxfUnitsLayersAndNumbers)
+{
+  const struct {
+    std::vector<std::string> Options;
+    const char *Units; // $INSUNITS
+    const char *X;     // "B"'s first x at a 16 mm text
+    const char *Layer; // the strokes' layer record: name, colour, weight
+  } Cases[] = {
+      {{}, "4", "8.0", "GLYPHS\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n370\n-3\n"},
+      {{"--units", "inch", "--layer", "Text 1", "--layer-color", "1", "--line-weight", "0.25"},
+       "1",
+       "0.31496",
+       "Text 1\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n370\n25\n"},
+      {{"--units", "unitless"}, "0", "8.0", "GLYPHS\n"},
+  };
+  for (const auto &C : Cases) {
+    std::vector<std::string> Args = {"convert",  Font, "--to",    "dxf", "--text",     "AB",
+                                     "--height", "16", "--force", "-o",  Dir / "t.dxf"};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    TCliResult R = RunTool(Args);
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::string Dxf = ReadFile(Dir / "t.dxf");
+    EXPECT_NE(Dxf.find("$INSUNITS\n 70\n" + std::string(C.Units) + "\n"), std::string::npos)
+        << C.Units;
+    EXPECT_NE(Dxf.find("\n 10\n" + std::string(C.X)), std::string::npos) << C.Units;
+    EXPECT_NE(Dxf.find("\n  2\n" + std::string(C.Layer)), std::string::npos) << C.Layer;
+    EXPECT_NE(Dxf.find("\n  2\nLABELS\n"), std::string::npos);
+    EXPECT_EQ(Dxf.find("$HANDSEED\n  5\nFFFF\n"), std::string::npos);
+  }
+  // A sheet numbers every glyph with a TEXT on LABELS.
+  ASSERT_EQ(RunTool({"convert", Font, "--to", "dxf", "--force", "-o", Dir / "s.dxf"}).Status, 0);
+  const std::string Sheet = ReadFile(Dir / "s.dxf");
+  EXPECT_NE(Sheet.find("\nTEXT\n"), std::string::npos);
+  EXPECT_NE(Sheet.find("\n  1\n" + GlyphLabel(65) + "\n"), std::string::npos) << Sheet;
+}
+
+// LibreCAD's 9-unit letter height is the font's Above (cad) or its capital H
+// (cap); the baseline stays where the font has it. "H" here stands from
+// y = 1 to 5 in a font 8 above its baseline.
+TEST_F(CliConvert, LffScaleKeepsTheBaseline)
+{
+  WriteFile(Dir / "h.shx",
+            UniFontFile({{0, "h", {8, 2, 0, 0, 0, 0}}, {72, "H", {2, 0x14, 1, 0x44, 0}}}));
+  const struct {
+    const char *Scale;
+    const char *Stroke;
+  } Cases[] = {{"cad", "[0048] H\n0,1.125;0,5.625\n"}, {"cap", "[0048] H\n0,2.25;0,11.25\n"}};
+  for (const auto &C : Cases) {
+    TCliResult R = RunTool({"convert", Dir / "h.shx", "--to", "lff", "--lff-scale", C.Scale,
+                            "--author", "A. N. Other", "--force", "-o", Dir / "h.lff"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::string Lff = ReadFile(Dir / "h.lff");
+    EXPECT_NE(Lff.find(C.Stroke), std::string::npos) << C.Scale << "\n" << Lff;
+    EXPECT_NE(Lff.find("\n# Author:            A. N. Other\n"), std::string::npos) << Lff;
+    EXPECT_NE(Lff.find("\n# License:           not stated in h.shx\n"), std::string::npos) << Lff;
+  }
 }
 
 // The recording canvas: runs split at moves, a move to the pen's own point

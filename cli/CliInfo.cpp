@@ -9,13 +9,12 @@
 #include "ShxCodePage.h"
 #include "ShxInfoRows.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
 
-// "glyphs" measures arcs at 8 chords a circle unless told otherwise.
-constexpr TOption OptGlyphsArcSmoothness =
-    OptArcSmoothness.Integer(8, ArcSmoothnessMin, ArcSmoothnessMax);
 constexpr TOption OptPaths("paths", 0, nullptr, "with --json: add every glyph's strokes");
 
 // The header members shared by "info --json" and "glyphs --json", AKind
@@ -248,6 +247,24 @@ void WritePathFields(TJsonWriter &AJson, TShxFont &AFont, TShxShape &AShape, TSt
   if (!G.Error.empty())
     return;
   AJson.Key("advance").Number(G.EndX);
+  // The extents of the ink alone; "bounds" also covers where the pen moved up.
+  AJson.Key("ink");
+  if (G.Strokes.empty()) {
+    AJson.Null();
+  } else {
+    int Ink[4] = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    for (const TStroke &Stroke : G.Strokes)
+      for (const TStrokePoint &P : Stroke) {
+        Ink[0] = std::min(Ink[0], P.X);
+        Ink[1] = std::max(Ink[1], P.X);
+        Ink[2] = std::min(Ink[2], P.Y);
+        Ink[3] = std::max(Ink[3], P.Y);
+      }
+    AJson.Array();
+    for (int V : Ink)
+      AJson.Json(StrokeNumber(V));
+    AJson.End();
+  }
   // Points in thousandths, written exactly.
   AJson.Key("paths").Array();
   for (const TStroke &Stroke : G.Strokes) {
@@ -264,7 +281,7 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
   if (AArgs.Files().size() != 1)
     throw EUsageError(AArgs.Files().empty() ? "no font file given" : "glyphs takes one font file");
   const Byte MaxStrLen = Byte(AArgs.Int(OptMaxStrLen));
-  const int ArcSmoothness = AArgs.Int(OptGlyphsArcSmoothness);
+  const int ArcSmoothness = AArgs.Int(OptArcSmoothness);
   const bool Json = AArgs.Has(OptJson);
   if (AArgs.Has(OptPaths) && !Json)
     throw EUsageError("--paths goes with --json");
@@ -300,6 +317,11 @@ void WriteGlyphsJson(std::ostream &AOut, TShxFont &AFont, const std::string &AFi
   TJsonWriter Json(AOut);
   Json.Object().Key("file").String(AFile);
   WriteFontFields(Json, AFont, FontKindIdentifier(AFont.FontKind()));
+  if (APaths) {
+    // What the coordinates mean, for programs reading the strokes.
+    Json.Key("units").String("font units").Key("y_axis").String("up");
+    Json.Key("arc_smoothness").Integer(AFont.ArcSmoothness());
+  }
   Json.Key("glyphs").Array(true);
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
@@ -343,7 +365,7 @@ const TCommand &GlyphsCommand()
       "glyphs",
       "list every glyph with its definition, codes and extents",
       "FONT",
-      {Optional({&OptMaxStrLen}), Optional({&OptGlyphsArcSmoothness}), Optional({&OptJson}),
+      {Optional({&OptMaxStrLen}), Optional({&OptArcSmoothness}), Optional({&OptJson}),
        Optional({&OptPaths})},
       "Lists the glyphs in the font's order, one line each, in tab-separated\n"
       "columns: number, name, definition byte count, the special codes used (as the\n"
@@ -354,12 +376,16 @@ const TCommand &GlyphsCommand()
       "and its message in a last column \"error: ...\".\n"
       "With --json: one JSON document holding the font header and, per glyph, its\n"
       "number, name bytes (name_hex), length, SHP definition text, codes, end and\n"
-      "bounds [xmin, xmax, ymin, ymax]; a failed field gives way to \"error\".\n"
-      "With --paths as well, each glyph also has its name as text, its character\n"
-      "(\"unicode\", null where none), its advance and its strokes: \"paths\", a list\n"
-      "of polylines, each a list of [x, y] points in font units (a dot is its point\n"
-      "twice); arcs are drawn as chords at --arc-smoothness.\n",
-      {&OptMaxStrLen, &OptGlyphsArcSmoothness, &OptJson, &OptPaths},
+      "bounds [xmin, xmax, ymin, ymax] of the pen, up or down; a failed field gives\n"
+      "way to \"error\". Numbers are rounded to 1e-9.\n"
+      "With --paths as well, the document names its \"units\" (font units),\n"
+      "\"y_axis\" (up) and \"arc_smoothness\", and each glyph also has its name as\n"
+      "text, its character (\"unicode\", null where none), its advance, \"ink\",\n"
+      "the bounds of what is drawn (null where nothing is), and its strokes:\n"
+      "\"paths\", a list of polylines, each a list of [x, y] points in font units\n"
+      "(a dot is its point twice); arcs are drawn as chords at --arc-smoothness,\n"
+      "as by 'convert'.\n",
+      {&OptMaxStrLen, &OptArcSmoothness, &OptJson, &OptPaths},
       RunGlyphs};
   return Command;
 }

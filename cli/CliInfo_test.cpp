@@ -154,10 +154,10 @@ TEST(CliGlyphs, JsonMatchesTheReferenceResultsOfTheRealFonts)
   }
 }
 
-TEST(CliGlyphs, NumbersKeepFullPrecision)
+TEST(CliGlyphs, NumbersRoundedToTheNinthPlace)
 {
-  // An arc ends a hair off the grid: the JSON must give back the very double
-  // the font core computed, not a rounded one.
+  // An arc ends a hair off the grid: the JSON gives the font core's double
+  // rounded to 1e-9, the float noise beyond dropped but the hair kept.
   TShxFont Font;
   Font.LoadFromFile(FontPath("ltypeshp.shx"));
   PositionStack().Clear();
@@ -169,13 +169,16 @@ TEST(CliGlyphs, NumbersKeepFullPrecision)
   }
   ASSERT_NE(Y[3], 0.0);
   ASSERT_LT(std::fabs(Y[3]), 1e-6);
+  ASSERT_GT(std::fabs(Y[3]), 1e-9);
   QJsonArray Glyphs = ParseJson(RunTool({"glyphs", FontPath("ltypeshp.shx"), "--json"}).Out)
                           .object()["glyphs"]
                           .toArray();
   ASSERT_EQ(Glyphs.size(), 5);
   for (int I = 0; I < 5; ++I) {
-    EXPECT_EQ(Glyphs[I].toObject()["end"].toArray()[0].toDouble(), X[I]) << I;
-    EXPECT_EQ(Glyphs[I].toObject()["end"].toArray()[1].toDouble(), Y[I]) << I;
+    EXPECT_EQ(Glyphs[I].toObject()["end"].toArray()[0].toDouble(), std::round(X[I] * 1e9) / 1e9)
+        << I;
+    EXPECT_EQ(Glyphs[I].toObject()["end"].toArray()[1].toDouble(), std::round(Y[I] * 1e9) / 1e9)
+        << I;
   }
 }
 

@@ -97,8 +97,17 @@ std::string JsonNumber(double AValue)
 {
   if (!std::isfinite(AValue))
     return "null";
-  char Buffer[32];
-  auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, AValue);
+  // Measurements carry float noise past the ninth place (17.999999999999993,
+  // 1.75e-07 for an arc's end): rounded to 1e-9, then the shortest decimal
+  // that reads back as that double, without an exponent where that is short.
+  if (std::fabs(AValue) < 1e6)
+    AValue = std::round(AValue * 1e9) / 1e9;
+  if (AValue == 0)
+    AValue = 0; // no "-0"
+  char Buffer[64];
+  auto Result = std::fabs(AValue) < 1e15 ? std::to_chars(Buffer, Buffer + sizeof Buffer, AValue,
+                                                         std::chars_format::fixed)
+                                         : std::to_chars(Buffer, Buffer + sizeof Buffer, AValue);
   return std::string(Buffer, Result.ptr);
 }
 

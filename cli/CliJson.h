@@ -15,8 +15,9 @@
 // hold any bytes) become U+FFFD, so the document is always valid UTF-8.
 std::string JsonString(std::string_view AText);
 
-// The shortest text that reads back as the same double (std::to_chars);
-// "null" for an infinity or NaN, which JSON cannot hold.
+// AValue rounded to 1e-9 (below a million) in the shortest text that reads
+// back as the rounded double, in plain decimals below 1e15; "null" for an
+// infinity or NaN, which JSON cannot hold.
 std::string JsonNumber(double AValue);
 
 // Writes one JSON document to a stream. Members and items follow one

@@ -37,6 +37,13 @@ TEST(CliJson, NumbersAreShortestAndNeverInvalid)
   EXPECT_EQ(JsonNumber(0.1), "0.1");
   EXPECT_EQ(JsonNumber(-2), "-2");
   EXPECT_EQ(JsonNumber(1e21), "1e+21");
+  // Float noise past 1e-9 goes; what is left is written shortest, unexponented.
+  EXPECT_EQ(JsonNumber(17.999999999999993), "18");
+  EXPECT_EQ(JsonNumber(1.75e-07), "0.000000175");
+  EXPECT_EQ(JsonNumber(8.742277988126006e-08), "0.000000087");
+  EXPECT_EQ(JsonNumber(-3.774758283725532e-15), "0");
+  EXPECT_EQ(JsonNumber(0.99999991257722), "0.999999913");
+  EXPECT_EQ(JsonNumber(123456789.125), "123456789.125");
   EXPECT_EQ(JsonNumber(INFINITY), "null");
   EXPECT_EQ(JsonNumber(NAN), "null");
 }

@@ -91,7 +91,7 @@ TEST(CliUsage, HelpShowsUsageRangesChoicesAndDefaults)
        {"Usage: glyphwell-cli export FONT... [-o OUT | --out-dir DIR] [--max-str-len N] "
         "[--force]\n",
         "  --max-str-len N  definition bytes per line (8..128, default 20)\n"}},
-      {"glyphs", {"--arc-smoothness N  chords per full circle (8..20000, default 8)\n"}},
+      {"glyphs", {"--arc-smoothness N  chords per full circle (8..20000, default 20)\n"}},
       {"convert",
        {"convert FONT... --to FORMAT [-o OUT | --out-dir DIR] [--force] [options]\n",
         "--to FORMAT ", "the output format (svgfont, lff, dxf or json)\n",

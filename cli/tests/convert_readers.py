@@ -167,7 +167,12 @@ def check_svgfont(name, font, glyphs, out_dir):
         SKIPPED.append("svgfont: Inkscape's hershey.py is not installed (package inkscape)")
         return
     svg_font = os.path.join(out_dir, name + ".svg")
-    text = sample_text(glyphs, by_unicode=True)
+    # A character the font lacks between two it has: Hershey Text draws the
+    # missing-glyph box and moves on by the font's advance.
+    sample = sample_text(glyphs, by_unicode=True)
+    absent = next(c for c in "\u2603\U0010FFFD" if c not in
+                  {g["unicode"] for g in glyphs.values()})
+    text = sample[:1] + absent + sample[1:]
     size = 20.0
     page = os.path.join(out_dir, name + "-page.svg")
     with open(page, "w", encoding="utf-8") as f:
@@ -194,11 +199,19 @@ def check_svgfont(name, font, glyphs, out_dir):
 
     walk(root, (1, 0, 0, 1, 0, 0))
     doc = json.load(open(os.path.join(out_dir, name + ".json"), encoding="utf-8"))
-    em = max(1, doc["above"] + doc["below"])
-    scale = size / em
+    # The em is Above: a capital stands as tall as the font size (1:1).
+    above = max(1, doc["above"])
+    scale = size / above
+    space = next((g["advance"] for g in glyphs.values() if g["number"] == 32 and "advance" in g),
+                 above / 2)
+    box_w = max(space, above / 2) * 0.8
+    box = {"unicode": absent, "end": [space, 0],
+           "paths": [[(0, 0), (0, above), (box_w, above), (box_w, 0), (0, 0)]]}
+    table = dict(glyphs)
+    table[-1] = box
     # Hershey Text draws y up from the text's baseline at (0, 50).
     want = [[(x, 50 - y) for x, y in line]
-            for line in text_layout(glyphs, text, scale, by_unicode=True)]
+            for line in text_layout(table, text, scale, by_unicode=True)]
     check(same_polylines(got, want, 1e-3 * scale + 1e-6),
           "%s: Hershey Text's rendering of %r differs from the glyphs (%d against %d lines)" %
           (name, text, len(got), len(want)))
@@ -206,12 +219,43 @@ def check_svgfont(name, font, glyphs, out_dir):
 
 # --- dxf through ezdxf --------------------------------------------------
 
+def check_dxf_document(name, path, ezdxf, units, layer="GLYPHS"):
+    """What a CAD program meets on opening: nothing for audit() to fix, the
+    units, the strokes on their layer (colour 7, default weight) and
+    $HANDSEED above every handle of the file."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    handles = [int(lines[i + 1], 16) for i in range(0, len(lines) - 1, 2)
+               if lines[i].strip() in ("5", "105") and lines[i - 1] != "$HANDSEED"]
+    drawing = ezdxf.readfile(path)
+    seed = int(drawing.header["$HANDSEED"], 16)
+    check(seed > max(handles) and len(set(handles)) == len(handles),
+          "%s: $HANDSEED %X, handles up to %X, %d repeated" %
+          (path, seed, max(handles), len(handles) - len(set(handles))))
+    auditor = drawing.audit()
+    check(not auditor.fixes and not auditor.errors, "%s: audit() fixes %s, errors %s" %
+          (path, [f.message for f in auditor.fixes[:3]], [e.message for e in auditor.errors[:3]]))
+    check(drawing.header.get("$INSUNITS") == units, "%s: $INSUNITS %r, not %r" %
+          (path, drawing.header.get("$INSUNITS"), units))
+    record = drawing.layers.get(layer)
+    check(record.dxf.color == 7 and record.dxf.lineweight == -3,
+          "%s: layer %s has colour %d, line weight %d" %
+          (path, layer, record.dxf.color, record.dxf.lineweight))
+    polylines = drawing.modelspace().query("LWPOLYLINE")
+    check(all(e.dxf.layer == layer for e in polylines), "%s: strokes off layer %s" % (path, layer))
+    return drawing
+
+
 def check_dxf_sheet(name, glyphs, out_dir, ezdxf):
-    sheet = ezdxf.readfile(os.path.join(out_dir, name + ".dxf"))
+    sheet = check_dxf_document(name, os.path.join(out_dir, name + ".dxf"), ezdxf, 4)
     polylines = [e for e in sheet.modelspace() if e.dxftype() in ("LWPOLYLINE", "POLYLINE")]
     strokes = sum(len(g.get("paths", [])) for g in glyphs.values())
     check(len(polylines) == strokes, "%s: the DXF sheet has %d polylines for %d strokes" %
           (name, len(polylines), strokes))
+    # Every glyph numbered, on the labels' layer, in the standard style.
+    labels = sheet.modelspace().query("TEXT")
+    check(len(labels) == len(glyphs) and
+          all(t.dxf.layer == "LABELS" and t.dxf.style == "Standard" for t in labels),
+          "%s: the DXF sheet has %d labels for %d glyphs" % (name, len(labels), len(glyphs)))
 
 
 def check_dxf(name, font, glyphs, doc, out_dir):
@@ -224,20 +268,23 @@ def check_dxf(name, font, glyphs, doc, out_dir):
     # 60,000 take ezdxf half a minute; its text below is enough).
     if len(glyphs) < 1000:
         check_dxf_sheet(name, glyphs, out_dir, ezdxf)
-    # A text at 10 mm: the glyphs by their advances, Above = 10 mm.
+    # A text at 10 mm: the glyphs by their advances, Above = 10 mm, in
+    # millimetres or in inches.
     text = sample_text(glyphs)
     target = os.path.join(out_dir, name + "-text.dxf")
-    run("convert", font, "--to", "dxf", "--text", text, "--height", "10", "-o", target, "--force")
-    drawing = ezdxf.readfile(target)
-    got = []
-    for e in drawing.modelspace():
-        if e.dxftype() == "LWPOLYLINE":
-            got.append([(p[0], p[1]) for p in e.get_points("xy")])
-    scale = 10.0 / max(1, doc["above"])
-    want = text_layout(glyphs, text, scale)
-    check(same_polylines(got, want, 2e-3 + 1e-3 * scale),
-          "%s: the DXF text %r read by ezdxf differs from the glyphs (%d against %d lines)" %
-          (name, text, len(got), len(want)))
+    for units, code, per_mm in (("mm", 4, 1.0), ("inch", 1, 1 / 25.4)):
+        run("convert", font, "--to", "dxf", "--text", text, "--height", "10", "-o", target,
+            "--force", "--units", units)
+        drawing = check_dxf_document(name, target, ezdxf, code)
+        got = []
+        for e in drawing.modelspace():
+            if e.dxftype() == "LWPOLYLINE":
+                got.append([(p[0], p[1]) for p in e.get_points("xy")])
+        scale = 10.0 / max(1, doc["above"]) * per_mm
+        want = text_layout(glyphs, text, scale)
+        check(same_polylines(got, want, (2e-3 + 1e-3 * scale) * per_mm),
+              "%s: the DXF text %r in %s read by ezdxf differs from the glyphs "
+              "(%d against %d lines)" % (name, text, units, len(got), len(want)))
 
 
 # --- lff through a small LibreCAD font reader ----------------------------
@@ -283,24 +330,30 @@ def cap_height(glyphs):
     return max(ys) - min(ys) if ys else None
 
 
-def check_lff(name, doc, glyphs, out_dir):
-    header, lff = read_lff(os.path.join(out_dir, name + ".lff"))
-    check(header.get("Format") == "LibreCAD Font 1", "%s: LFF header %r" % (name, header))
-    # The capital H (else the font's Above) stands 9 units tall on y = 0.
+def check_lff(name, font, doc, glyphs, out_dir):
+    # By default the font's Above is LibreCAD's 9-unit letter height; with
+    # --lff-scale cap the capital H (else Above) is. The baseline stays.
     h = next((g for g in glyphs.values() if g["unicode"] == "H" and g.get("paths")), None)
     ys = [p[1] for line in h["paths"] for p in line] if h else [0, doc["above"] or 1]
-    scale, base = 9.0 / ((max(ys) - min(ys)) or 1), min(ys)
-    bad = []
-    for number, g in glyphs.items():
-        if not g.get("paths") or g["unicode"] in (None, " "):
-            continue
-        want = [[(x * scale, (y - base) * scale) for x, y in line] for line in g["paths"]]
-        if not same_polylines(lff.get(ord(g["unicode"]), []), want, 1e-4 + 1e-3 * scale):
-            bad.append(number)
-    check(not bad, "%s: %d LFF glyphs differ from the font's, first %s" %
-          (name, len(bad), bad[:5]))
+    cap_lff = os.path.join(out_dir, name + "-cap.lff")
+    run("convert", font, "--to", "lff", "--lff-scale", "cap", "-o", cap_lff, "--force")
+    for path, height in ((os.path.join(out_dir, name + ".lff"), max(1, doc["above"])),
+                         (cap_lff, (max(ys) - min(ys)) or 1)):
+        header, lff = read_lff(path)
+        check(header.get("Format") == "LibreCAD Font 1" and "Author" in header and
+              "License" in header, "%s: LFF header %r" % (path, header))
+        scale = 9.0 / height
+        bad = []
+        for number, g in glyphs.items():
+            if not g.get("paths") or g["unicode"] in (None, " "):
+                continue
+            want = [[(x * scale, y * scale) for x, y in line] for line in g["paths"]]
+            if not same_polylines(lff.get(ord(g["unicode"]), []), want, 1e-4 + 1e-3 * scale):
+                bad.append(number)
+        check(not bad, "%s: %d LFF glyphs differ from the font's, first %s" %
+              (path, len(bad), bad[:5]))
     # LibreCAD's own fonts: the reader reads them all, and a converted
-    # font's capital stands as tall as theirs.
+    # font's capital by --lff-scale cap stands as tall as theirs.
     if not os.path.isdir(LIBRECAD_FONTS):
         SKIPPED.append("lff: LibreCAD's fonts are not installed (package librecad-data)")
         return
@@ -322,7 +375,7 @@ def main():
             doc, glyphs = glyph_table(font)
             check_svgfont(name, font, glyphs, out_dir)
             check_dxf(name, font, glyphs, doc, out_dir)
-            check_lff(name, doc, glyphs, out_dir)
+            check_lff(name, font, doc, glyphs, out_dir)
         if os.path.isdir(LIBRECAD_FONTS):
             for f in sorted(os.listdir(LIBRECAD_FONTS)):
                 if f.endswith(".lff"):
