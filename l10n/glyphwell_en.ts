@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>TGlyphListModel</name>
+    <message>
+        <source>Символ не рисуется: %1</source>
+        <translation>The glyph does not draw: %1</translation>
+    </message>
+</context>
+<context>
     <name>TParamsModel</name>
     <message>
         <source>Макс. кол. байт в строке</source>
@@ -211,7 +218,7 @@
     </message>
     <message>
         <source>Копировать описание символа</source>
-        <translation>Copy the glyph's definition</translation>
+        <translation>Copy the glyph&apos;s definition</translation>
     </message>
     <message>
         <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
@@ -321,6 +328,18 @@ Help file: %1</translation>
     <message>
         <source>Замечаний проверки: %1</source>
         <translation>Checker findings: %1</translation>
+    </message>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Не рисуются символов: %1</source>
+        <translation>Glyphs that do not draw: %1</translation>
+    </message>
+    <message>
+        <source>Нет ни в одном шрифте: %1</source>
+        <translation>In none of the fonts: %1</translation>
     </message>
 </context>
 </TS>

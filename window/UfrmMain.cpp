@@ -549,6 +549,10 @@ void TfrmMain::CreateComponents()
   sbSource = new QLabel(this);
   sbSource->setObjectName(QStringLiteral("sbSource"));
   statusBar()->addPermanentWidget(sbSource);
+  // How many glyphs of the font fail to draw; which and why in its tool tip.
+  sbDrawErrors = new QLabel(this);
+  sbDrawErrors->setObjectName(QStringLiteral("sbDrawErrors"));
+  statusBar()->addPermanentWidget(sbDrawErrors);
 
   FWatcher = new QFileSystemWatcher(this);
   FReloadTimer = new QTimer(this);
@@ -945,6 +949,7 @@ void TfrmMain::RestoreLoadedFont()
   FFindings.clear();
   FGlyphFindings.clear();
   ilGlyphs->Clear();
+  ShowDrawFailures({});
   ClearGlyphDetails();
   imGlyph->ShowNothing();
 }
@@ -998,6 +1003,7 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const std::vector<TShpDiag
     FFindings.clear();
     FGlyphFindings.clear();
     ilGlyphs->Clear();
+    ShowDrawFailures({});
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
@@ -1355,19 +1361,45 @@ void TfrmMain::FillGlyphList()
   // A big font's codes read best in hexadecimal alone ("0x8140").
   ilGlyphs->SetHexCaptions(Font.FontKind() == fkBigFont);
   // Only the extents pass runs now; each thumbnail is drawn when its row is
-  // first shown.
+  // first shown. Glyphs that fail are left out of it and shown as empty
+  // frames that say why; the others draw as ever.
+  std::vector<TGlyphFailure> Failures;
   std::optional<TThumbnailBox> Box;
   try {
-    Box = MeasureGlyphExtents(Font);
-  } catch (const EShxError &) {
-    // The list shows this font's glyphs, as empty frames: never the
-    // previous font's pictures.
-    ilGlyphs->SetFont(&Font, std::nullopt);
-    imGlyph->ShowNothing();
-    imGlyph->Redraw();
-    throw;
+    Box = MeasureGlyphExtents(Font, &Failures);
+  } catch (const EShxError &E) {
+    Failures.assign(1, {-1, E.what()});
   }
-  ilGlyphs->SetFont(&Font, Box);
+  ilGlyphs->SetFont(&Font, Box, Failures);
+  ShowDrawFailures(Failures);
+}
+
+void TfrmMain::ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures)
+{
+  if (AFailures.empty()) {
+    sbDrawErrors->clear();
+    sbDrawErrors->setToolTip(QString());
+    return;
+  }
+  const TShxFont &Font = CurrentFont();
+  QStringList Lines;
+  for (const TGlyphFailure &Failure : AFailures) {
+    const QString Message = LocalFontMessage(Failure.Message);
+    Lines << (Failure.Index >= 0 && Failure.Index < Font.Count()
+                  ? QStringLiteral("%1: %2").arg(GlyphCaption(Font.Shapes(Failure.Index).Number()),
+                                                 Message)
+                  : Message);
+  }
+  // A long list would not fit a tool tip: the first ones and how many more.
+  constexpr int ShownLines = 20;
+  if (Lines.size() > ShownLines) {
+    const qsizetype More = Lines.size() - ShownLines;
+    Lines = Lines.mid(0, ShownLines);
+    Lines << tr("… и ещё %1").arg(More);
+  }
+  sbDrawErrors->setText(tr("Не рисуются символов: %1").arg(AFailures.size()));
+  sbDrawErrors->setStyleSheet(QStringLiteral("color: #c00000"));
+  sbDrawErrors->setToolTip(Lines.join(u'\n'));
 }
 
 TGlyphViewStyle TfrmMain::ViewStyle() const

@@ -11,6 +11,7 @@
 // application's notify() stays only as the last net for anything else.
 #pragma once
 
+#include "GlyphThumbnails.h"
 #include "GlyphView.h"
 #include "ShxCheck.h"
 #include "ShxCompiler.h"
@@ -182,7 +183,10 @@ private:
   void PaintView(TLastDraw AWhat);
   void RedrawView();
   void ClearGlyphDetails();
+  // Lists the loaded font's glyphs; never raises: glyphs that fail to draw
+  // are listed as empty frames and counted in the status bar.
   void FillGlyphList();
+  void ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures);
   void ApplyThumbnailSize();
   void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
@@ -219,6 +223,7 @@ private:
   QLabel *sbGlyphInfo;
   QLabel *sbFindings;
   QLabel *sbSource;
+  QLabel *sbDrawErrors;
   QFileSystemWatcher *FWatcher;
   QTimer *FReloadTimer;
 

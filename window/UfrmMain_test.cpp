@@ -15,7 +15,7 @@
 #include "GlyphwellApplication.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
-#include "ShxCompiler.h"
+#include "ShxFileBuilder.h"
 #include "ShxIniFile.h"
 #include "UfrmMain.h"
 #include "zebPropView.h"
@@ -165,6 +165,7 @@ private slots:
   void RemembersWhereTheUserWas();
   void NoStalePictures();
   void DrawErrorsShownWhereTheWorkStarts();
+  void FailingGlyphsLeaveTheRestOfTheFont();
   void SmallThings();
   void QtDialogsSpeakTheUsersLanguage();
 
@@ -1328,22 +1329,75 @@ void TfrmMainTest::NoStalePictures()
   QCOMPARE(Find<QLabel>("sBar")->text(), QString());
   QCOMPARE(Find<QLabel>("sbGlyphInfo")->text(), QString());
 
-  // A font whose extents pass fails: its own glyphs are listed, as empty
-  // frames, never the previous font's pictures.
+  // A font with a glyph that fails: its own glyphs are listed, the good
+  // ones drawn, the bad one an empty frame, never the previous font's
+  // pictures; nothing asks the user.
   Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
   Names->setCurrentIndex(Names->findText(QStringLiteral("c-bad.shx")));
   Settle();
-  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(FErrors, QStringList());
   auto *List = Find<QListView>("lvGlyphs");
   QCOMPARE(List->model()->rowCount(), 3);
   QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("65 (0x41)"));
-  const QImage Frame =
-      List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
-  QCOMPARE(ColorBox(Frame, Rgb(Ink)), QRect());
-  // Its good glyphs still draw in the view.
+  auto Thumbnail = [List](int ARow) {
+    return List->model()->index(ARow, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+  };
+  QVERIFY(!ColorBox(Thumbnail(0), Rgb(Ink)).isEmpty());
+  QCOMPARE(ColorBox(Thumbnail(1), Rgb(Ink)), QRect());
+  // Its good glyphs draw in the view.
   SelectThumbnail(0);
   QVERIFY(DrawnPixels(View(), Ink) > 5);
-  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(FErrors, QStringList());
+}
+
+void TfrmMainTest::FailingGlyphsLeaveTheRestOfTheFont()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  WriteFile(Dir + QStringLiteral("/failing.shx"),
+            QByteArray::fromStdString(FontWithFailingGlyphs()));
+  ChooseFolder(Dir);
+  Settle();
+  QCOMPARE(FErrors, QStringList());
+  // The File page has the font's rows.
+  QVERIFY(Find<TzebPropView>("pvFontInfo")->Props().Count() > 5);
+  // Every glyph that draws shows; a failing one is an empty frame whose
+  // tool tip says why.
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  Settle();
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  auto *Model = Find<QListView>("lvGlyphs")->model();
+  QCOMPARE(Model->rowCount(), 6);
+  const struct {
+    bool Draws;
+    const char *Error;
+  } Rows[] = {{true, nullptr},      {false, "List index out of bounds (-1)"},
+              {true, nullptr},      {false, "[2, 2]!"},
+              {false, "[69, 64]!"}, {true, nullptr}};
+  for (int Row = 0; Row < 6; ++Row) {
+    const auto &Expected = Rows[Row];
+    const QImage Picture = Model->index(Row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY2(ColorBox(Picture, Rgb(Ink)).isEmpty() != Expected.Draws,
+             qPrintable(QString::number(Row)));
+    const QString Tip = Model->index(Row, 0).data(Qt::ToolTipRole).toString();
+    if (Expected.Error)
+      QVERIFY2(Tip.contains(QString::fromLatin1(Expected.Error)), qPrintable(Tip));
+  }
+  // The status bar counts them and names them in its tool tip.
+  auto *Count = Find<QLabel>("sbDrawErrors");
+  QVERIFY2(Count->text().contains(u'3'), qPrintable(Count->text()));
+  QVERIFY(Count->toolTip().contains(QStringLiteral("66 (0x42)")));
+  QVERIFY(Count->toolTip().contains(QStringLiteral("69 (0x45)")));
+  QVERIFY(!Count->toolTip().contains(QStringLiteral("65 (0x41)")));
+  // A good glyph draws in the view.
+  SelectThumbnail(5);
+  QVERIFY(DrawnPixels(View(), Ink) > 5);
+  QCOMPARE(FErrors, QStringList());
+  // Another font clears the count.
+  CopyFonts(Dir, {{"ltypeshp.shx", "a.shx"}});
+  Form().OpenPath(Dir + QStringLiteral("/a.shx"));
+  Settle();
+  QCOMPARE(Count->text(), QString());
 }
 
 void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
