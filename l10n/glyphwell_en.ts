@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>GlyphInfo</name>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Спецкоды: %1</source>
+        <translation>Special codes: %1</translation>
+    </message>
+</context>
+<context>
     <name>TGlyphListModel</name>
     <message>
         <source>Символ не рисуется: %1</source>

@@ -1081,7 +1081,12 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   const TShxShape &Shape = CurrentFont().Shapes(Row);
   QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row) + QStringLiteral(" · спецкоды:"));
   QVERIFY2(Summary.startsWith(QStringLiteral("71 (0x47) · «G» U+0047 · ")), qPrintable(Summary));
-  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.BytesCount())));
+  // The byte count is the definition's, as its header gives it (the
+  // record's count adds the name and its ending zero).
+  const QString Header = Find<QPlainTextEdit>("memGlyphDef")->toPlainText().section(u'\n', 0, 0);
+  QCOMPARE(Header.section(u',', 1, 1), QString::number(Shape.GlyphLength()));
+  QVERIFY(Shape.BytesCount() != Shape.GlyphLength());
+  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.GlyphLength())));
   // The codes stay where they were, and the tool tip holds both.
   QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
   const QString Tip =
