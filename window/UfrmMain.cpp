@@ -7,6 +7,7 @@
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
+#include "LoadErrorText.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
@@ -871,9 +872,13 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   ilGlyphs->ReleaseThumbnails();
   try {
     LoadFontFrom(Font, Path, Compiled);
-  } catch (const EShxError &) {
+  } catch (const EShxError &E) {
     RestoreLoadedFont();
-    throw;
+    if (AReload)
+      throw;
+    // The designed message, with the file it is about and what it means.
+    ShowError(FontLoadErrorText(FFontFileName, E.what()));
+    return;
   }
   FLoadedPath = Path;
   FSourceErrors.clear();

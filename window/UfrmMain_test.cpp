@@ -860,14 +860,22 @@ void TfrmMainTest::ExportMatchesFontCoreExport()
 void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails_data()
 {
   QTest::addColumn<QByteArray>("Bytes");
+  // The designed message's start and the plain sentence's.
+  QTest::addColumn<QString>("Message");
+  QTest::addColumn<QString>("Sentence");
   QFile Real(FontPath(QStringLiteral("iso3098.shx")));
   QVERIFY(Real.open(QIODevice::ReadOnly));
   const QByteArray Font = Real.readAll();
-  QTest::newRow("empty") << QByteArray();
-  QTest::newRow("not a shape file") << QByteArray("GIF89a this is not a font at all....");
-  QTest::newRow("big font") << QByteArray("AutoCAD-86 bigfont 1.0\r\n\x1a\x00\x00\x00\x00", 30);
-  QTest::newRow("cut short") << Font.left(Font.size() / 2);
-  QTest::newRow("header only") << Font.left(40);
+  const QString Damaged = QStringLiteral("«b-bad.shx» повреждён");
+  QTest::newRow("empty") << QByteArray() << QStringLiteral("Ошибка чтения файла [") << Damaged;
+  QTest::newRow("not a shape file")
+      << QByteArray("GIF89a this is not a font at all....") << QStringLiteral("Ошибка типа файла [")
+      << QStringLiteral("«b-bad.shx» — не шрифт форм AutoCAD (SHX).");
+  QTest::newRow("big font") << QByteArray("AutoCAD-86 bigfont 1.0\r\n\x1a\x00\x00\x00\x00", 30)
+                            << QString() << QStringLiteral("b-bad.shx");
+  QTest::newRow("cut short") << Font.left(Font.size() / 2) << QStringLiteral("Ошибка чтения")
+                             << Damaged;
+  QTest::newRow("header only") << Font.left(40) << QStringLiteral("Ошибка чтения") << Damaged;
 }
 
 void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
@@ -889,8 +897,11 @@ void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
 
   Names->setCurrentIndex(Names->findText(QStringLiteral("b-bad.shx")));
   Settle();
+  QFETCH(QString, Message);
+  QFETCH(QString, Sentence);
   QCOMPARE(FErrors.size(), 1);
-  QVERIFY(!FErrors.first().isEmpty());
+  QVERIFY2(FErrors.first().startsWith(Message), qPrintable(FErrors.first()));
+  QVERIFY2(FErrors.first().contains(Sentence), qPrintable(FErrors.first()));
   QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 0);
   QCOMPARE(List->model()->rowCount(), 5);
   QCOMPARE(List->model()->index(0, 0).data().toString(), FirstCaption);
