@@ -356,5 +356,33 @@ Help file: %1</translation>
         <source>Нет ни в одном шрифте: %1</source>
         <translation>In none of the fonts: %1</translation>
     </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Закрыть программу</source>
+        <translation>Close the program</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние папки</source>
+        <translation>&amp;Recent folders</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Размер миниатюр</source>
+        <translation>&amp;Thumbnail size</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 </TS>

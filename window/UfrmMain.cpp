@@ -17,6 +17,8 @@
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -270,6 +272,7 @@ TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(
 
   CreateActions();
   CreateComponents();
+  CreateMenus();
   // The designed size, or less on a small screen (a 1000-pixel screen at
   // a scale of 1.75 has 571 logical pixels): the first window fits.
   QSize Size(811, 583);
@@ -348,6 +351,66 @@ void TfrmMain::CreateActions()
   acHelpAbout =
       NewAction("acHelpAbout", tr("&О программе..."), tr("О программе..."), QKeySequence(),
                 ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
+  acFileQuit = NewAction(
+      "acFileQuit", tr("В&ыход"), tr("Закрыть программу"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+      ThemeIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+  // A tool tip names the command's keys where its text does not yet.
+  for (QAction *Action : actions()) {
+    const QString Keys = Action->shortcut().toString(QKeySequence::NativeText);
+    if (!Keys.isEmpty() && !Action->toolTip().contains(Keys))
+      Action->setToolTip(QStringLiteral("%1 (%2)").arg(Action->toolTip(), Keys));
+  }
+}
+
+void TfrmMain::CreateMenus()
+{
+  QMenu *File = menuBar()->addMenu(tr("&Файл"));
+  File->setObjectName(QStringLiteral("mnFile"));
+  File->addAction(acFileSelDir);
+  File->addAction(acFileOpenFont);
+  QMenu *Recent = File->addMenu(tr("&Недавние папки"));
+  Recent->setObjectName(QStringLiteral("mnRecent"));
+  // The same list as the folder button's: filled when it opens.
+  connect(Recent, &QMenu::aboutToShow, this, [this, Recent] {
+    Recent->clear();
+    FillRecentMenu();
+    Recent->addActions(pmRecent->actions());
+  });
+  File->addSeparator();
+  File->addAction(acFileExportAsShp);
+  File->addSeparator();
+  File->addAction(acFileQuit);
+
+  QMenu *View = menuBar()->addMenu(tr("&Вид"));
+  View->setObjectName(QStringLiteral("mnView"));
+  View->addAction(acViewZoomIn);
+  View->addAction(acViewZoomOut);
+  View->addAction(acViewFit);
+  View->addSeparator();
+  View->addAction(acRedraw);
+  View->addAction(acDrawText);
+  View->addSeparator();
+  QMenu *Sizes = View->addMenu(tr("&Размер миниатюр"));
+  Sizes->setObjectName(QStringLiteral("mnThumbSize"));
+  auto *SizeGroup = new QActionGroup(Sizes);
+  for (const int Size : TViewerState::ThumbnailSizes) {
+    QAction *Item = Sizes->addAction(QString::number(Size));
+    Item->setCheckable(true);
+    Item->setData(Size);
+    SizeGroup->addAction(Item);
+    connect(Item, &QAction::triggered, this,
+            [this, Size] { cbThumbSize->setCurrentIndex(cbThumbSize->findData(Size)); });
+  }
+  connect(Sizes, &QMenu::aboutToShow, this, [this, Sizes] {
+    for (QAction *Item : Sizes->actions())
+      Item->setChecked(Item->data().toInt() == FState.ThumbnailSize);
+  });
+
+  QMenu *Help = menuBar()->addMenu(tr("&Справка"));
+  Help->setObjectName(QStringLiteral("mnHelp"));
+  Help->addAction(acHelpContents);
+  Help->addSeparator();
+  Help->addAction(acHelpAbout);
 }
 
 void TfrmMain::CreateComponents()
@@ -602,6 +665,7 @@ void TfrmMain::ConnectHandlers()
   connect(acDrawText, &QAction::triggered, this, &TfrmMain::acDrawTextExecute, Queued);
   connect(acHelpContents, &QAction::triggered, this, &TfrmMain::acHelpContentsExecute, Queued);
   connect(acHelpAbout, &QAction::triggered, this, &TfrmMain::acHelpAboutExecute, Queued);
+  connect(acFileQuit, &QAction::triggered, this, &QWidget::close, Queued);
   connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);

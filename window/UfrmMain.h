@@ -107,6 +107,8 @@ protected:
 private:
   void CreateActions();
   void CreateComponents();
+  // The menu bar, over the same actions as the tool bar.
+  void CreateMenus();
   void ConnectHandlers();
   void FormCreate(const QString &AIniFileName);
 
@@ -240,6 +242,7 @@ private:
   QAction *acDrawText;
   QAction *acHelpContents;
   QAction *acHelpAbout;
+  QAction *acFileQuit;
 
   QString FFontsDirPath;
   QString FFontFileName;

@@ -25,6 +25,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -167,6 +169,7 @@ private slots:
   void DrawErrorsShownWhereTheWorkStarts();
   void FailingGlyphsLeaveTheRestOfTheFont();
   void SmallThings();
+  void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
 
 private:
@@ -923,7 +926,9 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
   QVERIFY2(File.open(QIODevice::ReadOnly), "help.pdf is built beside the executables");
   QVERIFY(File.read(5) == "%PDF-");
   QCOMPARE(Find<QAction>("acHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
-  QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(), QStringLiteral("Указать папку шрифтов..."));
+  // The designed hint, and the command's keys after it.
+  QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(),
+           QStringLiteral("Указать папку шрифтов... (Ctrl+O)"));
 }
 
 void TfrmMainTest::SettingsSavedOnClose()
@@ -1449,6 +1454,47 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   FSaveAnswer = FTemp->filePath(QStringLiteral("nowhere/out.shp"));
   Trigger("acFileExportAsShp");
   QCOMPARE(FErrors.size(), 1);
+}
+
+void TfrmMainTest::MenuBarOverTheToolBarsActions()
+{
+  // Each menu holds the commands by their object names; the tool bar keeps
+  // its own.
+  const struct {
+    const char *Menu;
+    QStringList Actions;
+  } Menus[] = {{"mnFile", {"acFileSelDir", "acFileOpenFont", "acFileExportAsShp", "acFileQuit"}},
+               {"mnView", {"acViewZoomIn", "acViewZoomOut", "acViewFit"}},
+               {"mnHelp", {"acHelpContents", "acHelpAbout"}}};
+  for (const auto &Menu : Menus) {
+    QStringList Names;
+    for (QAction *Action : Find<QMenu>(Menu.Menu)->actions())
+      Names << Action->objectName();
+    for (const QString &Name : Menu.Actions)
+      QVERIFY2(Names.contains(Name), qPrintable(Name + u' ' + Names.join(u',')));
+    QCOMPARE(Find<QMenu>(Menu.Menu)->parentWidget(), Form().menuBar());
+  }
+  QVERIFY(Find<QToolBar>("tbMain")->actions().contains(Find<QAction>("acFileSelDir")));
+  // The tool tips name the keys.
+  const struct {
+    const char *Action;
+    const char *Keys;
+  } Keys[] = {{"acFileQuit", "Ctrl+Q"}, {"acFileSelDir", "Ctrl+O"}, {"acHelpContents", "F1"}};
+  for (const auto &Key : Keys)
+    QVERIFY2(Find<QAction>(Key.Action)->toolTip().contains(QString::fromLatin1(Key.Keys)),
+             qPrintable(Find<QAction>(Key.Action)->toolTip()));
+  // A thumbnail size from the menu is the combo's.
+  QMenu *Sizes = Find<QMenu>("mnThumbSize");
+  Sizes->actions().constLast()->trigger();
+  Settle();
+  QCOMPARE(Find<QComboBox>("cbThumbSize")->currentData().toInt(),
+           Sizes->actions().constLast()->data().toInt());
+  // Ctrl+Q closes the window.
+  Form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+  QTest::keyClick(&Form(), Qt::Key_Q, Qt::ControlModifier);
+  Settle();
+  QVERIFY(!Form().isVisible());
 }
 
 void TfrmMainTest::SmallThings()
