@@ -17,6 +17,33 @@
     </message>
 </context>
 <context>
+    <name>TBigFontTextPage</name>
+    <message>
+        <source>Шрифт, который рисует текст вместе с большим шрифтом</source>
+        <translation>The font that draws the text together with the big font</translation>
+    </message>
+    <message>
+        <source>Как текст становится кодами большого шрифта; \M+8140 задаёт код прямо</source>
+        <translation>How the text becomes the big font&apos;s codes; \M+8140 gives a code directly</translation>
+    </message>
+    <message>
+        <source>По символам шрифта</source>
+        <translation>By the font&apos;s characters</translation>
+    </message>
+    <message>
+        <source>Второй шрифт:</source>
+        <translation>Second font:</translation>
+    </message>
+    <message>
+        <source>Кодировка:</source>
+        <translation>Encoding:</translation>
+    </message>
+    <message>
+        <source>(нет)</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
     <name>TGlyphListModel</name>
     <message>
         <source>Символ не рисуется: %1</source>
@@ -111,6 +138,10 @@
     <message>
         <source>О программе &quot;%1&quot;</source>
         <translation>About &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>© Разработчики Glyphwell</source>
+        <translation>© Glyphwell developers</translation>
     </message>
 </context>
 <context>
@@ -383,6 +414,14 @@ Help file: %1</translation>
     <message>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>%%d — градус, %%p — плюс-минус, %%c — диаметр, %%% — знак процента, %%nnn — символ с кодом nnn, %%u и %%o — подчёркивание и надчёркивание</source>
+        <translation>%%d — degree, %%p — plus-minus, %%c — diameter, %%% — percent sign, %%nnn — the character with code nnn, %%u and %%o — underline and overline</translation>
+    </message>
+    <message>
+        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
+        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
     </message>
 </context>
 </TS>

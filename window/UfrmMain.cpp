@@ -550,9 +550,9 @@ void TfrmMain::CreateComponents()
   TextLayout->addWidget(memText);
   cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
   cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
-  cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
-                                        "%%% — знак процента, %%nnn — символ с кодом nnn, "
-                                        "%%u и %%o — подчёркивание и надчёркивание"));
+  cbCadCodes->setToolTip(tr("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
+                            "%%% — знак процента, %%nnn — символ с кодом nnn, "
+                            "%%u и %%o — подчёркивание и надчёркивание"));
   TextLayout->addWidget(cbCadCodes);
   pnlBigFontText = new TBigFontTextPage(tsText);
   pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
@@ -568,10 +568,9 @@ void TfrmMain::CreateComponents()
   imGlyph = new TGlyphView(pnlGlyph);
   imGlyph->setObjectName(QStringLiteral("imGlyph"));
   imGlyph->SetFont(&CurrentFont());
-  imGlyph->setToolTip(
-      QStringLiteral("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
-                     "F — вписать, Ctrl+щелчок — начало координат, "
-                     "Shift+щелчок — начало в центре"));
+  imGlyph->setToolTip(tr("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
+                         "F — вписать, Ctrl+щелчок — начало координат, "
+                         "Shift+щелчок — начало в центре"));
   GlyphLayout->addWidget(imGlyph);
 
   vSplitter->addWidget(pnlLeft);
