@@ -696,6 +696,10 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
   dgParams->setModel(FParamsModel);
+  // A changed parameter shows at once; "Обновить" stays for the rest.
+  connect(
+      FParamsModel, &QAbstractItemModel::dataChanged, this,
+      [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
   ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
@@ -1511,6 +1515,7 @@ void TfrmMain::PaintView(TLastDraw AWhat)
       Definition = FSourceErrors.join(u'\n') + QStringLiteral("\n\n") + Definition;
     const QString Codes = IncludedCodesText(Shape);
     imGlyph->ShowGlyph(Shape.Number());
+    FitWhenOutOfView();
     imGlyph->Redraw();
     memGlyphDef->setPlainText(Definition);
     sBar->setText(Codes);
@@ -1534,12 +1539,23 @@ void TfrmMain::PaintView(TLastDraw AWhat)
           pnlBigFontText->Draw(&ACanvas, AFont, Utf8, CadCodes, AMap);
           return true;
         });
+    FitWhenOutOfView();
     imGlyph->Redraw();
     ShowMissingCharacters();
     FLastDraw = ldText;
   } else {
     imGlyph->ShowNothing();
     imGlyph->Redraw();
+  }
+}
+
+void TfrmMain::FitWhenOutOfView()
+{
+  try {
+    if (!imGlyph->ContentShows())
+      imGlyph->FitToView();
+  } catch (const EShxError &) {
+    // The drawing that follows meets the same error and reports it once.
   }
 }
 

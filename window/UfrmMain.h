@@ -184,6 +184,8 @@ private:
   // else changes.
   void PaintView(TLastDraw AWhat);
   void RedrawView();
+  // Fits the view's new drawing in when none of it would show.
+  void FitWhenOutOfView();
   void ClearGlyphDetails();
   // Lists the loaded font's glyphs; never raises: glyphs that fail to draw
   // are listed as empty frames and counted in the status bar.

@@ -147,7 +147,8 @@ private slots:
   void GridEditsCommitOnceWithFallbacksAndClamps_data();
   void GridEditsCommitOnceWithFallbacksAndClamps();
   void GridFlipRowsKeepCurrentCell();
-  void GridColourRowsAndViewWaitsForRedraw();
+  void GridColourRowsRedrawTheViewAtOnce();
+  void EditedParameterRedrawsAndNewDrawingShows();
   void ExportMatchesFontCoreExport();
   void FailedLoadShowsMessageAndKeepsThumbnails_data();
   void FailedLoadShowsMessageAndKeepsThumbnails();
@@ -794,7 +795,7 @@ void TfrmMainTest::GridFlipRowsKeepCurrentCell()
   QCOMPARE(Options.Backwards(), false);
 }
 
-void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
+void TfrmMainTest::GridColourRowsRedrawTheViewAtOnce()
 {
   Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
   Settle();
@@ -823,11 +824,39 @@ void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
   QCOMPARE(Cell.data().toString(), QString());
   QCOMPARE(Grid->currentIndex(), Current);
 
-  // The view keeps the old axes until it is redrawn.
-  QCOMPARE(DrawnPixels(View(), RGBColor(0, 128, 0)), 0);
-  Trigger("acRedraw");
+  // The view takes the new axes at once.
   QVERIFY(DrawnPixels(View(), RGBColor(0, 128, 0)) > View().width() / 3);
   QCOMPARE(DrawnPixels(View(), Old), 0);
+}
+
+void TfrmMainTest::EditedParameterRedrawsAndNewDrawingShows()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  SelectThumbnail(ThumbnailRow(72)); // "H"
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  const QRect Before = ColorBox(View(), Rgb(Ink));
+  QVERIFY(!Before.isEmpty());
+  // A typed text height draws at once: half the height, a glyph half as
+  // high.
+  auto *Model = qobject_cast<TParamsModel *>(Find<TParamGrid>("dgParams")->model());
+  const double Height = Form().Options().TextHeight();
+  QVERIFY(Model->setData(Model->ValueIndex(prTextHeight), QString::number(Height / 2)));
+  Settle();
+  const QRect After = ColorBox(View(), Rgb(Ink));
+  QVERIFY2(After.height() < Before.height() * 3 / 4,
+           qPrintable(QStringLiteral("%1 -> %2").arg(Before.height()).arg(After.height())));
+
+  // A glyph drawn where none of it would show is fitted into the view.
+  auto *View = Find<TGlyphView>("imGlyph");
+  View->SetOrigin(QPoint(-10 * View->width(), -10 * View->height()));
+  Form().Options().SetOrgX(View->Origin().x());
+  Form().Options().SetOrgY(View->Origin().y());
+  SelectThumbnail(ThumbnailRow(65));
+  QVERIFY(!ColorBox(this->View(), Rgb(Ink)).isEmpty());
+  QVERIFY(QRect(QPoint(0, 0), View->size()).contains(View->Origin()));
 }
 
 void TfrmMainTest::ExportMatchesFontCoreExport()
