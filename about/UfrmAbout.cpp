@@ -24,7 +24,6 @@ namespace {
 
 const QString MailAddress = QStringLiteral("glyphwell@example.org");
 const QString WebAddress = QStringLiteral("https://glyphwell.example.org");
-const QString MakerName = QStringLiteral("Glyphwell developers");
 
 QRect EdgeRect(int ALeft, int ATop, int ARight, int ABottom)
 {
@@ -199,7 +198,7 @@ void TfrmAbout::paintEvent(QPaintEvent *)
   Line.translate(0, 16);
   DrawLine(Painter, Line, tr("Версия %1, 2020").arg(QStringLiteral(GLYPHWELL_VERSION)));
   Line.translate(0, 32);
-  DrawLine(Painter, Line, QStringLiteral("© ") + MakerName);
+  DrawLine(Painter, Line, tr("© Разработчики Glyphwell"));
 
   TMemoryStatus Memory;
   try {

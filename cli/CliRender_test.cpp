@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QImageReader>
 
 namespace fs = std::filesystem;
@@ -179,6 +180,37 @@ TEST_F(CliRender, SheetDrawsEveryGlyphInALabelledCell)
   const std::string Svg = ReadFile(Dir / "sheet.svg");
   EXPECT_NE(Svg.find("65 (0x41)"), std::string::npos) << "labels as text";
   EXPECT_NE(Svg.find("67 (0x43)"), std::string::npos);
+}
+
+// Glyphs that fail in different ways spoil only their own cells: the
+// others draw, each failure is listed once, and the status says so.
+TEST_F(CliRender, SheetDrawsAroundFailingGlyphs)
+{
+  WriteFile(Dir / "failing.shx", FontWithFailingGlyphs());
+  const TCliResult R =
+      RunTool({"render", Dir / "failing.shx", "--sheet", "--cols", "6", "-o", Dir / "failing.png"});
+  EXPECT_EQ(R.Status, 1);
+  // One line each, in list order; the messages are in the user's language.
+  const std::string File = Dir / "failing.shx";
+  const std::string Lines[] = {": glyph 66 (0x42): List index out of bounds (-1)",
+                               ": glyph 68 (0x44): ", ": glyph 69 (0x45): "};
+  std::size_t At = 0;
+  for (const std::string &Line : Lines) {
+    At = R.Err.find(File + Line, At);
+    ASSERT_NE(At, std::string::npos) << Line << "\n" << R.Err;
+  }
+  EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 3) << R.Err;
+  const QImage Sheet(QString::fromStdString(Dir / "failing.png"));
+  ASSERT_FALSE(Sheet.isNull());
+  // Cells of 64 pixels, 72 apart from the margin of 8; ink inside the frame.
+  const bool Draws[] = {true, false, true, false, false, true};
+  for (int Cell = 0; Cell < 6; ++Cell) {
+    int Ink = 0;
+    for (int Y = 9; Y < 71; ++Y)
+      for (int X = 9 + 72 * Cell; X < 71 + 72 * Cell; ++X)
+        Ink += Sheet.pixel(X, Y) == Black;
+    EXPECT_EQ(Ink > 0, Draws[Cell]) << "cell " << Cell << ": " << Ink;
+  }
 }
 
 TEST_F(CliRender, RealFontSheetAndGrid)

@@ -16,7 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QTabWidget>
@@ -132,7 +140,110 @@ void CheckFilePage(const char *ALanguage)
   }
 }
 
+// Installs the catalog for ALanguage in place of one an earlier test
+// installed.
+void UseLanguage(const char *ALanguage)
+{
+  for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
+    QCoreApplication::removeTranslator(Translator);
+    delete Translator;
+  }
+  setenv("LANGUAGE", ALanguage, 1);
+  InstallGlyphwellTranslation(*qApp);
+}
+
+// Every text the window shows on its pages, menus and status bar, with the
+// widget's name: labels, buttons, combo entries, tab titles, menu items,
+// place holders, the information list's row names.
+QStringList VisibleTexts(TfrmMain &AForm)
+{
+  QStringList Texts;
+  auto Add = [&Texts](const QObject *AObject, const QString &AText) {
+    if (!AText.isEmpty())
+      Texts << AObject->objectName() + QStringLiteral(": ") + AText;
+  };
+  for (const QLabel *Label : AForm.findChildren<QLabel *>())
+    Add(Label, Label->text());
+  for (const QAbstractButton *Button : AForm.findChildren<QAbstractButton *>())
+    Add(Button, Button->text());
+  for (const QComboBox *Combo : AForm.findChildren<QComboBox *>())
+    if (Combo->objectName() != QStringLiteral("cbFontNames")) // file names
+      for (int I = 0; I < Combo->count(); ++I)
+        Add(Combo, Combo->itemText(I));
+  for (const QLineEdit *Edit : AForm.findChildren<QLineEdit *>())
+    Add(Edit, Edit->placeholderText());
+  Texts << TabTexts(AForm);
+  for (const QMenu *Menu : AForm.menuBar()->findChildren<QMenu *>()) {
+    Add(Menu, Menu->title());
+    for (const QAction *Action : Menu->actions())
+      Add(Menu, Action->text());
+  }
+  for (const QAction *Action : AForm.findChildren<QAction *>())
+    Add(Action, Action->toolTip());
+  const TProps &Props = AForm.findChild<TzebPropView *>(QStringLiteral("pvFontInfo"))->Props();
+  for (int I = 0; I < Props.Count(); ++I)
+    Add(AForm.findChild<TzebPropView *>(), Props[I].Name());
+  if (const QAbstractItemModel *Params = AForm.findChild<TParamGrid *>()->model())
+    for (int Row = 0; Row < Params->rowCount(); ++Row)
+      Add(Params, Params->index(Row, 0).data().toString());
+  return Texts;
+}
+
+// The window with a font open, a glyph that fails to draw in the list and
+// a glyph with a checker's finding selected, so that the status bar speaks.
+QStringList VisibleTextsOfAFont(const char *ALanguage)
+{
+  UseLanguage(ALanguage);
+  QTemporaryDir Temp;
+  const QString Path = Temp.filePath(QStringLiteral("failing.shx"));
+  QFile File(Path);
+  File.open(QIODevice::WriteOnly);
+  File.write(QByteArray::fromStdString(FontWithFailingGlyphs()));
+  File.close();
+  TfrmMain Form(Temp.filePath(QStringLiteral("glyphwell.ini")));
+  Form.OpenPath(Path);
+  auto Settle = [] {
+    for (int I = 0; I < 5; ++I)
+      QCoreApplication::processEvents();
+  };
+  Settle();
+  auto *List = Form.findChild<QListView *>(QStringLiteral("lvGlyphs"));
+  List->setCurrentIndex(List->model()->index(2, 0));
+  Settle();
+  return VisibleTexts(Form);
+}
+
 } // namespace
+
+// Under English no Russian shows; under Russian no English, but for the
+// few technical words the design itself uses in its Russian texts.
+TEST(GlyphwellTranslation, VisibleTextsInOneLanguage)
+{
+  const QRegularExpression Cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+  for (const QString &Text : VisibleTextsOfAFont("en")) {
+    QString Checked = Text;
+    // The find field's example: a Cyrillic character to type.
+    Checked.remove(QStringLiteral("or Ж"));
+    EXPECT_FALSE(Checked.contains(Cyrillic)) << Text.toStdString();
+  }
+  // Keys, numbers and CAD codes first; then the words the design's own
+  // Russian texts use: file formats and programs, the Enter key, the code
+  // pages' names, and the header fields the File page names as the format
+  // does (Above, Below, Modes).
+  const QRegularExpression Codes(QStringLiteral(
+      "(Ctrl|Shift)\\+\\S+|0x[0-9A-F]+|[0-9A-F]+h\\b|U\\+[0-9A-F]+|%%\\w+|\\*\\.\\w+"));
+  const QStringList Technical = {"AutoCAD", "CAD",       "SHX",   "SHP",   "shp",  "PDF",
+                                 "Enter",   "Glyphwell", "GBK",   "Big",   "JIS",  "Windows",
+                                 "DOS",     "Shift",     "Above", "Below", "Modes"};
+  const QRegularExpression Word(QStringLiteral("[A-Za-z]{3,}"));
+  for (const QString &Text : VisibleTextsOfAFont("ru")) {
+    const QString Shown = Text.section(QStringLiteral(": "), 1).remove(Codes);
+    for (auto It = Word.globalMatch(Shown); It.hasNext();) {
+      const QString Found = It.next().captured();
+      EXPECT_TRUE(Technical.contains(Found)) << Found.toStdString() << " in " << Text.toStdString();
+    }
+  }
+}
 
 TEST(GlyphwellTranslation, RussianAsDesigned)
 {

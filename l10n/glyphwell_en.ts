@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>GlyphInfo</name>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Спецкоды: %1</source>
+        <translation>Special codes: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TBigFontTextPage</name>
+    <message>
+        <source>Шрифт, который рисует текст вместе с большим шрифтом</source>
+        <translation>The font that draws the text together with the big font</translation>
+    </message>
+    <message>
+        <source>Как текст становится кодами большого шрифта; \M+8140 задаёт код прямо</source>
+        <translation>How the text becomes the big font&apos;s codes; \M+8140 gives a code directly</translation>
+    </message>
+    <message>
+        <source>По символам шрифта</source>
+        <translation>By the font&apos;s characters</translation>
+    </message>
+    <message>
+        <source>Второй шрифт:</source>
+        <translation>Second font:</translation>
+    </message>
+    <message>
+        <source>Кодировка:</source>
+        <translation>Encoding:</translation>
+    </message>
+    <message>
+        <source>(нет)</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
+    <name>TGlyphListModel</name>
+    <message>
+        <source>Символ не рисуется: %1</source>
+        <translation>The glyph does not draw: %1</translation>
+    </message>
+</context>
+<context>
     <name>TParamsModel</name>
     <message>
         <source>Макс. кол. байт в строке</source>
@@ -89,6 +138,10 @@
     <message>
         <source>О программе &quot;%1&quot;</source>
         <translation>About &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>© Разработчики Glyphwell</source>
+        <translation>© Glyphwell developers</translation>
     </message>
 </context>
 <context>
@@ -211,7 +264,7 @@
     </message>
     <message>
         <source>Копировать описание символа</source>
-        <translation>Copy the glyph's definition</translation>
+        <translation>Copy the glyph&apos;s definition</translation>
     </message>
     <message>
         <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
@@ -321,6 +374,54 @@ Help file: %1</translation>
     <message>
         <source>Замечаний проверки: %1</source>
         <translation>Checker findings: %1</translation>
+    </message>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Не рисуются символов: %1</source>
+        <translation>Glyphs that do not draw: %1</translation>
+    </message>
+    <message>
+        <source>Нет ни в одном шрифте: %1</source>
+        <translation>In none of the fonts: %1</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Закрыть программу</source>
+        <translation>Close the program</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние папки</source>
+        <translation>&amp;Recent folders</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Размер миниатюр</source>
+        <translation>&amp;Thumbnail size</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>%%d — градус, %%p — плюс-минус, %%c — диаметр, %%% — знак процента, %%nnn — символ с кодом nnn, %%u и %%o — подчёркивание и надчёркивание</source>
+        <translation>%%d — degree, %%p — plus-minus, %%c — diameter, %%% — percent sign, %%nnn — the character with code nnn, %%u and %%o — underline and overline</translation>
+    </message>
+    <message>
+        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
+        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
     </message>
 </context>
 </TS>

@@ -117,4 +117,35 @@
         <translation>Glyph width</translation>
     </message>
 </context>
+<context>
+    <name>ShxCodePages</name>
+    <message>
+        <source>GBK (936), китайский упрощённый</source>
+        <translation>GBK (936), Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>Big5 (950), китайский традиционный</source>
+        <translation>Big5 (950), Traditional Chinese</translation>
+    </message>
+    <message>
+        <source>Shift-JIS (932), японский</source>
+        <translation>Shift-JIS (932), Japanese</translation>
+    </message>
+    <message>
+        <source>KS (949), корейский</source>
+        <translation>KS (949), Korean</translation>
+    </message>
+    <message>
+        <source>Windows-1256, арабский</source>
+        <translation>Windows-1256, Arabic</translation>
+    </message>
+    <message>
+        <source>DOS 864, арабский</source>
+        <translation>DOS 864, Arabic</translation>
+    </message>
+    <message>
+        <source>Коды как есть</source>
+        <translation>Codes as they are</translation>
+    </message>
+</context>
 </TS>

@@ -176,3 +176,18 @@ inline const std::string BigFontExampleSource = "*BIGFONT 300,2,081,09F,0E0,0EF\
                                                 "7,0,0FE01,(3,0),7,15,0\r\n"
                                                 "*0FE01,5,\r\n"
                                                 "1,8,(14,15),0\r\n";
+
+// A shapes file whose glyphs 66, 68 and 69 fail to draw, each in its own
+// way, between glyphs that draw: 66 calls a glyph the font lacks, 68 runs
+// off the end of its bytes (no closing 0), 69 calls itself without end.
+// They move with the pen up before they fail, so they leave no ink. 65 is
+// a vertical stroke, 67 a horizontal one, 70 calls 65.
+inline std::string FontWithFailingGlyphs()
+{
+  return ShapesFile11({{65, "A", {1, 0x84, 0}},
+                       {66, "B", {2, 0x84, 7, 99, 0}},
+                       {67, "C", {1, 0x80, 0}},
+                       {68, "D", {2, 0x84, 0x80}},
+                       {69, "E", {2, 0x84, 7, 69, 0}},
+                       {70, "F", {7, 65, 0}}});
+}

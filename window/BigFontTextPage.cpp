@@ -4,6 +4,7 @@
 #include "ShxIniFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -35,16 +36,18 @@ TBigFontTextPage::TBigFontTextPage(QWidget *AParent) : QWidget(AParent)
   Layout->setContentsMargins(0, 0, 0, 0);
   cbCompanion = new QComboBox(this);
   cbCompanion->setObjectName(QStringLiteral("cbCompanion"));
-  cbCompanion->setToolTip(QStringLiteral("Шрифт, который рисует текст вместе с большим шрифтом"));
+  cbCompanion->setToolTip(tr("Шрифт, который рисует текст вместе с большим шрифтом"));
   cbCodePage = new QComboBox(this);
   cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
   cbCodePage->setToolTip(
-      QStringLiteral("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
-  cbCodePage->addItem(QStringLiteral("По символам шрифта"), QString());
+      tr("Как текст становится кодами большого шрифта; \\M+8140 задаёт код прямо"));
+  cbCodePage->addItem(tr("По символам шрифта"), QString());
+  // The font core's labels, translated through its own catalog context.
   for (const TCodePageInfo &Page : BigFontCodePages())
-    cbCodePage->addItem(QString::fromUtf8(Page.Label), QString::fromLatin1(Page.Name));
-  Layout->addRow(QStringLiteral("Второй шрифт:"), cbCompanion);
-  Layout->addRow(QStringLiteral("Кодировка:"), cbCodePage);
+    cbCodePage->addItem(QCoreApplication::translate("ShxCodePages", Page.Label),
+                        QString::fromLatin1(Page.Name));
+  Layout->addRow(tr("Второй шрифт:"), cbCompanion);
+  Layout->addRow(tr("Кодировка:"), cbCodePage);
   connect(cbCompanion, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CompanionChanged);
   connect(cbCodePage, &QComboBox::currentIndexChanged, this, &TBigFontTextPage::CodePageChanged);
 }
@@ -84,7 +87,7 @@ void TBigFontTextPage::Refill(const QString &ADir, const TShxFont &ACurrent)
   }
   FFilling = true;
   cbCompanion->clear();
-  cbCompanion->addItem(QStringLiteral("(нет)"), QString());
+  cbCompanion->addItem(tr("(нет)"), QString());
   for (const QString &Name : Names)
     cbCompanion->addItem(Name, Name);
   const int Index = cbCompanion->findData(FCompanionName);

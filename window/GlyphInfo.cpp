@@ -5,6 +5,7 @@
 #include "ShxLabels.h"
 #include "ShxTextLayout.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QString IncludedCodesText(const TShxShape &AShape)
@@ -50,7 +51,9 @@ QString GlyphSummary(const TShxFont &AFont, int AIndex)
   if (!Shape.Name().empty())
     Parts << QStringLiteral("«%1»").arg(
         QString::fromStdString(CodePageNameText(AFont.CodePage(), Shape.Name())));
-  Parts << QStringLiteral("%1 байт").arg(Shape.BytesCount());
+  // The definition's own byte count, as its header "*65,59" gives it; the
+  // record's count holds the name and its ending zero too.
+  Parts << QCoreApplication::translate("GlyphInfo", "%1 байт").arg(Shape.GlyphLength());
   return Parts.join(QStringLiteral(" · "));
 }
 
@@ -60,11 +63,12 @@ QString GlyphToolTip(const TShxFont &AFont, int AIndex)
   try {
     Codes = IncludedCodesText(AFont.Shapes(AIndex));
     if (Codes.isEmpty())
-      Codes = QStringLiteral("нет");
+      Codes = QCoreApplication::translate("GlyphInfo", "нет");
   } catch (const EShxError &E) {
     Codes = QString::fromUtf8(E.what());
   }
-  return GlyphSummary(AFont, AIndex) + QStringLiteral("\nСпецкоды: ") + Codes;
+  return GlyphSummary(AFont, AIndex) + u'\n' +
+         QCoreApplication::translate("GlyphInfo", "Спецкоды: %1").arg(Codes);
 }
 
 std::optional<Word> ParseGlyphQuery(const TShxFont &AFont, const QString &AText)

@@ -2,6 +2,7 @@
 #include "GlyphListModel.h"
 
 #include "GlyphInfo.h"
+#include "GlyphwellTranslation.h"
 #include "ShxLabels.h"
 
 #include <QPainter>
@@ -21,7 +22,8 @@ QString GlyphCaption(std::uint16_t ANumber, bool AHexOnly)
 
 TGlyphListModel::~TGlyphListModel() = default;
 
-void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox)
+void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox,
+                              const std::vector<TGlyphFailure> &AFailures)
 {
   beginResetModel();
   DropPictures();
@@ -33,7 +35,10 @@ void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox
   for (std::size_t I = 0; I < FNumbers.size(); ++I)
     FNumbers[I] = AFont->Shapes(int(I)).Number();
   FPictures.resize(FNumbers.size());
-  FFailed.assign(FNumbers.size(), false);
+  FFailed.assign(FNumbers.size(), std::string());
+  for (const TGlyphFailure &Failure : AFailures)
+    if (Failure.Index >= 0 && std::size_t(Failure.Index) < FFailed.size())
+      FFailed[std::size_t(Failure.Index)] = Failure.Message;
   FMarks.clear();
   FMarkTexts.clear();
   endResetModel();
@@ -61,8 +66,15 @@ void TGlyphListModel::Clear()
 
 void TGlyphListModel::ReleaseThumbnails()
 {
+  // A glyph that failed fails again: its message stays for the tool tip.
   DropPictures();
-  std::fill(FFailed.begin(), FFailed.end(), false);
+}
+
+QString TGlyphListModel::Failure(int ARow) const
+{
+  return ARow >= 0 && std::size_t(ARow) < FFailed.size()
+             ? LocalFontMessage(FFailed[std::size_t(ARow)])
+             : QString();
 }
 
 void TGlyphListModel::DropPictures()
@@ -142,16 +154,17 @@ void TGlyphListModel::DrawRows(int AFirst, int ALast) const
     if (!Picture.isNull())
       continue;
     if (!FBox || Row >= FFont->Count() ||
-        FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)]) {
+        FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)] ||
+        !FFailed[std::size_t(Row)].empty()) {
       Picture = FPainter->Blank();
     } else {
       try {
         Picture = FPainter->Draw(*FFont, Row);
-      } catch (const EShxError &) {
+      } catch (const EShxError &E) {
         // One bad glyph must not cost the list: an empty frame, and its
         // tool tip says what went wrong.
         Picture = FPainter->Blank();
-        FFailed[std::size_t(Row)] = true;
+        FFailed[std::size_t(Row)] = E.what();
       }
     }
     Picture.setDevicePixelRatio(FRatio);
@@ -197,8 +210,8 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
     if (!FFont || Row >= FFont->Count())
       return QVariant();
     QString Tip = GlyphToolTip(*FFont, Row);
-    if (FFailed[std::size_t(Row)])
-      Tip += QStringLiteral("\nСимвол не отрисовывается: ошибка в его описании.");
+    if (!FFailed[std::size_t(Row)].empty())
+      Tip += u'\n' + tr("Символ не рисуется: %1").arg(Failure(Row));
     if (std::size_t(Row) < FMarkTexts.size() && !FMarkTexts[std::size_t(Row)].isEmpty())
       Tip += u'\n' + FMarkTexts[std::size_t(Row)];
     return Tip;

@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The caption of a shape number: decimal, then upper-case hexadecimal; for
@@ -46,9 +47,15 @@ public:
 
   // One row per shape of AFont, which must outlive the rows (or be set
   // again). ABox is the union the measuring pass gave; without one (the
-  // pass failed) every row shows an empty frame. Replaces all items in one
-  // reset; the previous pictures are freed first.
-  void SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox);
+  // pass failed) every row shows an empty frame. AFailures are the shapes
+  // that pass could not run: their rows show an empty frame and say why in
+  // their tool tips. Replaces all items in one reset; the previous
+  // pictures are freed first.
+  void SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox,
+               const std::vector<TGlyphFailure> &AFailures = {});
+  // The font's message for a row whose glyph failed to draw, or an empty
+  // text.
+  QString Failure(int ARow) const;
   // No rows.
   void Clear();
   // Frees every picture and keeps the rows; they are drawn again when the
@@ -93,7 +100,8 @@ private:
   TColor FGlyphColor = clBlack;
   // Drawn on demand from const data(): the cache is not the model's state.
   mutable std::vector<QImage> FPictures;
-  mutable std::vector<bool> FFailed;
+  // Per row the font's message when its glyph failed to draw, else empty.
+  mutable std::vector<std::string> FFailed;
   mutable std::deque<int> FOrder;
   mutable qint64 FPictureBytes = 0;
   mutable std::unique_ptr<TThumbnailPainter> FPainter;

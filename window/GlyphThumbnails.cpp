@@ -115,7 +115,7 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
 
 } // namespace
 
-TThumbnailBox MeasureGlyphExtents(TShxFont &AFont)
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *AFailures)
 {
   AFont.SetTextHeight(10.0);
   AFont.SetWidthFactor(1.0);
@@ -123,11 +123,39 @@ TThumbnailBox MeasureGlyphExtents(TShxFont &AFont)
   AFont.SetLineWeight(0.0);
   AFont.SetBackwards(false);
   AFont.SetUpsideDown(false);
-  AFont.CalcBounds(true);
+  // Rows of shapes that failed, in list order.
+  std::vector<bool> Failed;
+  try {
+    AFont.CalcBounds(true);
+  } catch (const EShxError &) {
+    if (!AFailures)
+      throw;
+    // The whole-font pass stops at the first bad shape: measure each shape
+    // on its own, on the scratch surface and mapping that pass uses, so
+    // the good ones keep the extents they would have had.
+    Failed.assign(std::size_t(AFont.Count()), false);
+    std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
+    const TMapInfo Map{100, 100, 100, -100, 50, 50};
+    for (int I = 0; I < AFont.Count(); ++I) {
+      const TShxShape &Shape = AFont.Shapes(I);
+      if (Shape.Number() == 10)
+        continue;
+      try {
+        PositionStack().Clear();
+        AFont.DrawChar(Scratch.get(), Shape.Number(), 0, 0, Map);
+      } catch (const EShxError &E) {
+        Failed[std::size_t(I)] = true;
+        AFailures->push_back({I, E.what()});
+      }
+    }
+    PositionStack().Clear();
+  }
 
   TThumbnailBox Box;
   Box.ArcSmoothness = AFont.ArcSmoothness();
   for (int I = 0; I < AFont.Count(); ++I) {
+    if (!Failed.empty() && Failed[std::size_t(I)])
+      continue;
     double X0, X1, Y0, Y1;
     AFont.Shapes(I).GetBounds(X0, X1, Y0, Y1);
     Box.MinX = std::min(Box.MinX, X0);

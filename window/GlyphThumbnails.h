@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 constexpr int ThumbnailSize = 64;
@@ -43,11 +44,19 @@ struct TThumbnailMapping {
   int ArcSmoothness = 0;
 };
 
+// A shape the measuring pass could not run: its list position and the
+// font's message.
+struct TGlyphFailure {
+  int Index = -1;
+  std::string Message;
+};
+
 // Puts AFont into the measuring state (text height 10, width factor 1, no
 // slant, line weight 0, no mirroring; arc smoothness as it is) and measures
-// every shape but the line feed (CalcBounds(true)). Raises what the
-// measuring raises.
-TThumbnailBox MeasureGlyphExtents(TShxFont &AFont);
+// every shape but the line feed (CalcBounds(true)). Without AFailures it
+// raises what the measuring raises; with them a shape that fails is left
+// out of the union and listed there, and the others are measured still.
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *AFailures = nullptr);
 
 // Scales ABox to fill ASize - AMargin pixels along its longer side, half the
 // margin left free on each side. A box of zero size (or an empty one) keeps

@@ -61,6 +61,7 @@ private slots:
   void DegenerateFonts();
   void RealFontStaysInsideTheFrame();
   void FailingShapeKeepsEarlierPictures();
+  void FailingShapesLeftOutOfTheExtents();
 };
 
 // Shape 65 is a line 12 units up, shape 66 one 4 units right (a flat shape,
@@ -166,6 +167,29 @@ void TGlyphThumbnailsTest::FailingShapeKeepsEarlierPictures()
   QVERIFY_THROWS_EXCEPTION(EShxError,
                            DrawGlyphThumbnails(*Font, Mapping, Frame, clBlack, Pictures));
   QCOMPARE(Pictures.size(), std::size_t(1));
+}
+
+void TGlyphThumbnailsTest::FailingShapesLeftOutOfTheExtents()
+{
+  // Each failing shape would reach far beyond the good ones had it drawn:
+  // 66 draws 15 up before it calls a missing shape, 67 draws 15 right
+  // before its bytes end without a 0.
+  auto Font = MakeFont({{65, {0x84, 0}}, {66, {0xF4, 7, 99, 0}}, {67, {0xF0}}, {68, {0x40, 0}}});
+  std::vector<TGlyphFailure> Failures;
+  const TThumbnailBox Box = MeasureGlyphExtents(*Font, &Failures);
+  QCOMPARE(Failures.size(), std::size_t(2));
+  QCOMPARE(Failures[0].Index, 1);
+  QCOMPARE(Failures[0].Message, std::string("List index out of bounds (-1)"));
+  QCOMPARE(Failures[1].Index, 2);
+  // The union is the good shapes' alone, as a font of only those gives it.
+  auto Good = MakeFont({{65, {0x84, 0}}, {68, {0x40, 0}}});
+  const TThumbnailBox Expected = MeasureGlyphExtents(*Good);
+  QCOMPARE(Box.MinX, Expected.MinX);
+  QCOMPARE(Box.MaxX, Expected.MaxX);
+  QCOMPARE(Box.MinY, Expected.MinY);
+  QCOMPARE(Box.MaxY, Expected.MaxY);
+  // Without a list to fill, the first failure raises, as before.
+  QVERIFY_THROWS_EXCEPTION(EShxError, MeasureGlyphExtents(*Font));
 }
 
 int main(int argc, char *argv[])

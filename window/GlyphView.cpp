@@ -188,20 +188,38 @@ QPixmap TGlyphView::Picture()
   return FPicture;
 }
 
-void TGlyphView::FitToView()
+bool TGlyphView::MeasureContent(double &AXmin, double &AXmax, double &AYmin, double &AYmax)
 {
   const int W = std::max(1, width()), H = std::max(1, height());
-  double Xmin = 0, Xmax = -1, Ymin = 0, Ymax = -1;
+  AXmin = 0, AXmax = -1, AYmin = 0, AYmax = -1;
   {
     TNullCanvas Canvas(ScreenPixelsPerInch());
     const TMapInfo Map{W, H, W, -H, FOrigin.x(), FOrigin.y()};
     const int OldMode = ApplyMapInfo(Canvas, Map);
     if (DrawContent(Canvas, Map, 1.0))
-      FFont->GetBounds(Xmin, Xmax, Ymin, Ymax);
+      FFont->GetBounds(AXmin, AXmax, AYmin, AYmax);
     Canvas.SetViewportOrg(0, 0);
     Canvas.SetMapMode(OldMode);
   }
-  if (!DrawableExtents(Xmin, Xmax, Ymin, Ymax)) {
+  return DrawableExtents(AXmin, AXmax, AYmin, AYmax);
+}
+
+bool TGlyphView::ContentShows()
+{
+  double Xmin, Xmax, Ymin, Ymax;
+  if (!MeasureContent(Xmin, Xmax, Ymin, Ymax))
+    return true;
+  // The extents at zoom 1 are pixels from the origin, y up.
+  const double Left = FOrigin.x() + FZoom * Xmin, Right = FOrigin.x() + FZoom * Xmax;
+  const double Top = FOrigin.y() - FZoom * Ymax, Bottom = FOrigin.y() - FZoom * Ymin;
+  return Right >= 0 && Left <= width() && Bottom >= 0 && Top <= height();
+}
+
+void TGlyphView::FitToView()
+{
+  const int W = std::max(1, width()), H = std::max(1, height());
+  double Xmin, Xmax, Ymin, Ymax;
+  if (!MeasureContent(Xmin, Xmax, Ymin, Ymax)) {
     SetZoom(1.0);
     SetOrigin(QPoint(W / 2, H / 2));
   } else {

@@ -75,6 +75,9 @@ public:
   // with nothing to draw, zoom 1 and the origin in the middle. Raises what
   // drawing raises.
   void FitToView();
+  // Whether some of the drawing falls inside the view at the current zoom
+  // and origin (true with nothing to draw). Raises what drawing raises.
+  bool ContentShows();
 
   // Makes the picture of the current state now; raises the font's error,
   // and the picture stays the previous one.
@@ -109,6 +112,9 @@ private:
   // Sets the font's drawing parameters and draws the content, the glyph
   // or text starting at logical (0, 0); true when something was drawn.
   bool DrawContent(TCanvas &ACanvas, const TMapInfo &AMap, double ARatio);
+  // The drawing's extents at zoom 1, in pixels from the origin, y up;
+  // false when nothing is drawn.
+  bool MeasureContent(double &AXmin, double &AXmax, double &AYmin, double &AYmax);
   QImage Render();
 
   TShxFont *FFont = nullptr;

@@ -228,6 +228,8 @@ bool TParamsModel::setData(const QModelIndex &AIndex, const QVariant &AValue, in
       !IsEditableRow(GridRow(AIndex)))
     return false;
   SetEditText(GridRow(AIndex), AValue.toString());
+  // Said, so that the window draws with the new value at once.
+  RefreshRow(GridRow(AIndex));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
+#include "LoadErrorText.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
@@ -16,6 +17,8 @@
 #include "zebPropView.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -269,6 +272,7 @@ TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(
 
   CreateActions();
   CreateComponents();
+  CreateMenus();
   // The designed size, or less on a small screen (a 1000-pixel screen at
   // a scale of 1.75 has 571 logical pixels): the first window fits.
   QSize Size(811, 583);
@@ -347,6 +351,66 @@ void TfrmMain::CreateActions()
   acHelpAbout =
       NewAction("acHelpAbout", tr("&О программе..."), tr("О программе..."), QKeySequence(),
                 ThemeIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation));
+  acFileQuit = NewAction(
+      "acFileQuit", tr("В&ыход"), tr("Закрыть программу"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+      ThemeIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+  // A tool tip names the command's keys where its text does not yet.
+  for (QAction *Action : actions()) {
+    const QString Keys = Action->shortcut().toString(QKeySequence::NativeText);
+    if (!Keys.isEmpty() && !Action->toolTip().contains(Keys))
+      Action->setToolTip(QStringLiteral("%1 (%2)").arg(Action->toolTip(), Keys));
+  }
+}
+
+void TfrmMain::CreateMenus()
+{
+  QMenu *File = menuBar()->addMenu(tr("&Файл"));
+  File->setObjectName(QStringLiteral("mnFile"));
+  File->addAction(acFileSelDir);
+  File->addAction(acFileOpenFont);
+  QMenu *Recent = File->addMenu(tr("&Недавние папки"));
+  Recent->setObjectName(QStringLiteral("mnRecent"));
+  // The same list as the folder button's: filled when it opens.
+  connect(Recent, &QMenu::aboutToShow, this, [this, Recent] {
+    Recent->clear();
+    FillRecentMenu();
+    Recent->addActions(pmRecent->actions());
+  });
+  File->addSeparator();
+  File->addAction(acFileExportAsShp);
+  File->addSeparator();
+  File->addAction(acFileQuit);
+
+  QMenu *View = menuBar()->addMenu(tr("&Вид"));
+  View->setObjectName(QStringLiteral("mnView"));
+  View->addAction(acViewZoomIn);
+  View->addAction(acViewZoomOut);
+  View->addAction(acViewFit);
+  View->addSeparator();
+  View->addAction(acRedraw);
+  View->addAction(acDrawText);
+  View->addSeparator();
+  QMenu *Sizes = View->addMenu(tr("&Размер миниатюр"));
+  Sizes->setObjectName(QStringLiteral("mnThumbSize"));
+  auto *SizeGroup = new QActionGroup(Sizes);
+  for (const int Size : TViewerState::ThumbnailSizes) {
+    QAction *Item = Sizes->addAction(QString::number(Size));
+    Item->setCheckable(true);
+    Item->setData(Size);
+    SizeGroup->addAction(Item);
+    connect(Item, &QAction::triggered, this,
+            [this, Size] { cbThumbSize->setCurrentIndex(cbThumbSize->findData(Size)); });
+  }
+  connect(Sizes, &QMenu::aboutToShow, this, [this, Sizes] {
+    for (QAction *Item : Sizes->actions())
+      Item->setChecked(Item->data().toInt() == FState.ThumbnailSize);
+  });
+
+  QMenu *Help = menuBar()->addMenu(tr("&Справка"));
+  Help->setObjectName(QStringLiteral("mnHelp"));
+  Help->addAction(acHelpContents);
+  Help->addSeparator();
+  Help->addAction(acHelpAbout);
 }
 
 void TfrmMain::CreateComponents()
@@ -486,9 +550,9 @@ void TfrmMain::CreateComponents()
   TextLayout->addWidget(memText);
   cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
   cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
-  cbCadCodes->setToolTip(QStringLiteral("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
-                                        "%%% — знак процента, %%nnn — символ с кодом nnn, "
-                                        "%%u и %%o — подчёркивание и надчёркивание"));
+  cbCadCodes->setToolTip(tr("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
+                            "%%% — знак процента, %%nnn — символ с кодом nnn, "
+                            "%%u и %%o — подчёркивание и надчёркивание"));
   TextLayout->addWidget(cbCadCodes);
   pnlBigFontText = new TBigFontTextPage(tsText);
   pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
@@ -504,10 +568,9 @@ void TfrmMain::CreateComponents()
   imGlyph = new TGlyphView(pnlGlyph);
   imGlyph->setObjectName(QStringLiteral("imGlyph"));
   imGlyph->SetFont(&CurrentFont());
-  imGlyph->setToolTip(
-      QStringLiteral("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
-                     "F — вписать, Ctrl+щелчок — начало координат, "
-                     "Shift+щелчок — начало в центре"));
+  imGlyph->setToolTip(tr("Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, "
+                         "F — вписать, Ctrl+щелчок — начало координат, "
+                         "Shift+щелчок — начало в центре"));
   GlyphLayout->addWidget(imGlyph);
 
   vSplitter->addWidget(pnlLeft);
@@ -549,6 +612,10 @@ void TfrmMain::CreateComponents()
   sbSource = new QLabel(this);
   sbSource->setObjectName(QStringLiteral("sbSource"));
   statusBar()->addPermanentWidget(sbSource);
+  // How many glyphs of the font fail to draw; which and why in its tool tip.
+  sbDrawErrors = new QLabel(this);
+  sbDrawErrors->setObjectName(QStringLiteral("sbDrawErrors"));
+  statusBar()->addPermanentWidget(sbDrawErrors);
 
   FWatcher = new QFileSystemWatcher(this);
   FReloadTimer = new QTimer(this);
@@ -597,6 +664,7 @@ void TfrmMain::ConnectHandlers()
   connect(acDrawText, &QAction::triggered, this, &TfrmMain::acDrawTextExecute, Queued);
   connect(acHelpContents, &QAction::triggered, this, &TfrmMain::acHelpContentsExecute, Queued);
   connect(acHelpAbout, &QAction::triggered, this, &TfrmMain::acHelpAboutExecute, Queued);
+  connect(acFileQuit, &QAction::triggered, this, &QWidget::close, Queued);
   connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);
@@ -628,6 +696,10 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
   dgParams->setModel(FParamsModel);
+  // A changed parameter shows at once; "Обновить" stays for the rest.
+  connect(
+      FParamsModel, &QAbstractItemModel::dataChanged, this,
+      [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
   ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
@@ -867,9 +939,13 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   ilGlyphs->ReleaseThumbnails();
   try {
     LoadFontFrom(Font, Path, Compiled);
-  } catch (const EShxError &) {
+  } catch (const EShxError &E) {
     RestoreLoadedFont();
-    throw;
+    if (AReload)
+      throw;
+    // The designed message, with the file it is about and what it means.
+    ShowError(FontLoadErrorText(FFontFileName, E.what()));
+    return;
   }
   FLoadedPath = Path;
   FSourceErrors.clear();
@@ -945,6 +1021,7 @@ void TfrmMain::RestoreLoadedFont()
   FFindings.clear();
   FGlyphFindings.clear();
   ilGlyphs->Clear();
+  ShowDrawFailures({});
   ClearGlyphDetails();
   imGlyph->ShowNothing();
 }
@@ -998,6 +1075,7 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const std::vector<TShpDiag
     FFindings.clear();
     FGlyphFindings.clear();
     ilGlyphs->Clear();
+    ShowDrawFailures({});
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
@@ -1355,19 +1433,45 @@ void TfrmMain::FillGlyphList()
   // A big font's codes read best in hexadecimal alone ("0x8140").
   ilGlyphs->SetHexCaptions(Font.FontKind() == fkBigFont);
   // Only the extents pass runs now; each thumbnail is drawn when its row is
-  // first shown.
+  // first shown. Glyphs that fail are left out of it and shown as empty
+  // frames that say why; the others draw as ever.
+  std::vector<TGlyphFailure> Failures;
   std::optional<TThumbnailBox> Box;
   try {
-    Box = MeasureGlyphExtents(Font);
-  } catch (const EShxError &) {
-    // The list shows this font's glyphs, as empty frames: never the
-    // previous font's pictures.
-    ilGlyphs->SetFont(&Font, std::nullopt);
-    imGlyph->ShowNothing();
-    imGlyph->Redraw();
-    throw;
+    Box = MeasureGlyphExtents(Font, &Failures);
+  } catch (const EShxError &E) {
+    Failures.assign(1, {-1, E.what()});
   }
-  ilGlyphs->SetFont(&Font, Box);
+  ilGlyphs->SetFont(&Font, Box, Failures);
+  ShowDrawFailures(Failures);
+}
+
+void TfrmMain::ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures)
+{
+  if (AFailures.empty()) {
+    sbDrawErrors->clear();
+    sbDrawErrors->setToolTip(QString());
+    return;
+  }
+  const TShxFont &Font = CurrentFont();
+  QStringList Lines;
+  for (const TGlyphFailure &Failure : AFailures) {
+    const QString Message = LocalFontMessage(Failure.Message);
+    Lines << (Failure.Index >= 0 && Failure.Index < Font.Count()
+                  ? QStringLiteral("%1: %2").arg(GlyphCaption(Font.Shapes(Failure.Index).Number()),
+                                                 Message)
+                  : Message);
+  }
+  // A long list would not fit a tool tip: the first ones and how many more.
+  constexpr int ShownLines = 20;
+  if (Lines.size() > ShownLines) {
+    const qsizetype More = Lines.size() - ShownLines;
+    Lines = Lines.mid(0, ShownLines);
+    Lines << tr("… и ещё %1").arg(More);
+  }
+  sbDrawErrors->setText(tr("Не рисуются символов: %1").arg(AFailures.size()));
+  sbDrawErrors->setStyleSheet(QStringLiteral("color: #c00000"));
+  sbDrawErrors->setToolTip(Lines.join(u'\n'));
 }
 
 TGlyphViewStyle TfrmMain::ViewStyle() const
@@ -1411,6 +1515,7 @@ void TfrmMain::PaintView(TLastDraw AWhat)
       Definition = FSourceErrors.join(u'\n') + QStringLiteral("\n\n") + Definition;
     const QString Codes = IncludedCodesText(Shape);
     imGlyph->ShowGlyph(Shape.Number());
+    FitWhenOutOfView();
     imGlyph->Redraw();
     memGlyphDef->setPlainText(Definition);
     sBar->setText(Codes);
@@ -1434,12 +1539,23 @@ void TfrmMain::PaintView(TLastDraw AWhat)
           pnlBigFontText->Draw(&ACanvas, AFont, Utf8, CadCodes, AMap);
           return true;
         });
+    FitWhenOutOfView();
     imGlyph->Redraw();
     ShowMissingCharacters();
     FLastDraw = ldText;
   } else {
     imGlyph->ShowNothing();
     imGlyph->Redraw();
+  }
+}
+
+void TfrmMain::FitWhenOutOfView()
+{
+  try {
+    if (!imGlyph->ContentShows())
+      imGlyph->FitToView();
+  } catch (const EShxError &) {
+    // The drawing that follows meets the same error and reports it once.
   }
 }
 

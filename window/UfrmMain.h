@@ -11,6 +11,7 @@
 // application's notify() stays only as the last net for anything else.
 #pragma once
 
+#include "GlyphThumbnails.h"
 #include "GlyphView.h"
 #include "ShxCheck.h"
 #include "ShxCompiler.h"
@@ -106,6 +107,8 @@ protected:
 private:
   void CreateActions();
   void CreateComponents();
+  // The menu bar, over the same actions as the tool bar.
+  void CreateMenus();
   void ConnectHandlers();
   void FormCreate(const QString &AIniFileName);
 
@@ -181,8 +184,13 @@ private:
   // else changes.
   void PaintView(TLastDraw AWhat);
   void RedrawView();
+  // Fits the view's new drawing in when none of it would show.
+  void FitWhenOutOfView();
   void ClearGlyphDetails();
+  // Lists the loaded font's glyphs; never raises: glyphs that fail to draw
+  // are listed as empty frames and counted in the status bar.
   void FillGlyphList();
+  void ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures);
   void ApplyThumbnailSize();
   void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
@@ -219,6 +227,7 @@ private:
   QLabel *sbGlyphInfo;
   QLabel *sbFindings;
   QLabel *sbSource;
+  QLabel *sbDrawErrors;
   QFileSystemWatcher *FWatcher;
   QTimer *FReloadTimer;
 
@@ -235,6 +244,7 @@ private:
   QAction *acDrawText;
   QAction *acHelpContents;
   QAction *acHelpAbout;
+  QAction *acFileQuit;
 
   QString FFontsDirPath;
   QString FFontFileName;

@@ -15,7 +15,7 @@
 #include "GlyphwellApplication.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
-#include "ShxCompiler.h"
+#include "ShxFileBuilder.h"
 #include "ShxIniFile.h"
 #include "UfrmMain.h"
 #include "zebPropView.h"
@@ -25,6 +25,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -145,7 +147,8 @@ private slots:
   void GridEditsCommitOnceWithFallbacksAndClamps_data();
   void GridEditsCommitOnceWithFallbacksAndClamps();
   void GridFlipRowsKeepCurrentCell();
-  void GridColourRowsAndViewWaitsForRedraw();
+  void GridColourRowsRedrawTheViewAtOnce();
+  void EditedParameterRedrawsAndNewDrawingShows();
   void ExportMatchesFontCoreExport();
   void FailedLoadShowsMessageAndKeepsThumbnails_data();
   void FailedLoadShowsMessageAndKeepsThumbnails();
@@ -165,7 +168,9 @@ private slots:
   void RemembersWhereTheUserWas();
   void NoStalePictures();
   void DrawErrorsShownWhereTheWorkStarts();
+  void FailingGlyphsLeaveTheRestOfTheFont();
   void SmallThings();
+  void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
 
 private:
@@ -790,7 +795,7 @@ void TfrmMainTest::GridFlipRowsKeepCurrentCell()
   QCOMPARE(Options.Backwards(), false);
 }
 
-void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
+void TfrmMainTest::GridColourRowsRedrawTheViewAtOnce()
 {
   Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
   Settle();
@@ -819,11 +824,39 @@ void TfrmMainTest::GridColourRowsAndViewWaitsForRedraw()
   QCOMPARE(Cell.data().toString(), QString());
   QCOMPARE(Grid->currentIndex(), Current);
 
-  // The view keeps the old axes until it is redrawn.
-  QCOMPARE(DrawnPixels(View(), RGBColor(0, 128, 0)), 0);
-  Trigger("acRedraw");
+  // The view takes the new axes at once.
   QVERIFY(DrawnPixels(View(), RGBColor(0, 128, 0)) > View().width() / 3);
   QCOMPARE(DrawnPixels(View(), Old), 0);
+}
+
+void TfrmMainTest::EditedParameterRedrawsAndNewDrawingShows()
+{
+  ChooseFolder(FontsDir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("iso3098.shx")));
+  Settle();
+  SelectThumbnail(ThumbnailRow(72)); // "H"
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  const QRect Before = ColorBox(View(), Rgb(Ink));
+  QVERIFY(!Before.isEmpty());
+  // A typed text height draws at once: half the height, a glyph half as
+  // high.
+  auto *Model = qobject_cast<TParamsModel *>(Find<TParamGrid>("dgParams")->model());
+  const double Height = Form().Options().TextHeight();
+  QVERIFY(Model->setData(Model->ValueIndex(prTextHeight), QString::number(Height / 2)));
+  Settle();
+  const QRect After = ColorBox(View(), Rgb(Ink));
+  QVERIFY2(After.height() < Before.height() * 3 / 4,
+           qPrintable(QStringLiteral("%1 -> %2").arg(Before.height()).arg(After.height())));
+
+  // A glyph drawn where none of it would show is fitted into the view.
+  auto *View = Find<TGlyphView>("imGlyph");
+  View->SetOrigin(QPoint(-10 * View->width(), -10 * View->height()));
+  Form().Options().SetOrgX(View->Origin().x());
+  Form().Options().SetOrgY(View->Origin().y());
+  SelectThumbnail(ThumbnailRow(65));
+  QVERIFY(!ColorBox(this->View(), Rgb(Ink)).isEmpty());
+  QVERIFY(QRect(QPoint(0, 0), View->size()).contains(View->Origin()));
 }
 
 void TfrmMainTest::ExportMatchesFontCoreExport()
@@ -859,14 +892,22 @@ void TfrmMainTest::ExportMatchesFontCoreExport()
 void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails_data()
 {
   QTest::addColumn<QByteArray>("Bytes");
+  // The designed message's start and the plain sentence's.
+  QTest::addColumn<QString>("Message");
+  QTest::addColumn<QString>("Sentence");
   QFile Real(FontPath(QStringLiteral("iso3098.shx")));
   QVERIFY(Real.open(QIODevice::ReadOnly));
   const QByteArray Font = Real.readAll();
-  QTest::newRow("empty") << QByteArray();
-  QTest::newRow("not a shape file") << QByteArray("GIF89a this is not a font at all....");
-  QTest::newRow("big font") << QByteArray("AutoCAD-86 bigfont 1.0\r\n\x1a\x00\x00\x00\x00", 30);
-  QTest::newRow("cut short") << Font.left(Font.size() / 2);
-  QTest::newRow("header only") << Font.left(40);
+  const QString Damaged = QStringLiteral("«b-bad.shx» повреждён");
+  QTest::newRow("empty") << QByteArray() << QStringLiteral("Ошибка чтения файла [") << Damaged;
+  QTest::newRow("not a shape file")
+      << QByteArray("GIF89a this is not a font at all....") << QStringLiteral("Ошибка типа файла [")
+      << QStringLiteral("«b-bad.shx» — не шрифт форм AutoCAD (SHX).");
+  QTest::newRow("big font") << QByteArray("AutoCAD-86 bigfont 1.0\r\n\x1a\x00\x00\x00\x00", 30)
+                            << QString() << QStringLiteral("b-bad.shx");
+  QTest::newRow("cut short") << Font.left(Font.size() / 2) << QStringLiteral("Ошибка чтения")
+                             << Damaged;
+  QTest::newRow("header only") << Font.left(40) << QStringLiteral("Ошибка чтения") << Damaged;
 }
 
 void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
@@ -888,8 +929,11 @@ void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
 
   Names->setCurrentIndex(Names->findText(QStringLiteral("b-bad.shx")));
   Settle();
+  QFETCH(QString, Message);
+  QFETCH(QString, Sentence);
   QCOMPARE(FErrors.size(), 1);
-  QVERIFY(!FErrors.first().isEmpty());
+  QVERIFY2(FErrors.first().startsWith(Message), qPrintable(FErrors.first()));
+  QVERIFY2(FErrors.first().contains(Sentence), qPrintable(FErrors.first()));
   QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 0);
   QCOMPARE(List->model()->rowCount(), 5);
   QCOMPARE(List->model()->index(0, 0).data().toString(), FirstCaption);
@@ -911,7 +955,9 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
   QVERIFY2(File.open(QIODevice::ReadOnly), "help.pdf is built beside the executables");
   QVERIFY(File.read(5) == "%PDF-");
   QCOMPARE(Find<QAction>("acHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
-  QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(), QStringLiteral("Указать папку шрифтов..."));
+  // The designed hint, and the command's keys after it.
+  QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(),
+           QStringLiteral("Указать папку шрифтов... (Ctrl+O)"));
 }
 
 void TfrmMainTest::SettingsSavedOnClose()
@@ -1080,7 +1126,12 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   const TShxShape &Shape = CurrentFont().Shapes(Row);
   QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row) + QStringLiteral(" · спецкоды:"));
   QVERIFY2(Summary.startsWith(QStringLiteral("71 (0x47) · «G» U+0047 · ")), qPrintable(Summary));
-  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.BytesCount())));
+  // The byte count is the definition's, as its header gives it (the
+  // record's count adds the name and its ending zero).
+  const QString Header = Find<QPlainTextEdit>("memGlyphDef")->toPlainText().section(u'\n', 0, 0);
+  QCOMPARE(Header.section(u',', 1, 1), QString::number(Shape.GlyphLength()));
+  QVERIFY(Shape.BytesCount() != Shape.GlyphLength());
+  QVERIFY(Summary.endsWith(QStringLiteral("%1 байт · спецкоды:").arg(Shape.GlyphLength())));
   // The codes stay where they were, and the tool tip holds both.
   QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
   const QString Tip =
@@ -1328,22 +1379,75 @@ void TfrmMainTest::NoStalePictures()
   QCOMPARE(Find<QLabel>("sBar")->text(), QString());
   QCOMPARE(Find<QLabel>("sbGlyphInfo")->text(), QString());
 
-  // A font whose extents pass fails: its own glyphs are listed, as empty
-  // frames, never the previous font's pictures.
+  // A font with a glyph that fails: its own glyphs are listed, the good
+  // ones drawn, the bad one an empty frame, never the previous font's
+  // pictures; nothing asks the user.
   Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
   Names->setCurrentIndex(Names->findText(QStringLiteral("c-bad.shx")));
   Settle();
-  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(FErrors, QStringList());
   auto *List = Find<QListView>("lvGlyphs");
   QCOMPARE(List->model()->rowCount(), 3);
   QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("65 (0x41)"));
-  const QImage Frame =
-      List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
-  QCOMPARE(ColorBox(Frame, Rgb(Ink)), QRect());
-  // Its good glyphs still draw in the view.
+  auto Thumbnail = [List](int ARow) {
+    return List->model()->index(ARow, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+  };
+  QVERIFY(!ColorBox(Thumbnail(0), Rgb(Ink)).isEmpty());
+  QCOMPARE(ColorBox(Thumbnail(1), Rgb(Ink)), QRect());
+  // Its good glyphs draw in the view.
   SelectThumbnail(0);
   QVERIFY(DrawnPixels(View(), Ink) > 5);
-  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(FErrors, QStringList());
+}
+
+void TfrmMainTest::FailingGlyphsLeaveTheRestOfTheFont()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  WriteFile(Dir + QStringLiteral("/failing.shx"),
+            QByteArray::fromStdString(FontWithFailingGlyphs()));
+  ChooseFolder(Dir);
+  Settle();
+  QCOMPARE(FErrors, QStringList());
+  // The File page has the font's rows.
+  QVERIFY(Find<TzebPropView>("pvFontInfo")->Props().Count() > 5);
+  // Every glyph that draws shows; a failing one is an empty frame whose
+  // tool tip says why.
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  Settle();
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  auto *Model = Find<QListView>("lvGlyphs")->model();
+  QCOMPARE(Model->rowCount(), 6);
+  const struct {
+    bool Draws;
+    const char *Error;
+  } Rows[] = {{true, nullptr},      {false, "List index out of bounds (-1)"},
+              {true, nullptr},      {false, "[2, 2]!"},
+              {false, "[69, 64]!"}, {true, nullptr}};
+  for (int Row = 0; Row < 6; ++Row) {
+    const auto &Expected = Rows[Row];
+    const QImage Picture = Model->index(Row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY2(ColorBox(Picture, Rgb(Ink)).isEmpty() != Expected.Draws,
+             qPrintable(QString::number(Row)));
+    const QString Tip = Model->index(Row, 0).data(Qt::ToolTipRole).toString();
+    if (Expected.Error)
+      QVERIFY2(Tip.contains(QString::fromLatin1(Expected.Error)), qPrintable(Tip));
+  }
+  // The status bar counts them and names them in its tool tip.
+  auto *Count = Find<QLabel>("sbDrawErrors");
+  QVERIFY2(Count->text().contains(u'3'), qPrintable(Count->text()));
+  QVERIFY(Count->toolTip().contains(QStringLiteral("66 (0x42)")));
+  QVERIFY(Count->toolTip().contains(QStringLiteral("69 (0x45)")));
+  QVERIFY(!Count->toolTip().contains(QStringLiteral("65 (0x41)")));
+  // A good glyph draws in the view.
+  SelectThumbnail(5);
+  QVERIFY(DrawnPixels(View(), Ink) > 5);
+  QCOMPARE(FErrors, QStringList());
+  // Another font clears the count.
+  CopyFonts(Dir, {{"ltypeshp.shx", "a.shx"}});
+  Form().OpenPath(Dir + QStringLiteral("/a.shx"));
+  Settle();
+  QCOMPARE(Count->text(), QString());
 }
 
 void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
@@ -1379,6 +1483,47 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   FSaveAnswer = FTemp->filePath(QStringLiteral("nowhere/out.shp"));
   Trigger("acFileExportAsShp");
   QCOMPARE(FErrors.size(), 1);
+}
+
+void TfrmMainTest::MenuBarOverTheToolBarsActions()
+{
+  // Each menu holds the commands by their object names; the tool bar keeps
+  // its own.
+  const struct {
+    const char *Menu;
+    QStringList Actions;
+  } Menus[] = {{"mnFile", {"acFileSelDir", "acFileOpenFont", "acFileExportAsShp", "acFileQuit"}},
+               {"mnView", {"acViewZoomIn", "acViewZoomOut", "acViewFit"}},
+               {"mnHelp", {"acHelpContents", "acHelpAbout"}}};
+  for (const auto &Menu : Menus) {
+    QStringList Names;
+    for (QAction *Action : Find<QMenu>(Menu.Menu)->actions())
+      Names << Action->objectName();
+    for (const QString &Name : Menu.Actions)
+      QVERIFY2(Names.contains(Name), qPrintable(Name + u' ' + Names.join(u',')));
+    QCOMPARE(Find<QMenu>(Menu.Menu)->parentWidget(), Form().menuBar());
+  }
+  QVERIFY(Find<QToolBar>("tbMain")->actions().contains(Find<QAction>("acFileSelDir")));
+  // The tool tips name the keys.
+  const struct {
+    const char *Action;
+    const char *Keys;
+  } Keys[] = {{"acFileQuit", "Ctrl+Q"}, {"acFileSelDir", "Ctrl+O"}, {"acHelpContents", "F1"}};
+  for (const auto &Key : Keys)
+    QVERIFY2(Find<QAction>(Key.Action)->toolTip().contains(QString::fromLatin1(Key.Keys)),
+             qPrintable(Find<QAction>(Key.Action)->toolTip()));
+  // A thumbnail size from the menu is the combo's.
+  QMenu *Sizes = Find<QMenu>("mnThumbSize");
+  Sizes->actions().constLast()->trigger();
+  Settle();
+  QCOMPARE(Find<QComboBox>("cbThumbSize")->currentData().toInt(),
+           Sizes->actions().constLast()->data().toInt());
+  // Ctrl+Q closes the window.
+  Form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+  QTest::keyClick(&Form(), Qt::Key_Q, Qt::ControlModifier);
+  Settle();
+  QVERIFY(!Form().isVisible());
 }
 
 void TfrmMainTest::SmallThings()
