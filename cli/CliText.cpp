@@ -5,39 +5,8 @@
 
 std::vector<char32_t> Utf8ToCodePoints(std::string_view AText)
 {
-  std::vector<char32_t> Out;
-  std::size_t I = 0;
-  const auto At = [&](std::size_t K) { return static_cast<unsigned char>(AText[K]); };
-  while (I < AText.size()) {
-    const unsigned char Lead = At(I);
-    std::size_t Length = 0;
-    char32_t Code = 0, Min = 0;
-    if (Lead < 0x80) {
-      Length = 1;
-      Code = Lead;
-    } else if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-      Code = Lead & 0x1F;
-      Min = 0x80;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      Code = Lead & 0x0F;
-      Min = 0x800;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      Code = Lead & 0x07;
-      Min = 0x10000;
-    }
-    bool Valid = Length > 0 && I + Length <= AText.size();
-    for (std::size_t K = 1; Valid && K < Length; ++K) {
-      Valid = (At(I + K) & 0xC0) == 0x80;
-      Code = (Code << 6) | (At(I + K) & 0x3F);
-    }
-    Valid = Valid && Code >= Min && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF);
-    Out.push_back(Valid ? Code : U'\uFFFD');
-    I += Valid ? Length : 1;
-  }
-  return Out;
+  const std::u32string Text = DecodeUtf8(AText);
+  return {Text.begin(), Text.end()};
 }
 
 std::u16string Utf8ToUtf16(std::string_view AText)

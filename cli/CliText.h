@@ -15,7 +15,7 @@
 
 // UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view AText);
-// UTF-8 to code points, the same way.
+// UTF-8 to code points, as the text layout reads a text (DecodeUtf8).
 std::vector<char32_t> Utf8ToCodePoints(std::string_view AText);
 
 // The characters to draw for a typed text: its CAD codes resolved for
