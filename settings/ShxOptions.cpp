@@ -224,7 +224,10 @@ QString DefaultIniFileName(const QString &AExeFileName)
   const QString Beside = Exe.absoluteDir().filePath(Name);
   const QFileInfo Folder(Exe.absolutePath());
   const QFileInfo File(Beside);
-  if (Folder.isWritable() && (!File.exists() || File.isWritable()))
+  const QString Path = Exe.absolutePath() + QLatin1Char('/');
+  const bool SystemFolder =
+      Path.startsWith(QLatin1String("/usr/")) || Path.startsWith(QLatin1String("/opt/"));
+  if (!SystemFolder && Folder.isWritable() && (!File.exists() || File.isWritable()))
     return Beside;
   const QString ConfigFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   QDir().mkpath(ConfigFolder);

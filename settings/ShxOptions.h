@@ -127,10 +127,12 @@ private:
 
 // Where the viewer keeps its INI file: the executable's path with ".ini" as
 // its extension when the executable's folder (and the file, if it exists)
-// can be written; otherwise (an
-// installed program in a system folder) a file of the same name in the
-// per-user configuration folder (QStandardPaths::AppConfigLocation, created
-// if missing), so that saving at exit does not fail on every run.
+// can be written and is not a system folder (under /usr or /opt); otherwise
+// (an installed program) a file of the same name in the per-user
+// configuration folder (QStandardPaths::AppConfigLocation, created if
+// missing), so that saving at exit does not fail on every run, and a
+// program installed from a package, run as root, leaves nothing in
+// /usr/bin that removing the package would leave behind.
 // The one-argument form takes the executable's path; the other asks
 // QCoreApplication, which must exist.
 QString DefaultIniFileName();

@@ -483,6 +483,12 @@ TEST_F(ShxOptionsTest, DefaultIniFileNameFallsBackToTheUserConfigFolder)
   // An executable in a folder nobody may write to (here: one that does not exist).
   EXPECT_EQ(DefaultIniFileName(Path("missing/viewer")), Path("config/glyphwell/viewer.ini"));
   EXPECT_TRUE(QFileInfo(Path("config/glyphwell")).isDir());
+  // An installed program, even where its folder can be written (as root).
+  for (const char *Installed :
+       {"/usr/bin/glyphwell", "/usr/local/bin/glyphwell", "/opt/gw/glyphwell"})
+    EXPECT_EQ(DefaultIniFileName(QString::fromLatin1(Installed)),
+              Path("config/glyphwell/glyphwell.ini"))
+        << Installed;
   qunsetenv("XDG_CONFIG_HOME");
 }
 
