@@ -546,7 +546,7 @@ void TfrmMain::CreateComponents()
   QVBoxLayout *TextLayout = NewColumn(tsText, 2);
   memText = new QPlainTextEdit(tsText);
   memText->setObjectName(QStringLiteral("memText"));
-  memText->setPlainText(QStringLiteral("[\n["));
+  memText->setPlainText(FState.Text.isNull() ? QStringLiteral("[\n[") : FState.Text);
   TextLayout->addWidget(memText);
   cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
   cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
@@ -709,6 +709,8 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   }
   ApplyThumbnailSize();
   imGlyph->SetZoom(FState.Zoom);
+  if (FState.Page < pcInfo->count())
+    pcInfo->setCurrentIndex(FState.Page);
   FillRecentMenu();
 
   FLastDraw = ldNone;
@@ -799,6 +801,8 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.Zoom = imGlyph->Zoom();
   FState.LastFolder = FFontsDirPath;
   FState.LastFont = FFontFileName;
+  FState.Text = memText->toPlainText();
+  FState.Page = pcInfo->currentIndex();
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
   pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);

@@ -1307,6 +1307,10 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   Settle();
   const QList<int> Sizes = Splitter->sizes();
   const QSize Size = Form().size();
+  // A text of several lines, with a backslash, and the page shown.
+  const QString Typed = QStringLiteral("ABC \\M+8140\nвторая строка");
+  Find<QPlainTextEdit>("memText")->setPlainText(Typed);
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(3);
   QVERIFY(Form().close());
   Settle();
   QVERIFY(FErrors.isEmpty());
@@ -1325,6 +1329,8 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   QCOMPARE(Form().size(), Size);
   QCOMPARE(Find<QSplitter>("vSplitter")->sizes(), Sizes);
   QCOMPARE(Form().ViewerState().RecentFolders, QStringList({Second, First}));
+  QCOMPARE(Find<QPlainTextEdit>("memText")->toPlainText(), Typed);
+  QCOMPARE(Find<QTabWidget>("pcInfo")->currentIndex(), 3);
   QCOMPARE(Form().FontsDirPath(), QString()); // nothing before Start
   Form().Start();
   Settle();

@@ -13,6 +13,29 @@ QString RecentKey(int AIndex)
   return QStringLiteral("Recent%1").arg(AIndex + 1);
 }
 
+// An INI value holds one line: line breaks and backslashes are escaped.
+QString EscapeLines(const QString &AText)
+{
+  QString Out;
+  for (const QChar C : AText)
+    Out += C == u'\\' ? QStringLiteral("\\\\") : C == u'\n' ? QStringLiteral("\\n") : QString(C);
+  return Out;
+}
+
+QString UnescapeLines(const QString &AText)
+{
+  QString Out;
+  for (qsizetype I = 0; I < AText.size(); ++I) {
+    if (AText[I] == u'\\' && I + 1 < AText.size()) {
+      ++I;
+      Out += AText[I] == u'n' ? QChar(u'\n') : AText[I];
+    } else {
+      Out += AText[I];
+    }
+  }
+  return Out;
+}
+
 } // namespace
 
 void TViewerState::AddRecentFolder(const QString &AFolder)
@@ -45,6 +68,11 @@ void TViewerState::Load(const QString &AFileName)
   if (std::find(std::begin(ThumbnailSizes), std::end(ThumbnailSizes), Size) !=
       std::end(ThumbnailSizes))
     ThumbnailSize = Size;
+  const QString NoText = QStringLiteral("\x01");
+  const QString Typed = Ini.ReadString(Section, QStringLiteral("Text"), NoText);
+  if (Typed != NoText)
+    Text = UnescapeLines(Typed);
+  Page = std::max(0, int(Ini.ReadInteger(Section, QStringLiteral("Page"), Page)));
 }
 
 void TViewerState::Save(const QString &AFileName) const
@@ -59,5 +87,8 @@ void TViewerState::Save(const QString &AFileName) const
                   QString::fromLatin1(SplitterState.toBase64()));
   Ini.WriteFloat(Section, QStringLiteral("Zoom"), Zoom);
   Ini.WriteInteger(Section, QStringLiteral("ThumbnailSize"), ThumbnailSize);
+  if (!Text.isNull())
+    Ini.WriteString(Section, QStringLiteral("Text"), EscapeLines(Text));
+  Ini.WriteInteger(Section, QStringLiteral("Page"), Page);
   Ini.UpdateFile();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where the user was: the last folder and font, the recent folders, the
-// window's geometry and splitter, the zoom of the glyph view and the size
-// of the thumbnails. Kept in the settings' INI file in a section of its
+// window's geometry and splitter, the zoom of the glyph view, the size of
+// the thumbnails, the typed text and the page shown. Kept in the settings' INI file in a section of its
 // own, "Viewer", so that the settings' section stays as it is.
 #pragma once
 
@@ -23,6 +23,10 @@ struct TViewerState {
   QByteArray SplitterState;
   double Zoom = 1.0;
   int ThumbnailSize = 64;
+  // The text typed on the text page (null: none saved yet, so the page's
+  // own default stays) and the page shown, by its index.
+  QString Text;
+  int Page = 0;
 
   // Moves AFolder to the front of the recent folders.
   void AddRecentFolder(const QString &AFolder);
