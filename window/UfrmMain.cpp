@@ -740,7 +740,17 @@ void TfrmMain::Start(const QString &APath)
   if (FState.LastFolder.isEmpty() || !QFileInfo(FState.LastFolder).isDir())
     return;
   const QString Font = QDir(FState.LastFolder).filePath(FState.LastFont);
-  OpenPath(!FState.LastFont.isEmpty() && QFileInfo(Font).isFile() ? Font : FState.LastFolder);
+  const bool HasFont = !FState.LastFont.isEmpty() && QFileInfo(Font).isFile();
+  OpenPath(HasFont ? Font : FState.LastFolder);
+  // The glyph selected last time, once the font is in.
+  if (HasFont && FState.Glyph >= 0)
+    QTimer::singleShot(0, this, [this, Number = FState.Glyph] {
+      if (FFontFileName != FState.LastFont)
+        return;
+      const int Row = ilGlyphs->RowOfNumber(Word(Number));
+      if (Row >= 0)
+        lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
+    });
 }
 
 void TfrmMain::OpenPath(const QString &APath)
@@ -803,6 +813,8 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.LastFont = FFontFileName;
   FState.Text = memText->toPlainText();
   FState.Page = pcInfo->currentIndex();
+  const int Row = SelectedGlyph();
+  FState.Glyph = Row >= 0 ? ilGlyphs->index(Row).data(Qt::UserRole).toInt() : -1;
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
   pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);

@@ -1311,6 +1311,10 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   const QString Typed = QStringLiteral("ABC \\M+8140\nвторая строка");
   Find<QPlainTextEdit>("memText")->setPlainText(Typed);
   Find<QTabWidget>("pcInfo")->setCurrentIndex(3);
+  auto *Field = Find<QLineEdit>("edGlyphFind");
+  Field->setText(QStringLiteral("65"));
+  QTest::keyClick(Field, Qt::Key_Return);
+  Settle();
   QVERIFY(Form().close());
   Settle();
   QVERIFY(FErrors.isEmpty());
@@ -1337,6 +1341,9 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   QCOMPARE(Form().FontsDirPath(), Second + u'/');
   QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("b.shx"));
   QCOMPARE(CurrentFont().Count(), 318);
+  const QModelIndexList Selected = Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes();
+  QCOMPARE(Selected.size(), 1);
+  QCOMPARE(CurrentFont().Shapes(Selected.first().row()).Number(), Word(65));
   // The folder dialog starts where the user was.
   ChooseFolder(QString());
   QCOMPARE(FFolderStart, Second + u'/');

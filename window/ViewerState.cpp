@@ -73,6 +73,9 @@ void TViewerState::Load(const QString &AFileName)
   if (Typed != NoText)
     Text = UnescapeLines(Typed);
   Page = std::max(0, int(Ini.ReadInteger(Section, QStringLiteral("Page"), Page)));
+  Glyph = int(Ini.ReadInteger(Section, QStringLiteral("Glyph"), Glyph));
+  if (Glyph < -1 || Glyph > 0xFFFF)
+    Glyph = -1;
 }
 
 void TViewerState::Save(const QString &AFileName) const
@@ -90,5 +93,6 @@ void TViewerState::Save(const QString &AFileName) const
   if (!Text.isNull())
     Ini.WriteString(Section, QStringLiteral("Text"), EscapeLines(Text));
   Ini.WriteInteger(Section, QStringLiteral("Page"), Page);
+  Ini.WriteInteger(Section, QStringLiteral("Glyph"), Glyph);
   Ini.UpdateFile();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where the user was: the last folder and font, the recent folders, the
 // window's geometry and splitter, the zoom of the glyph view, the size of
-// the thumbnails, the typed text and the page shown. Kept in the settings' INI file in a section of its
+// the thumbnails, the typed text, the page shown and the selected glyph. Kept in the settings' INI file in a section of its
 // own, "Viewer", so that the settings' section stays as it is.
 #pragma once
 
@@ -27,6 +27,8 @@ struct TViewerState {
   // own default stays) and the page shown, by its index.
   QString Text;
   int Page = 0;
+  // The number of the glyph selected in the last font; -1 for none.
+  int Glyph = -1;
 
   // Moves AFolder to the front of the recent folders.
   void AddRecentFolder(const QString &AFolder);
