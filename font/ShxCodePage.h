@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// AChar (any code point) appended to AOut as UTF-8.
+void AppendUtf8(std::string &AOut, char32_t AChar);
+
 // Bytes in the code page to UTF-8.
 std::string AnsiToUtf8(std::string_view AText);
 // UTF-8 to bytes in the code page; a character the page lacks becomes '?'.

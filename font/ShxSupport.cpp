@@ -53,20 +53,6 @@ constexpr std::array<char16_t, 128> Cp1251High = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-void AppendUtf8(std::string &AOut, char32_t C)
-{
-  if (C < 0x80) {
-    AOut += char(C);
-  } else if (C < 0x800) {
-    AOut += char(0xC0 | (C >> 6));
-    AOut += char(0x80 | (C & 0x3F));
-  } else {
-    AOut += char(0xE0 | (C >> 12));
-    AOut += char(0x80 | ((C >> 6) & 0x3F));
-    AOut += char(0x80 | (C & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 sequence at AText[I]; advances I. Malformed input
 // yields U+FFFD for the offending byte.
 char32_t NextUtf8(std::string_view AText, std::size_t &I)
@@ -89,6 +75,26 @@ char32_t NextUtf8(std::string_view AText, std::size_t &I)
 }
 
 } // namespace
+
+void AppendUtf8(std::string &AOut, char32_t AChar)
+{
+  const char32_t C = AChar;
+  if (C < 0x80) {
+    AOut += char(C);
+  } else if (C < 0x800) {
+    AOut += char(0xC0 | (C >> 6));
+    AOut += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    AOut += char(0xE0 | (C >> 12));
+    AOut += char(0x80 | ((C >> 6) & 0x3F));
+    AOut += char(0x80 | (C & 0x3F));
+  } else {
+    AOut += char(0xF0 | (C >> 18));
+    AOut += char(0x80 | ((C >> 12) & 0x3F));
+    AOut += char(0x80 | ((C >> 6) & 0x3F));
+    AOut += char(0x80 | (C & 0x3F));
+  }
+}
 
 std::string AnsiToUtf8(std::string_view AText)
 {

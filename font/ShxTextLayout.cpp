@@ -83,25 +83,6 @@ const TCodePageInfo &PageOf(const std::string &AName)
   return *Page;
 }
 
-void AppendUtf8(std::string &AOut, char32_t C)
-{
-  if (C < 0x80) {
-    AOut += char(C);
-  } else if (C < 0x800) {
-    AOut += char(0xC0 | (C >> 6));
-    AOut += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    AOut += char(0xE0 | (C >> 12));
-    AOut += char(0x80 | ((C >> 6) & 0x3F));
-    AOut += char(0x80 | (C & 0x3F));
-  } else {
-    AOut += char(0xF0 | (C >> 18));
-    AOut += char(0x80 | ((C >> 12) & 0x3F));
-    AOut += char(0x80 | ((C >> 6) & 0x3F));
-    AOut += char(0x80 | (C & 0x3F));
-  }
-}
-
 bool IsRaw(const TCodePageInfo &APage)
 {
   return *APage.IconvName == 0;
