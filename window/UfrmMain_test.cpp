@@ -92,6 +92,13 @@ void WriteFile(const QString &APath, const QByteArray &ABytes)
   File.write(ABytes);
 }
 
+// The font the SHP source ASource compiles to.
+QByteArray Compiled(const std::string &ASource, const std::string &AName)
+{
+  const std::vector<Byte> Bytes = CompileShp(ASource, AName);
+  return QByteArray(reinterpret_cast<const char *>(Bytes.data()), qsizetype(Bytes.size()));
+}
+
 QColor Rgb(TColor AColor)
 {
   return QColor(ColorRed(AColor), ColorGreen(AColor), ColorBlue(AColor));
@@ -117,9 +124,8 @@ QRect ColorBox(const QImage &AImage, const QColor &AColor)
 // fails), C a line.
 QByteArray FontWithBadGlyph()
 {
-  const std::vector<Byte> Bytes = CompileShp(
-      "*0,4,bad\n10,2,0,0\n*65,2,A\n084,0\n*66,3,B\n7,99,0\n*67,2,C\n040,0\n", "bad.shp");
-  return QByteArray(reinterpret_cast<const char *>(Bytes.data()), qsizetype(Bytes.size()));
+  return Compiled("*0,4,bad\n10,2,0,0\n*65,2,A\n084,0\n*66,3,B\n7,99,0\n*67,2,C\n040,0\n",
+                  "bad.shp");
 }
 
 } // namespace
@@ -1605,13 +1611,10 @@ void TfrmMainTest::BigFontWithACompanion()
   const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
   QVERIFY(QDir().mkpath(Dir));
   CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}, {"ltypeshp.shx", "ltypeshp.shx"}});
-  const std::vector<Byte> Big = CompileShp("*BIGFONT 4,1,081,09F\n*0,5,big\n10,0,2,10,0\n"
-                                           "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n",
-                                           "big.shp");
-  QFile File(QDir(Dir).filePath(QStringLiteral("big.shx")));
-  QVERIFY(File.open(QIODevice::WriteOnly));
-  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
-  File.close();
+  WriteFile(QDir(Dir).filePath(QStringLiteral("big.shx")),
+            Compiled("*BIGFONT 4,1,081,09F\n*0,5,big\n10,0,2,10,0\n"
+                     "*08140,9\n1,8,(0,10),2,8,(8,-10),0\n",
+                     "big.shp"));
   FFolderAnswer = Dir;
   Trigger("acFileSelDir");
   auto *Names = Find<QComboBox>("cbFontNames");
@@ -1660,11 +1663,7 @@ void TfrmMainTest::BigFontTextThroughTheLayout()
   const QString Dir = FTemp->filePath(QStringLiteral("gb"));
   QVERIFY(QDir().mkpath(Dir));
   CopyFonts(Dir, {{"iso3098.shx", "iso3098.shx"}});
-  const std::vector<Byte> Big = CompileShp(BigFontSample("gb"), "gb.shp");
-  QFile File(QDir(Dir).filePath(QStringLiteral("gb.shx")));
-  QVERIFY(File.open(QIODevice::WriteOnly));
-  File.write(reinterpret_cast<const char *>(Big.data()), qint64(Big.size()));
-  File.close();
+  WriteFile(QDir(Dir).filePath(QStringLiteral("gb.shx")), Compiled(BigFontSample("gb"), "gb.shp"));
   FFolderAnswer = Dir;
   Trigger("acFileSelDir");
   auto *Names = Find<QComboBox>("cbFontNames");
