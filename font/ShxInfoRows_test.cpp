@@ -21,17 +21,25 @@ std::string RowValue(const TShxFont &AFont, const std::string &AKey)
 
 TEST(ShxInfoRows, BigFontNameReadThroughItsCodePage)
 {
-  // The GBK sample, its header record named by the bytes of 中文.
-  std::string Source = BigFontSample("gb");
-  const std::size_t Name = Source.find("*0,4,gb\n");
-  ASSERT_NE(Name, std::string::npos);
-  Source.replace(Name, 8, "*0,4,\xD6\xD0\xCE\xC4\n");
-  const std::vector<Byte> Bytes = CompileShp(Source, "gbname.shp");
-  TShxFont Big;
-  Big.LoadFromBytes(Bytes.data(), Bytes.size(), "gbname.shx");
-  ASSERT_EQ(Big.CodePage(), "gbk");
-  EXPECT_EQ(RowValue(Big, "font_name"), "中文");
-  EXPECT_EQ(ShownFontName(Big), "中文");
+  // The GBK sample, its header record named by the bytes of a Chinese name:
+  // a short one, and one of more than 15 bytes.
+  const std::pair<const char *, const char *> Names[] = {
+      {"\xD6\xD0\xCE\xC4", "中文"},
+      {"\xD6\xD0\xCE\xC4\xD7\xD6\xCC\xE5\xC3\xFB\xB3\xC6\xB2\xE2\xCA\xD4", "中文字体名称测试"},
+  };
+  for (const auto &[Bytes, Shown] : Names) {
+    SCOPED_TRACE(Shown);
+    std::string Source = BigFontSample("gb");
+    const std::size_t Name = Source.find("*0,4,gb\n");
+    ASSERT_NE(Name, std::string::npos);
+    Source.replace(Name, 8, std::string("*0,4,") + Bytes + "\n");
+    const std::vector<Byte> Font = CompileShp(Source, "gbname.shp");
+    TShxFont Big;
+    Big.LoadFromBytes(Font.data(), Font.size(), "gbname.shx");
+    ASSERT_EQ(Big.CodePage(), "gbk");
+    EXPECT_EQ(RowValue(Big, "font_name"), Shown);
+    EXPECT_EQ(ShownFontName(Big), Shown);
+  }
 
   // Other kinds keep the name the reader gave.
   TShxFont Iso;

@@ -37,19 +37,21 @@ public:
   // iconv_open's failure value is (iconv_t)-1, as the C library defines it.
   bool Good() const { return FHandle != iconv_t(-1); } // NOLINT(performance-no-int-to-ptr)
 
-  // AIn converted whole; empty when any of it does not convert.
+  // AIn converted whole; empty when any of it does not convert. Between
+  // UTF-32 and the double-byte code pages no byte grows to more than four.
   std::string Convert(std::string_view AIn)
   {
     std::string In(AIn);
-    char Out[64];
+    std::string Out(4 * In.size() + 4, '\0');
     char *InPtr = In.data();
-    char *OutPtr = Out;
+    char *OutPtr = Out.data();
     std::size_t InLeft = In.size();
-    std::size_t OutLeft = sizeof Out;
+    std::size_t OutLeft = Out.size();
     iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
     if (iconv(FHandle, &InPtr, &InLeft, &OutPtr, &OutLeft) == std::size_t(-1) || InLeft != 0)
       return {};
-    return std::string(Out, std::size_t(OutPtr - Out));
+    Out.resize(Out.size() - OutLeft);
+    return Out;
   }
 
 private:
@@ -73,6 +75,15 @@ TPageConverters &ConvertersOf(const TCodePageInfo &APage)
       throw EShxError(Format("Кодовая страница \"%s\" недоступна", APage.Name));
   }
   return C;
+}
+
+// The character at AAt of a UTF-32LE text, as the decoders write it.
+char32_t Utf32At(const std::string &AText, std::size_t AAt)
+{
+  const auto B = [&](std::size_t K) {
+    return char32_t(static_cast<unsigned char>(AText[AAt + K]));
+  };
+  return B(0) | B(1) << 8 | B(2) << 16 | B(3) << 24;
 }
 
 const TCodePageInfo &PageOf(const std::string &AName)
@@ -254,10 +265,7 @@ char32_t CodePageCharacter(const std::string &ACodePage, Word ACode)
     In += char(ACode >> 8);
   In += char(ACode & 0xFF);
   const std::string Out = ConvertersOf(Page).Decode->Convert(In);
-  if (Out.size() != 4)
-    return 0;
-  const auto B = [&](int I) { return char32_t(static_cast<unsigned char>(Out[std::size_t(I)])); };
-  return B(0) | B(1) << 8 | B(2) << 16 | B(3) << 24;
+  return Out.size() == 4 ? Utf32At(Out, 0) : 0;
 }
 
 std::string CodePageNameText(const std::string &ACodePage, const std::string &AName)
@@ -268,16 +276,11 @@ std::string CodePageNameText(const std::string &ACodePage, const std::string &AN
   const std::string Bytes = Utf8ToAnsi(AName);
   std::string Text;
   try {
-    const std::string Wide = ConvertersOf(*Page).Decode->Convert(Bytes.substr(0, 15));
-    if (Wide.empty() || Bytes.size() > 15)
+    const std::string Wide = ConvertersOf(*Page).Decode->Convert(Bytes);
+    if (Wide.empty())
       return AName;
-    for (std::size_t I = 0; I + 4 <= Wide.size(); I += 4) {
-      const auto B = [&](std::size_t K) {
-        return char32_t(static_cast<unsigned char>(Wide[I + K]));
-      };
-      const char32_t C = B(0) | B(1) << 8 | B(2) << 16 | B(3) << 24;
-      AppendUtf8(Text, C);
-    }
+    for (std::size_t I = 0; I + 4 <= Wide.size(); I += 4)
+      AppendUtf8(Text, Utf32At(Wide, I));
   } catch (const EShxError &) {
     return AName;
   }
