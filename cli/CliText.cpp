@@ -51,13 +51,7 @@ void TakeTextFonts(TShxFont &AFont, const TCliArgs &AArgs, TTextFonts &AFonts)
       throw EShxError(AArgs.Text(OptBigFont) + ": not a big font");
     if (AFont.FontKind() == fkBigFont)
       throw EShxError("a big font pairs with a font of another kind, not with a big font");
-    Paired.SetTextHeight(AFont.TextHeight());
-    Paired.SetObliqueAngle(AFont.ObliqueAngle());
-    Paired.SetWidthFactor(AFont.WidthFactor());
-    Paired.SetLineWeight(AFont.LineWeight());
-    Paired.SetBackwards(AFont.Backwards());
-    Paired.SetUpsideDown(AFont.UpsideDown());
-    Paired.SetArcSmoothness(AFont.ArcSmoothness());
+    ShareTextSettings(AFont, Paired);
     AFonts.Big = &Paired;
   }
   if (AFonts.Big && AArgs.Has(OptCodePage))

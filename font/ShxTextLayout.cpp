@@ -414,6 +414,17 @@ private:
 
 } // namespace
 
+void ShareTextSettings(const TShxFont &AFrom, TShxFont &ATo)
+{
+  ATo.SetTextHeight(AFrom.TextHeight());
+  ATo.SetObliqueAngle(AFrom.ObliqueAngle());
+  ATo.SetWidthFactor(AFrom.WidthFactor());
+  ATo.SetLineWeight(AFrom.LineWeight());
+  ATo.SetBackwards(AFrom.Backwards());
+  ATo.SetUpsideDown(AFrom.UpsideDown());
+  ATo.SetArcSmoothness(AFrom.ArcSmoothness());
+}
+
 TTextLayout LayoutText(std::string_view AText, const TShxFont *AFont, const TShxFont *ABigFont,
                        const TTextLayoutOptions &AOptions)
 {

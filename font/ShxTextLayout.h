@@ -88,6 +88,11 @@ struct TTextLayout {
   int Characters = 0;
 };
 
+// The settings a text is drawn with (height, slant, width factor, line
+// weight, mirroring, arc smoothness) copied from AFrom to ATo, so that a
+// companion draws a text as the font beside it does.
+void ShareTextSettings(const TShxFont &AFrom, TShxFont &ATo);
+
 // Lays AText out for AFont (a shapes file or Unicode font; may be null) and
 // ABigFont (may be null); at least one is given. Raises EShxError for an
 // unknown code page or one the C library lacks.

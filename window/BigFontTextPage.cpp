@@ -128,15 +128,8 @@ void TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::str
     Companion = nullptr;
   TShxFont *Big = ACurrent.FontKind() == fkBigFont ? &ACurrent : Companion;
   TShxFont *Primary = Big == &ACurrent ? Companion : &ACurrent;
-  if (Companion) {
-    Companion->SetTextHeight(ACurrent.TextHeight());
-    Companion->SetObliqueAngle(ACurrent.ObliqueAngle());
-    Companion->SetWidthFactor(ACurrent.WidthFactor());
-    Companion->SetLineWeight(ACurrent.LineWeight());
-    Companion->SetBackwards(ACurrent.Backwards());
-    Companion->SetUpsideDown(ACurrent.UpsideDown());
-    Companion->SetArcSmoothness(ACurrent.ArcSmoothness());
-  }
+  if (Companion)
+    ShareTextSettings(ACurrent, *Companion);
   // The code page chosen is the big font's: its names and characters are
   // read in it too.
   if (Big && !FCodePage.isEmpty())
