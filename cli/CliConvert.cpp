@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "convert": fonts and texts into the formats other tools read — SVG fonts
-// of single-line glyphs, LibreCAD fonts, DXF drawings and JSON stroke data.
+// of single-line glyphs, LibreCAD fonts, DXF drawings, JSON stroke data and
+// OpenType fonts (CliConvertOtf.cpp).
 // The strokes come from the font core through a recording canvas; arcs are
 // their chords at --arc-smoothness. The output rules are export's.
 #include "CliCommon.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum class TFormat { SvgFont, Lff, Dxf, Json };
+enum class TFormat { SvgFont, Lff, Dxf, Json, Otf };
 
 struct TFormatInfo {
   const char *Name;
@@ -33,13 +34,14 @@ struct TFormatInfo {
 const TFormatInfo Formats[] = {{"svgfont", TFormat::SvgFont, ".svg"},
                                {"lff", TFormat::Lff, ".lff"},
                                {"dxf", TFormat::Dxf, ".dxf"},
-                               {"json", TFormat::Json, ".json"}};
+                               {"json", TFormat::Json, ".json"},
+                               {"otf", TFormat::Otf, ".otf"}};
 
 constexpr double DefaultTextHeight = 10.0;
 constexpr int DefaultCols = 16;
 
 // The names of Formats.
-constexpr const char *FormatNames[] = {"svgfont", "lff", "dxf", "json"};
+constexpr const char *FormatNames[] = {"svgfont", "lff", "dxf", "json", "otf"};
 constexpr TOption OptTo =
     TOption("to", 0, "FORMAT", "the output format").Choice(FormatNames, nullptr);
 constexpr TOption OptConvertHeight =
@@ -77,6 +79,14 @@ constexpr TOption OptLffScale =
         .Choice(LffScaleNames, "cad");
 constexpr TOption OptLffAuthor("author", 0, "TEXT", "the LibreCAD font's Author line");
 constexpr TOption OptLffLicense("license", 0, "TEXT", "the LibreCAD font's License line");
+constexpr const char *OtfStyleNames[] = {"single-line", "outline"};
+constexpr TOption OptOtfStyle =
+    TOption("style", 0, "STYLE",
+            "the OpenType font's glyphs: open single-line contours or outlines of the strokes")
+        .Choice(OtfStyleNames, "outline");
+constexpr TOption OptOtfPen = TOption("pen", 0, "WIDTH", "the pen width of outlines, in font units")
+                                  .Number(std::nullopt, 0.001, 1e6)
+                                  .WithDefaultText("a tenth of the font's Above");
 // The capital height of LibreCAD's own fonts, in their units.
 constexpr double LffCapHeight = 9.0;
 
@@ -169,11 +179,6 @@ std::string PathData(const std::vector<TStroke> &AStrokes)
 
 // Every glyph's strokes, in list order; failures are reported and the
 // glyph is left out.
-struct TFontStrokes {
-  std::vector<const TShxShape *> Shapes;
-  std::vector<TGlyphStrokes> Glyphs;
-};
-
 TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx)
 {
   TFontStrokes R;
@@ -483,11 +488,11 @@ void WriteTextJson(std::ostream &AOut, const std::string &AFile, const TCliArgs 
 const TFormatInfo &FormatOf(const TCliArgs &AArgs)
 {
   if (!AArgs.Has(OptTo))
-    throw EUsageError("no output format given (--to svgfont|lff|dxf|json)");
+    throw EUsageError("no output format given (--to svgfont|lff|dxf|json|otf)");
   for (const TFormatInfo &F : Formats)
     if (AArgs.Text(OptTo) == F.Name)
       return F;
-  throw EUsageError("unknown format '" + AArgs.Text(OptTo) + "' (svgfont, lff, dxf or json)");
+  throw EUsageError("unknown format '" + AArgs.Text(OptTo) + "' (svgfont, lff, dxf, json or otf)");
 }
 
 void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
@@ -495,9 +500,25 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const TFormatInfo &F = FormatOf(AArgs);
   CheckOutputOptions(AArgs);
   const bool HasText = AArgs.Has(OptText);
-  if (HasText && F.Format == TFormat::Lff)
+  if (HasText && (F.Format == TFormat::Lff || F.Format == TFormat::Otf))
     throw EUsageError("--text goes with --to dxf, --to svgfont or --to json");
-  CheckTextOptions(AArgs);
+  // An OpenType font holds a big font's glyphs beside the font's own:
+  // --big-font goes without a text there.
+  if (F.Format != TFormat::Otf) {
+    CheckTextOptions(AArgs);
+  } else {
+    if (AArgs.Has(OptMissing))
+      throw EUsageError("--missing applies to a text (--text)");
+    if (AArgs.Has(OptCodePage) && !FindCodePage(AArgs.Text(OptCodePage)))
+      throw EUsageError("unknown code page '" + AArgs.Text(OptCodePage) + "' (" + CodePageNames() +
+                        ")");
+  }
+  const bool OtfOutline = AArgs.Text(OptOtfStyle) == std::string("outline");
+  for (const TOption *Option : {&OptOtfStyle, &OptOtfPen})
+    if (AArgs.Has(*Option) && F.Format != TFormat::Otf)
+      throw EUsageError(std::string("--") + Option->Long + " applies to --to otf");
+  if (AArgs.Has(OptOtfPen) && !OtfOutline)
+    throw EUsageError("--pen applies to --style outline");
   if (HasText && AArgs.Text(OptText).empty())
     throw EUsageError("option '--text' needs a non-empty text");
   for (const TOption *Option :
@@ -525,6 +546,11 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
   const TDxfSettings Dxf = DxfSettingsOf(AArgs);
   if (!OutDirReady(AArgs, ACtx))
     return;
+  // The Qt-free tool leaves outlines to the helper, which has Clipper.
+  if (F.Format == TFormat::Otf && OtfOutline && !ExpandStrokes) {
+    ACtx.SetExitStatus(HandOffToQtHelper(ACtx.Argc, ACtx.Argv, ACtx.Out, ACtx.Err));
+    return;
+  }
 
   std::set<std::string> Written;
   for (const auto &[File, Font] : TFontBatch(AArgs, ACtx)) {
@@ -579,6 +605,29 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
           Bytes = DxfDocument(Sheet.Strokes, Sheet.Labels, WithLabels);
         }
         break;
+      case TFormat::Otf: {
+        TTextFonts Fonts;
+        TakeTextFonts(Font, AArgs, Fonts);
+        // The leading font gives the em and the names: the font, else the
+        // big font alone.
+        TShxFont &Lead = Fonts.Font ? *Fonts.Font : *Fonts.Big;
+        const TFontStrokes LeadStrokes = RecordFont(Lead, File, ACtx);
+        std::optional<TFontStrokes> BigStrokes;
+        if (Fonts.Font && Fonts.Big) {
+          Fonts.Big->SetArcSmoothness(ArcSmoothness);
+          BigStrokes = RecordFont(*Fonts.Big, AArgs.Text(OptBigFont), ACtx);
+        }
+        const TOtfSource Big{Fonts.Big, BigStrokes ? &*BigStrokes : nullptr};
+        TOtfSettings Otf;
+        Otf.Outline = OtfOutline;
+        Otf.Pen = AArgs.Has(OptOtfPen) ? AArgs.Double(OptOtfPen) : 0.0;
+        Otf.Title = FontTitle(Lead, File);
+        Otf.Source = std::filesystem::path(File).filename().string();
+        if (BigStrokes)
+          Otf.BigSource = std::filesystem::path(AArgs.Text(OptBigFont)).filename().string();
+        Bytes = OtfFont({&Lead, &LeadStrokes}, BigStrokes ? &Big : nullptr, Otf);
+        break;
+      }
       case TFormat::Json: {
         std::ostringstream Out;
         if (Text)
@@ -602,7 +651,7 @@ const TCommand &ConvertCommand()
 {
   static const TCommand Command{
       "convert",
-      "convert fonts to SVG fonts, LibreCAD fonts, DXF or JSON strokes",
+      "convert fonts to SVG fonts, LibreCAD fonts, DXF, JSON strokes or OpenType",
       "FONT...",
       {Required({&OptTo}), Optional({&OptOutput, &OptOutDir}), Optional({&OptForce})},
       "Writes each font's strokes in a format other tools read, beside the font\n"
@@ -630,6 +679,13 @@ const TCommand &ConvertCommand()
       "           --layer-color and --line-weight, the numbers on LABELS.\n"
       "  json     the document of 'glyphs --json --paths'; with --text, the text's\n"
       "           strokes in millimetres with the characters no font has.\n"
+      "  otf      an OpenType font (CFF): --style outline, the strokes drawn with a\n"
+      "           round pen --pen font units wide (a tenth of Above by default),\n"
+      "           overlaps merged; or --style single-line, each run of the pen an\n"
+      "           open contour, as plotters and cutters read single-line fonts.\n"
+      "           The em is the font's Above; characters map as for svgfont; with\n"
+      "           --big-font FILE the big font's glyphs join the font's. Written by\n"
+      "           glyphwell-otf.py with fontTools (package python3-fonttools).\n"
       "Texts take the CAD codes %%d, %%p, %%c, %%%, %%nnn, %%u and %%o unless\n"
       "--no-cad-codes is given, and \\M+XXXX for the big font's code XXXX. A text\n"
       "with a big font (the font, or --big-font FILE beside it) goes through\n"
@@ -660,7 +716,9 @@ const TCommand &ConvertCommand()
        &OptSvgEm,
        &OptLffScale,
        &OptLffAuthor,
-       &OptLffLicense},
+       &OptLffLicense,
+       &OptOtfStyle,
+       &OptOtfPen},
       RunConvert};
   return Command;
 }

@@ -38,3 +38,44 @@ inline constexpr const char *DxfLabelLayer = "LABELS";
 // Fails with EShxError when the document cannot be made.
 std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TDxfLabel> &ALabels,
                         const TDxfSettings &ASettings);
+
+// Every glyph's strokes, in list order (glyphs that fail to draw are left
+// out).
+struct TFontStrokes {
+  std::vector<const TShxShape *> Shapes;
+  std::vector<TGlyphStrokes> Glyphs;
+};
+
+// A font and its recorded glyphs, for OtfFont.
+struct TOtfSource {
+  const TShxFont *Font = nullptr;
+  const TFontStrokes *Strokes = nullptr;
+};
+
+// The OpenType font's flavour and names. Pen is the outline's pen width in
+// the leading font's units (0: a tenth of its Above); Title the family
+// name; Source and BigSource the converted files' names.
+struct TOtfSettings {
+  bool Outline = false;
+  double Pen = 0;
+  std::string Title;
+  std::string Source;
+  std::string BigSource;
+};
+
+// The bytes of an OpenType font (CFF outlines) of AMain's glyphs and, with
+// ABig, a big font's beside them, written by the glyphwell-otf.py helper
+// with fontTools. The em is the leading font's Above; each glyph's advance
+// is where its pen ended; characters as GlyphCharacter gives them, the
+// first glyph of a character winning. Fails with EShxError, naming the
+// package to install when Python or fontTools is missing.
+std::string OtfFont(const TOtfSource &AMain, const TOtfSource *ABig, const TOtfSettings &ASettings);
+
+// The outlines of AStrokes drawn with a round pen AWidth wide (round caps
+// and joins, overlaps merged), as closed contours, outer ones
+// counter-clockwise (y up), holes clockwise; all in thousandths, arcs within
+// ATolerance. Null in the Qt-free glyphwell-cli, which hands outline
+// conversions to glyphwell-cli-render (Clipper needs the shared C++ run-time
+// that the helper loads anyway).
+extern std::vector<TStroke> (*const ExpandStrokes)(const std::vector<TStroke> &AStrokes,
+                                                   double AWidth, double ATolerance);

@@ -208,9 +208,35 @@ TEST_F(CliConvert, FormatsAndOutputRules)
       {"convert", Font, "--to", "dxf", "--layer", "A/B"},
       {"convert", Font, "--to", "dxf", "--layer", "LABELS"},
       {"convert", Font, "--to", "dxf", "--layer", ""},
+      {"convert", Font, "--to", "otf", "--text", "AB"},
+      {"convert", Font, "--to", "otf", "--style", "bold"},
+      {"convert", Font, "--to", "otf", "--style", "single-line", "--pen", "2"},
+      {"convert", Font, "--to", "otf", "--pen", "0"},
+      {"convert", Font, "--to", "otf", "--missing", "box"},
+      {"convert", Font, "--to", "svgfont", "--style", "outline"},
   };
   for (const auto &Args : Usage)
     EXPECT_EQ(RunTool(Args).Status, 2) << Args.back();
+}
+
+// The OpenType writer runs Python with fontTools: where the module is
+// missing, the message names the package that brings it, and no file is
+// left behind.
+TEST_F(CliConvert, OtfNamesTheMissingPackage)
+{
+  const fs::path Fake = fs::path(Dir / "fake") / "fontTools";
+  fs::create_directories(Fake);
+  WriteFile((Fake / "__init__.py").string(),
+            std::string("raise ImportError('no fontTools here')\n"));
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("PYTHONPATH"), QString::fromStdString(Dir / "fake"));
+  for (const char *Style : {"single-line", "outline"}) {
+    const TCliResult R = RunToolProcess(
+        {"convert", Font, "--to", "otf", "--style", Style, "-o", Dir / "t.otf"}, Env);
+    EXPECT_EQ(R.Status, 1) << Style << R.Err;
+    EXPECT_NE(R.Err.find("install the package python3-fonttools"), std::string::npos) << R.Err;
+    EXPECT_FALSE(fs::exists(Dir / "t.otf"));
+  }
 }
 
 // A text in DXF: polylines in millimetres at the text height.

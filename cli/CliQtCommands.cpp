@@ -4,6 +4,7 @@
 // to glyphwell-cli-render, which holds the real commands. A test compares
 // the command list of both programs, so the summaries cannot drift apart.
 #include "CliCommon.h"
+#include "CliConvert.h"
 #include "CliDiff.h"
 
 const TCommand &RenderCommand()
@@ -26,3 +27,6 @@ const TCommand &ThumbnailCommand()
 
 // Null: "diff --sheet" goes to glyphwell-cli-render.
 bool (*const WriteDiffSheet)(const TDiffSheetJob &, TCliContext &) = nullptr;
+
+// Null: outline conversions go to glyphwell-cli-render.
+std::vector<TStroke> (*const ExpandStrokes)(const std::vector<TStroke> &, double, double) = nullptr;

@@ -30,7 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by Qt at run time, so dpkg-shlibdeps cannot see them: the
 # platform plugins (a window on X11 and Wayland, offscreen without a display).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The help command and the about box's links open documents through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The help command and the about box's links open documents through xdg-open;
+# "convert --to otf" writes its fonts with fontTools (and says so where it is
+# missing; nothing else needs it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, python3-fonttools")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -57,7 +57,7 @@ complete_words() { # complete_words WORD... -> the completions of the last word
 [ "$(complete_words glyphwell-cli render --he)" = "$(printf -- '--height\n--help')" ] || fail "completion of options"
 [ "$(complete_words glyphwell-cli info '')" = "$(printf 'a.shx\nb.SHP')" ] || fail "completion of font files"
 [ -z "$(complete_words glyphwell-cli render --height '')" ] || fail "completion after an option taking a number"
-[ "$(complete_words glyphwell-cli convert --to '')" = "$(printf 'dxf\njson\nlff\nsvgfont')" ] || fail "completion of a choice"
+[ "$(complete_words glyphwell-cli convert --to '')" = "$(printf 'dxf\njson\nlff\notf\nsvgfont')" ] || fail "completion of a choice"
 
 # The thumbnailer, as a file manager runs it.
 exec_line=$(sed -n 's/^Exec=//p' "$src/glyphwell.thumbnailer")

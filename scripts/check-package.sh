@@ -30,6 +30,8 @@ grep -q '^ Package: glyphwell$' "$tmp/info" || fail "Package field"
 grep -q '^ Depends: .*libqt6widgets6' "$tmp/info" || fail "Depends lacks the Qt libraries: $(grep Depends "$tmp/info")"
 grep -q '^ Depends: .*libc6' "$tmp/info" || fail "Depends lacks libc6"
 grep -q '^ Description: viewer and command-line tool' "$tmp/info" || fail "Description"
+grep -q '^ Depends: .*libpolyclipping' "$tmp/info" || fail "Depends lacks Clipper: $(grep Depends "$tmp/info")"
+grep -q '^ Recommends: .*python3-fonttools' "$tmp/info" || fail "Recommends lacks python3-fonttools"
 grep '^ Depends:' "$tmp/info"
 
 # Every file in its freedesktop/Debian place.
@@ -37,7 +39,7 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$tmp/contents"
 for path in \
   /usr/bin/glyphwell /usr/bin/glyphwell-cli /usr/libexec/glyphwell/glyphwell-cli-render \
   /usr/share/glyphwell/help.pdf /usr/share/glyphwell/help_en.pdf \
-  /usr/share/glyphwell/translations/glyphwell_en.qm \
+  /usr/share/glyphwell/translations/glyphwell_en.qm /usr/share/glyphwell/glyphwell-otf.py \
   /usr/share/applications/glyphwell.desktop /usr/share/mime/packages/glyphwell.xml \
   /usr/share/thumbnailers/glyphwell.thumbnailer \
   /usr/share/icons/hicolor/scalable/apps/glyphwell.svg /usr/share/icons/hicolor/48x48/apps/glyphwell.png \
@@ -68,6 +70,15 @@ if [ -f "$fonts/iso3098.shx" ]; then
   printf 'AutoCAD-86 shapes 1.0\r\n\032' >"$tmp/short.shx"
   ! LANGUAGE=en "$cli" info "$tmp/short.shx" 2>"$tmp/err" && grep -q 'File read error' "$tmp/err" \
     || fail "English font message from the package: $(cat "$tmp/err")"
+  # The OpenType writer from the data folder, for both programs.
+  if /usr/bin/python3 -c 'import fontTools' 2>/dev/null; then
+    for style in single-line outline; do
+      "$cli" convert "$fonts/iso3098.shx" --to otf --style $style -o "$tmp/$style.otf" >/dev/null \
+        && [ -s "$tmp/$style.otf" ] || fail "convert --to otf --style $style"
+    done
+  else
+    echo "no fontTools: convert --to otf not run"
+  fi
 else
   echo "no fonts in $fonts: info not run"
 fi

@@ -18,6 +18,8 @@ packages=(
   fonts-dejavu-core
   # convert's DXF output; coverage's Unicode block names
   libdxflib-dev zlib1g-dev unicode-data
+  # convert's OpenType output: the outlines (Clipper) and the font writer
+  libpolyclipping-dev python3-fonttools
 )
 
 if [ "${1:-}" = test ]; then
@@ -32,6 +34,9 @@ if [ "${1:-}" = test ]; then
     # modules its inkex needs), ezdxf, LibreCAD's own fonts
     inkscape python3-lxml python3-cssselect python3-numpy
     python3-ezdxf librecad-data
+    # readers of converted OpenType fonts: FreeType's tools, HarfBuzz's
+    # hb-view and hb-shape, fontconfig's fc-list, and PNGs to compare
+    freetype2-demos libharfbuzz-bin fontconfig python3-pil
   )
 fi
 
