@@ -4,10 +4,11 @@
 each format by glyphwell-cli, read back by a reader that is not ours
 (Inkscape's Hershey Text for svgfont, ezdxf for dxf, the LibreCAD font
 reader of the tests for lff, Python's json for json), drawn as SVG and
-turned into PNG by Inkscape.
+turned into PNG by Inkscape; and the OpenType outline font set by HarfBuzz's
+hb-view above Glyphwell's own render of the same text.
 
 Usage: scripts/readme-pictures.py [build/cli/glyphwell-cli] [FONTS_DIR]
-Writes docs/convert-<format>.png.
+Writes docs/convert-<format>.png and docs/convert-otf.png.
 """
 import json
 import os
@@ -129,6 +130,33 @@ def main():
         svg = os.path.join(tmp, "json.svg")
         write_svg(lines, svg)
         to_png(svg, os.path.join(docs, "convert-json.png"))
+
+        otf_picture(tmp, docs)
+
+
+def otf_picture(tmp, docs):
+    """hb-view's text with the outline OTF over render's, both 64 pixels a
+    capital with the OTF's default pen (a tenth of the capital)."""
+    from PIL import Image, ImageDraw
+    otf = os.path.join(tmp, "kst32b.otf")
+    cli("convert", FONT, "--to", "otf", "--style", "outline", "-o", otf)
+    hb = os.path.join(tmp, "hb.png")
+    ours = os.path.join(tmp, "render.png")
+    subprocess.run(["hb-view", "--font-size=64", "--margin=12", "-o", hb, otf, TEXT], check=True)
+    cli("render", FONT, "--text", TEXT, "--height", "6.4", "--dpi", "254", "--line-weight",
+        "0.64", "--margin", "12", "-o", ours)
+    rows = [("HarfBuzz (hb-view) with kst32b.otf", Image.open(hb).convert("L")),
+            ("glyphwell-cli render kst32b.shx", Image.open(ours).convert("L"))]
+    width = max(image.width for _, image in rows)
+    sheet = Image.new("L", (width, sum(image.height + 16 for _, image in rows)), 255)
+    draw = ImageDraw.Draw(sheet)
+    y = 0
+    for label, image in rows:
+        draw.text((12, y + 2), label, fill=96)
+        sheet.paste(image, (0, y + 16))
+        y += image.height + 16
+    sheet.convert("P", palette=Image.ADAPTIVE, colors=16).save(
+        os.path.join(docs, "convert-otf.png"), optimize=True)
 
 
 if __name__ == "__main__":
