@@ -7,8 +7,9 @@ Usage: python3 glyphwell-otf.py DATA.json OUT.otf (glyphwell-cli runs it so)
 DATA.json holds the font's names, metrics and bounds in the OpenType font's
 units, its outlines as Type 2 charstrings without the advance (hexadecimal;
 the tool encodes the lines, which is many times faster than building them
-here; glyphs that draw alike share one), and its glyphs, each as [advance,
-left side bearing, outline, [characters]]. The first glyph is .notdef.
+here; glyphs that draw alike share one, which becomes a subroutine), and its
+glyphs, each as [advance, left side bearing, outline, [characters]]. The
+first glyph is .notdef.
 
 Exit status: 0 written; 3 fontTools is missing; 1 any other failure, with a
 message on standard error.
@@ -18,19 +19,19 @@ import sys
 
 try:
     from fontTools.fontBuilder import FontBuilder
-    from fontTools.misc.psCharStrings import T2CharString, encodeIntT2
+    from fontTools.misc.psCharStrings import T2CharString, calcSubrBias, encodeIntT2
 except ImportError:
     sys.stderr.write("the Python module fontTools is missing\n")
     sys.exit(3)
 
 
-def setup_cid_cff(fb, ps_name, font_info, char_strings):
+def setup_cid_cff(fb, ps_name, font_info, char_strings, subrs):
     """A CID-keyed CFF table (registry Adobe-Identity-0, one font dict): a
     name-keyed one could not name 65,535 glyphs, whose names need string
     ids above 65,535. The glyphs are CIDs 0, 1, 2, ... in glyph order."""
     from fontTools.cffLib import (CFFFontSet, CharStrings, FDArrayIndex, FDSelect,
-                                  FontDict, GlobalSubrsIndex, PrivateDict, TopDict,
-                                  TopDictIndex)
+                                  FontDict, GlobalSubrsIndex, PrivateDict, SubrsIndex,
+                                  TopDict, TopDictIndex)
     from fontTools.ttLib import newTable
 
     fb.font.sfntVersion = "OTTO"
@@ -42,6 +43,12 @@ def setup_cid_cff(fb, ps_name, font_info, char_strings):
     global_subrs = GlobalSubrsIndex()
     font_set.GlobalSubrs = global_subrs
     private = PrivateDict()
+    if subrs:
+        private.Subrs = SubrsIndex()
+        for cs in subrs:
+            cs.private = private
+            cs.globalSubrs = global_subrs
+            private.Subrs.append(cs)
     fd_array = FDArrayIndex()
     font_dict = FontDict()
     font_dict.Private = private
@@ -87,13 +94,30 @@ def build(data, out):
 
     metrics = {name: (g[0], g[1]) for name, g in zip(order, glyphs)}
     outlines = [bytes.fromhex(o) for o in data["outlines"]]
-    widths = {}
+    # An outline that several glyphs draw is a local subroutine they call
+    # (it ends with the glyph's endchar); the others are in the glyph itself.
+    uses = [0] * len(outlines)
+    for g in glyphs:
+        uses[g[2]] += 1
+    shared = [i for i, n in enumerate(uses) if n > 1]
+    subr_of = {o: i for i, o in enumerate(shared)}
+    subrs = [T2CharString(bytecode=outlines[o]) for o in shared]
+    bias = calcSubrBias(subrs)
+    numbers = {}
+
+    def number(value):
+        code = numbers.get(value)
+        if code is None:
+            code = numbers[value] = encodeIntT2(value)
+        return code
+
+    call = bytes(T2CharString.opcodes["callsubr"])
 
     def char_string(g):
-        width = widths.get(g[0])
-        if width is None:
-            width = widths[g[0]] = encodeIntT2(g[0])
-        return T2CharString(bytecode=width + outlines[g[2]])
+        subr = subr_of.get(g[2])
+        if subr is None:
+            return T2CharString(bytecode=number(g[0]) + outlines[g[2]])
+        return T2CharString(bytecode=number(g[0]) + number(subr - bias) + call)
 
     box = data["bounds"]
 
@@ -102,7 +126,7 @@ def build(data, out):
     setup_cid_cff(fb, ps_name, {"FullName": family + " " + style, "FamilyName": family,
                                 "Weight": style, "version": data["version"],
                                 "Notice": data["description"], "FontBBox": list(box)},
-                  [char_string(g) for g in glyphs])
+                  [char_string(g) for g in glyphs], subrs)
     # The bounds are known here; fontTools need not draw every glyph again.
     fb.font.recalcBBoxes = False
     fb.updateHead(xMin=box[0], yMin=box[1], xMax=box[2], yMax=box[3],
