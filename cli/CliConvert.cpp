@@ -177,12 +177,13 @@ std::string PathData(const std::vector<TStroke> &AStrokes)
   return D;
 }
 
-// Every glyph's strokes, in list order; failures are reported and the
-// glyph is left out.
-TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx)
+// Every glyph's strokes, in list order, with their arcs when AKeepArcs;
+// failures are reported and the glyph is left out.
+TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
+                        bool AKeepArcs = false)
 {
   TFontStrokes R;
-  TStrokeCanvas Canvas(96, MaxStrokePoints);
+  TStrokeCanvas Canvas(96, MaxStrokePoints, AKeepArcs);
   PositionStack().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
     TShxShape &Shape = AFont.Shapes(I);
@@ -288,6 +289,17 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
   return Out.str();
 }
 
+// The right edge of what a glyph draws (in thousandths), INT_MIN when it
+// draws nothing; the extents also cover pen-up travel.
+int RightEdge(const TGlyphStrokes &AGlyph)
+{
+  int Right = INT_MIN;
+  for (const TStroke &S : AGlyph.Strokes)
+    for (const TStrokePoint &P : S)
+      Right = std::max(Right, P.X);
+  return Right;
+}
+
 // LibreCAD lays a character out after the previous one's right edge plus
 // the font's letter spacing, and has no advance of its own per character;
 // the spacing taken is the font's most common gap between a glyph's right
@@ -295,19 +307,41 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
 double LetterSpacing(const TFontStrokes &AStrokes)
 {
   std::vector<double> Gaps;
-  for (const TGlyphStrokes &G : AStrokes.Glyphs) {
-    // The right edge of what is drawn; the extents also cover pen-up travel.
-    int Right = INT_MIN;
-    for (const TStroke &S : G.Strokes)
-      for (const TStrokePoint &P : S)
-        Right = std::max(Right, P.X);
-    if (Right != INT_MIN)
+  for (const TGlyphStrokes &G : AStrokes.Glyphs)
+    if (const int Right = RightEdge(G); Right != INT_MIN)
       Gaps.push_back(G.EndX - Right / 1000.0);
-  }
   if (Gaps.empty())
     return 0.0;
   std::nth_element(Gaps.begin(), Gaps.begin() + long(Gaps.size() / 2), Gaps.end());
   return std::max(0.0, Gaps[Gaps.size() / 2]);
+}
+
+// The advance every character of a fixed-width font ends at (iso3098's
+// 24), or 0 when the advances differ (or the pen ends off the baseline).
+double FixedAdvance(const TShxFont &AFont, const TFontStrokes &AStrokes)
+{
+  double Advance = 0.0;
+  int Count = 0;
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
+    const TGlyphStrokes &G = AStrokes.Glyphs[I];
+    const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
+    if (!Char || Char == U' ' || G.Strokes.empty())
+      continue;
+    if (std::fabs(G.EndY) > 1e-9 || (Count > 0 && std::fabs(G.EndX - Advance) > 1e-9))
+      return 0.0;
+    Advance = G.EndX;
+    ++Count;
+  }
+  return Count > 1 && Advance > 0 ? Advance : 0.0;
+}
+
+// The advance of the font's own word space, 0 when it has none.
+double WordSpace(const TFontStrokes &AStrokes)
+{
+  for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I)
+    if (AStrokes.Shapes[I]->Number() == 32)
+      return AStrokes.Glyphs[I].EndX;
+  return 0.0;
 }
 
 // The height of the font's capital H, from its bottom (in font units),
@@ -346,22 +380,36 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
   const double K = LffCapHeight / Height;
   const auto U = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
   const std::string Source = std::filesystem::path(AFile).filename().string();
+  // A fixed-width font stays fixed: each glyph reaches the font's widest
+  // ink (at least the advance) with a stroke of length 0 on the baseline,
+  // and the letter spacing takes LibreCAD from there back to the advance.
+  const double Fixed = FixedAdvance(AFont, AStrokes);
+  int Pad = int(std::lround(Fixed * 1000));
+  for (std::size_t I = 0; Fixed > 0 && I < AStrokes.Shapes.size(); ++I)
+    if (GlyphCharacter(AFont, AStrokes.Shapes[I]->Number()))
+      Pad = std::max(Pad, RightEdge(AStrokes.Glyphs[I]));
   std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
       << "# Name:              " << FontTitle(AFont, AFile) << "\n"
       << "# Encoding:          UTF-8\n"
-      << "# LetterSpacing:     " << Decimal(LetterSpacing(AStrokes) * K, 4) << "\n"
-      << "# WordSpacing:       " << Decimal(SpaceAdvance(AFont, AStrokes) * K, 4) << "\n"
+      << "# LetterSpacing:     "
+      << Decimal((Fixed > 0 ? Fixed - Pad / 1000.0 : LetterSpacing(AStrokes)) * K, 4) << "\n"
+      << "# WordSpacing:       " << Decimal(WordSpace(AStrokes) * K, 4) << "\n"
       << "# LineSpacingFactor: 1\n"
       << "# Author:            "
       << (AArgs.Has(OptLffAuthor) ? AArgs.Text(OptLffAuthor) : "not stated in " + Source) << "\n"
       << "# License:           "
       << (AArgs.Has(OptLffLicense) ? AArgs.Text(OptLffLicense) : "not stated in " + Source) << "\n"
-      << "# Notes:             converted from " << Source << "; arcs as chords at arc smoothness "
-      << AFont.ArcSmoothness() << "; scaled by 9/" << Decimal(Height, 3) << " so that "
-      << (ByCap ? "the capital H" : "the font's Above") << " is 9 units, the baseline at y = 0\n\n";
+      << "# Notes:             converted from " << Source << "; arcs as bulges; scaled by 9/"
+      << Decimal(Height, 3) << " so that " << (ByCap ? "the capital H" : "the font's Above")
+      << " is 9 units, the baseline at y = 0"
+      << (Fixed > 0 ? "; fixed width " + Decimal(Fixed * K, 4) + ": each glyph reaches " + U(Pad) +
+                          " with a stroke of length 0 on the baseline"
+                    : "")
+      << "\n\n";
   std::set<char32_t> Written;
+  std::vector<TBulgePoint> Line;
   for (std::size_t I = 0; I < AStrokes.Shapes.size(); ++I) {
     const char32_t Char = GlyphCharacter(AFont, AStrokes.Shapes[I]->Number());
     // One block per character; a space is LibreCAD's word spacing.
@@ -370,11 +418,20 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     char Head[32];
     std::snprintf(Head, sizeof Head, "[%04x] ", unsigned(Char));
     Out << Head << Utf8Of(Char) << "\n";
-    for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
-      for (std::size_t P = 0; P < S.size(); ++P)
-        Out << (P ? ";" : "") << U(S[P].X) << "," << U(S[P].Y);
+    const TGlyphStrokes &G = AStrokes.Glyphs[I];
+    std::size_t Arc = 0;
+    for (std::size_t S = 0; S < G.Strokes.size(); ++S) {
+      // LFF puts a bulge on the point its arc goes to.
+      BulgePoints(G.Strokes[S], S, G.Arcs, Arc, Line);
+      for (std::size_t P = 0; P < Line.size(); ++P) {
+        Out << (P ? ";" : "") << U(Line[P].X) << "," << U(Line[P].Y);
+        if (P > 0 && Line[P - 1].Bulge != 0.0)
+          Out << ",A" << Decimal(Line[P - 1].Bulge, 6);
+      }
       Out << "\n";
     }
+    if (Fixed > 0 && !G.Strokes.empty() && RightEdge(G) < Pad)
+      Out << U(Pad) << ",0;" << U(Pad) << ",0\n";
     Out << "\n";
   }
   return Out.str();
@@ -384,6 +441,7 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
 // font's Above in millimetres), in micrometres, its number below it.
 struct TSheet {
   std::vector<TStroke> Strokes;
+  std::vector<TStrokeArc> Arcs;
   std::vector<TDxfLabel> Labels;
   double LabelHeight = 0;
 };
@@ -411,6 +469,11 @@ TSheet SheetStrokes(TShxFont &AFont, const TFontStrokes &AStrokes, double AHeigh
     const double Left = double(I % std::size_t(ACols)) * CellW;
     const double Top = -double(I / std::size_t(ACols)) * CellH;
     const double OX = Left - MinX, OY = Top - MaxY;
+    // The sheet only moves and scales the strokes: their arcs stay arcs.
+    for (TStrokeArc A : AStrokes.Glyphs[I].Arcs) {
+      A.Stroke += Sheet.Strokes.size();
+      Sheet.Arcs.push_back(A);
+    }
     for (const TStroke &S : AStrokes.Glyphs[I].Strokes) {
       TStroke T;
       for (const TStrokePoint &P : S)
@@ -430,7 +493,7 @@ TDxfSettings DxfSettingsOf(const TCliArgs &AArgs)
   TDxfSettings S;
   const std::string Units = AArgs.Text(OptDxfUnits);
   S.InsUnits = Units == "inch" ? 1 : Units == "unitless" ? 0 : 4;
-  S.PerThousandth = Units == "inch" ? 0.001 / 25.4 : 0.001;
+  S.ThousandthsPerUnit = Units == "inch" ? 25400 : 1000;
   if (AArgs.Has(OptDxfLayer)) {
     S.Layer = AArgs.Text(OptDxfLayer);
     if (S.Layer.empty() || S.Layer.find_first_of("<>/\\\":;?*|=`,") != std::string::npos ||
@@ -577,7 +640,7 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         TakeTextFonts(Font, AArgs, Fonts);
         Layout = LayoutCliText(AArgs, Fonts);
         ReportMissing(File, Layout, ACtx);
-        Text = RecordLayout(Fonts.Font, Fonts.Big, Layout);
+        Text = RecordLayout(Fonts.Font, Fonts.Big, Layout, F.Format == TFormat::Dxf);
         if (Text->Empty)
           throw EShxError(Fonts.Font && Fonts.Big ? "the fonts have none of the text's characters"
                                                   : "the font has none of the text's characters");
@@ -593,16 +656,16 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
                         AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
         break;
       case TFormat::Lff:
-        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx), AArgs);
+        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx, true), AArgs);
         break;
       case TFormat::Dxf:
         if (Text) {
-          Bytes = DxfDocument(Text->Strokes, {}, Dxf);
+          Bytes = DxfDocument(Text->Strokes, Text->Arcs, {}, Dxf);
         } else {
-          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols);
+          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx, true), Height, Cols);
           TDxfSettings WithLabels = Dxf;
           WithLabels.LabelHeight = Sheet.LabelHeight;
-          Bytes = DxfDocument(Sheet.Strokes, Sheet.Labels, WithLabels);
+          Bytes = DxfDocument(Sheet.Strokes, Sheet.Arcs, Sheet.Labels, WithLabels);
         }
         break;
       case TFormat::Otf: {

@@ -15,13 +15,12 @@ struct TDxfLabel {
 };
 
 // How the drawing is laid down: the units the reader is told ($INSUNITS:
-// 0 unitless, 1 inches, 4 millimetres) and the factor from thousandths to
-// them; the strokes' layer with its colour (ACI) and line weight (hundredths
+// 0 unitless, 1 inches, 4 millimetres) and the thousandths in one of them; the strokes' layer with its colour (ACI) and line weight (hundredths
 // of a millimetre, -3 the reader's default); the labels' height in
 // thousandths.
 struct TDxfSettings {
   int InsUnits = 4;
-  double PerThousandth = 0.001;
+  double ThousandthsPerUnit = 1000;
   std::string Layer = "GLYPHS";
   int Color = 7;
   int LineWeight = -3;
@@ -32,12 +31,13 @@ struct TDxfSettings {
 inline constexpr const char *DxfLabelLayer = "LABELS";
 
 // Polylines in thousandths (of a millimetre or of a font unit, as the
-// caller chose) as a DXF document made with dxflib: one LWPOLYLINE per
-// stroke on the settings' layer, one TEXT per label on DxfLabelLayer in the
-// Standard style, every object owned and $HANDSEED above every handle.
-// Fails with EShxError when the document cannot be made.
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TDxfLabel> &ALabels,
-                        const TDxfSettings &ASettings);
+// caller chose) as a DXF document, its tables and objects made with dxflib:
+// one LWPOLYLINE per stroke on the settings' layer, its arcs (AArcs) as
+// bulges, one TEXT per label on DxfLabelLayer in the Standard style, every
+// object owned and $HANDSEED above every handle. Fails with EShxError when
+// the document cannot be made.
+std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TStrokeArc> &AArcs,
+                        const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings);
 
 // Every glyph's strokes, in list order (glyphs that fail to draw are left
 // out).

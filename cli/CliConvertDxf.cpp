@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// DXF through dxflib, the DXF library of CAD programs. dxflib writes to a
-// named file only, so the document goes to a private temporary file first
-// and comes back as bytes for the tool's own safe replacement of the
+// DXF: the header, tables and objects through dxflib, the DXF library of
+// CAD programs, the entities written here. dxflib writes to a named file
+// only, so its part goes to a private temporary file first and comes back
+// as bytes; the document goes to the tool's own safe replacement of the
 // target.
 #include "CliConvert.h"
 
 #include <dl_dxf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -231,11 +234,95 @@ void WriteObjects(DL_WriterA &AW)
   AW.sectionEnd();
 }
 
+// The entities, written by hand into one string: a CAD sheet holds tens of
+// thousands of them, which dxflib would write a group at a time through a
+// stream. Handles run from AHandle on; every entity is owned by the model
+// space's block record.
+class TEntityWriter {
+public:
+  TEntityWriter(std::string &AOut, unsigned long AHandle, double AThousandthsPerUnit)
+      : FOut(AOut), FHandle(AHandle), FPerUnit(AThousandthsPerUnit)
+  {}
+  void Polyline(const std::string &ALayer, const std::vector<TBulgePoint> &APoints)
+  {
+    Head("LWPOLYLINE", ALayer);
+    FOut += "100\nAcDbPolyline\n 90\n";
+    Int(long(APoints.size()));
+    FOut += " 70\n0\n";
+    for (const TBulgePoint &P : APoints) {
+      FOut += " 10\n";
+      Number(P.X / FPerUnit);
+      FOut += " 20\n";
+      Number(P.Y / FPerUnit);
+      if (P.Bulge != 0.0) {
+        FOut += " 42\n";
+        Number(P.Bulge, 15);
+      }
+    }
+  }
+
+  void Text(const std::string &ALayer, double AX, double AY, double AHeight,
+            const std::string &AText)
+  {
+    Head("TEXT", ALayer);
+    FOut += "100\nAcDbText\n 10\n";
+    Number(AX / FPerUnit);
+    FOut += " 20\n";
+    Number(AY / FPerUnit);
+    FOut += " 30\n0\n 40\n";
+    Number(AHeight / FPerUnit);
+    FOut += "  1\n";
+    FOut += AText;
+    FOut += "\n  7\nStandard\n100\nAcDbText\n";
+  }
+
+private:
+  void Head(const char *AType, const std::string &ALayer)
+  {
+    FOut += "  0\n";
+    FOut += AType;
+    FOut += "\n  5\n";
+    char Hex[16];
+    const auto [End, Ec] = std::to_chars(Hex, Hex + sizeof Hex, FHandle++, 16);
+    for (char *C = Hex; C != End; ++C)
+      *C = char(std::toupper(static_cast<unsigned char>(*C)));
+    FOut.append(Hex, End);
+    FOut += "\n330\n1F\n100\nAcDbEntity\n  8\n";
+    FOut += ALayer;
+    FOut += '\n';
+  }
+  void Int(long AValue)
+  {
+    char Digits[24];
+    const auto [End, Ec] = std::to_chars(Digits, Digits + sizeof Digits, AValue);
+    FOut.append(Digits, End);
+    FOut += '\n';
+  }
+  // The shortest decimal that reads back as the value, or the shortest of
+  // APrecision digits.
+  void Number(double AValue, int APrecision = 0)
+  {
+    char Digits[32];
+    const auto [End, Ec] = APrecision > 0
+                               ? std::to_chars(Digits, Digits + sizeof Digits, AValue + 0.0,
+                                               std::chars_format::general, APrecision)
+                               : std::to_chars(Digits, Digits + sizeof Digits, AValue + 0.0);
+    FOut.append(Digits, End);
+    FOut += '\n';
+  }
+
+  std::string &FOut;
+  unsigned long FHandle;
+  double FPerUnit;
+};
+
 } // namespace
 
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TDxfLabel> &ALabels,
-                        const TDxfSettings &ASettings)
+std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TStrokeArc> &AArcs,
+                        const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings)
 {
+  // dxflib writes the document around an empty entities section; the
+  // entities go in after.
   TTempName Temp;
   unsigned long HandleSeed = 0;
   {
@@ -246,20 +333,6 @@ std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<
     WriteHeader(Dxf, *W, ASettings);
     WriteTables(Dxf, *W, ASettings);
     W->sectionEntities();
-    const double K = ASettings.PerThousandth;
-    const DL_Attributes Layer(ASettings.Layer, 256, -1, "BYLAYER", 1.0);
-    for (const TStroke &S : AStrokes) {
-      Dxf.writePolyline(*W, DL_PolylineData(int(S.size()), 0, 0, 0), Layer);
-      for (const TStrokePoint &P : S)
-        Dxf.writeVertex(*W, DL_VertexData(P.X * K, P.Y * K, 0.0, 0.0));
-      Dxf.writePolylineEnd(*W);
-    }
-    const DL_Attributes LabelLayer(DxfLabelLayer, 256, -1, "BYLAYER", 1.0);
-    for (const TDxfLabel &L : ALabels)
-      Dxf.writeText(*W,
-                    DL_TextData(L.X * K, L.Y * K, 0.0, L.X * K, L.Y * K, 0.0,
-                                ASettings.LabelHeight * K, 1.0, 0, 0, 0, L.Text, "Standard", 0.0),
-                    LabelLayer);
     W->sectionEnd();
     WriteObjects(*W);
     W->dxfEOF();
@@ -271,14 +344,38 @@ std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<
   Bytes << In.rdbuf();
   if (!In.good() && !In.eof())
     throw EShxError("cannot read back the DXF document");
-  // dxflib writes $HANDSEED as FFFF: the handle after the last one given.
-  std::string Document = Bytes.str();
+  const std::string Frame = Bytes.str();
+  const std::string Section = "ENTITIES\n";
+  const std::size_t At = Frame.find(Section);
   const std::string Seed = "$HANDSEED\n  5\nFFFF\n";
-  const std::size_t At = Document.find(Seed);
-  if (At == std::string::npos)
-    throw EShxError("the DXF document has no handle seed");
+  const std::size_t SeedAt = Frame.find(Seed);
+  if (At == std::string::npos || SeedAt == std::string::npos || SeedAt > At)
+    throw EShxError("the DXF document has no handle seed or no entities section");
+
+  std::size_t Points = 0;
+  for (const TStroke &S : AStrokes)
+    Points += S.size();
+  std::string Document;
+  // About 30 bytes a point and 60 an entity.
+  Document.reserve(Frame.size() + 30 * Points + 60 * AStrokes.size() + 120 * ALabels.size());
+  // dxflib holds $HANDSEED as FFFF until the document is complete; it is
+  // the handle after the last entity's.
   char Hex[32];
-  std::snprintf(Hex, sizeof Hex, "%lX", HandleSeed);
-  Document.replace(At, Seed.size(), "$HANDSEED\n  5\n" + std::string(Hex) + "\n");
+  std::snprintf(Hex, sizeof Hex, "%lX", HandleSeed + AStrokes.size() + ALabels.size());
+  Document.append(Frame, 0, SeedAt);
+  Document += "$HANDSEED\n  5\n";
+  Document += Hex;
+  Document += '\n';
+  Document.append(Frame, SeedAt + Seed.size(), At + Section.size() - SeedAt - Seed.size());
+  TEntityWriter W(Document, HandleSeed, ASettings.ThousandthsPerUnit);
+  std::vector<TBulgePoint> Line;
+  std::size_t Arc = 0;
+  for (std::size_t I = 0; I < AStrokes.size(); ++I) {
+    BulgePoints(AStrokes[I], I, AArcs, Arc, Line);
+    W.Polyline(ASettings.Layer, Line);
+  }
+  for (const TDxfLabel &L : ALabels)
+    W.Text(DxfLabelLayer, L.X, L.Y, ASettings.LabelHeight, L.Text);
+  Document.append(Frame, At + Section.size());
   return Document;
 }

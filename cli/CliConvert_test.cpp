@@ -248,7 +248,7 @@ TEST_F(CliConvert, DxfTextHoldsThePolylines)
   const std::string Dxf = ReadFile(Dir / "t.dxf");
   EXPECT_NE(Dxf.find("LWPOLYLINE"), std::string::npos);
   // "B"'s stroke stands 2 units right of "A"'s end: x = 8 mm at 2 mm a unit.
-  EXPECT_NE(Dxf.find("\n 10\n8.0"), std::string::npos) << Dxf.substr(Dxf.find("ENTITIES"));
+  EXPECT_NE(Dxf.find("\n 10\n8\n"), std::string::npos) << Dxf.substr(Dxf.find("ENTITIES"));
   EXPECT_NE(Dxf.find("EOF"), std::string::npos);
 }
 
@@ -262,12 +262,12 @@ TEST_F(CliConvert, DxfUnitsLayersAndNumbers)
     const char *X;     // "B"'s first x at a 16 mm text
     const char *Layer; // the strokes' layer record: name, colour, weight
   } Cases[] = {
-      {{}, "4", "8.0", "GLYPHS\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n370\n-3\n"},
+      {{}, "4", "8\n", "GLYPHS\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n370\n-3\n"},
       {{"--units", "inch", "--layer", "Text 1", "--layer-color", "1", "--line-weight", "0.25"},
        "1",
        "0.31496",
        "Text 1\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n370\n25\n"},
-      {{"--units", "unitless"}, "0", "8.0", "GLYPHS\n"},
+      {{"--units", "unitless"}, "0", "8\n", "GLYPHS\n"},
   };
   for (const auto &C : Cases) {
     std::vector<std::string> Args = {"convert",  Font, "--to",    "dxf", "--text",     "AB",
@@ -310,6 +310,79 @@ TEST_F(CliConvert, LffScaleKeepsTheBaseline)
     EXPECT_NE(Lff.find("\n# Author:            A. N. Other\n"), std::string::npos) << Lff;
     EXPECT_NE(Lff.find("\n# License:           not stated in h.shx\n"), std::string::npos) << Lff;
   }
+}
+
+// Arcs stay arcs: bulges on DXF polylines and on LFF points (on the point
+// the arc goes to), a whole circle as two halves. A fixed-width font stays
+// fixed in LFF (each glyph reaches the widest ink, and the letter spacing
+// goes back to the advance), and the word spacing is the font's own space,
+// none when it has none.
+TEST_F(CliConvert, ArcsAsBulgesAndFixedWidthLff)
+{
+  // Every glyph ends 4 to the right: "I" a line up, "O" a circle of
+  // radius 2, "D" a half circle by a bulge over (0, 4), "W" a line 5 long.
+  std::vector<TRecord> Fixed = {{0, "fixed", {8, 2, 0, 0, 0, 0}},
+                                {68, "D", {1, 12, 0, 4, 127, 2, 8, 4, 0xFC, 0}},
+                                {73, "I", {1, 0x44, 2, 8, 4, 0xFC, 0}},
+                                {79, "O", {2, 8, 4, 0, 1, 10, 2, 0x00, 2, 0}},
+                                {87, "W", {1, 0x50, 2, 8, 0xFF, 0, 0}}};
+  std::vector<TRecord> Proportional = Fixed;
+  Proportional[2] = {73, "I", {1, 0x44, 2, 8, 1, 0xFC, 0}};
+  Proportional.insert(Proportional.begin() + 1, {32, "space", {2, 8, 3, 0, 0}});
+  const struct {
+    std::vector<TRecord> Records;
+    std::vector<std::string> Lines;
+  } Cases[] = {
+      {Fixed,
+       {"# LetterSpacing:     -1.125\n# WordSpacing:       0\n",
+        "[0049] I\n0,0;0,4.5\n5.625,0;5.625,0\n\n",
+        "[004f] O\n4.5,0;0,0,A1;4.5,0,A1\n5.625,0;5.625,0\n\n",
+        "[0044] D\n0,0;0,4.5,A1\n5.625,0;5.625,0\n\n", "[0057] W\n0,0;5.625,0\n\n"}},
+      {Proportional,
+       {"# LetterSpacing:     1.125\n# WordSpacing:       3.375\n", "[0049] I\n0,0;0,4.5\n\n",
+        "[0044] D\n0,0;0,4.5,A1\n\n"}},
+  };
+  for (const auto &C : Cases) {
+    WriteFile(Dir / "f.shx", UniFontFile(C.Records));
+    ASSERT_EQ(
+        RunTool({"convert", Dir / "f.shx", "--to", "lff", "--force", "-o", Dir / "f.lff"}).Status,
+        0);
+    const std::string Lff = ReadFile(Dir / "f.lff");
+    for (const std::string &Line : C.Lines)
+      EXPECT_NE(Lff.find(Line), std::string::npos) << Line << "\n" << Lff;
+  }
+  // In DXF: at a 16 mm text, 2 mm a unit; mirrored, the arcs turn the other
+  // way; slanted or stretched, they are ellipses and only chords.
+  const struct {
+    std::vector<std::string> Options;
+    const char *Bulges; // the bulges of "OD" in order, "" for none
+  } DxfCases[] = {
+      {{}, "1 1 1 "},
+      {{"--backwards"}, "-1 -1 -1 "},
+      {{"--upside-down"}, "-1 -1 -1 "},
+      {{"--oblique", "10"}, ""},
+      {{"--width-factor", "1.5"}, ""},
+  };
+  for (const auto &C : DxfCases) {
+    std::vector<std::string> Args = {"convert", Dir / "f.shx", "--to",       "dxf",
+                                     "--text",  "OD",          "--height",   "16",
+                                     "--force", "-o",          Dir / "t.dxf"};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    TCliResult R = RunTool(Args);
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::string Dxf = ReadFile(Dir / "t.dxf");
+    const std::size_t From = Dxf.find("ENTITIES"), To = Dxf.find("ENDSEC", From);
+    std::string Bulges;
+    for (std::size_t At = Dxf.find("\n 42\n", From); At < To; At = Dxf.find("\n 42\n", At + 1))
+      Bulges += Dxf.substr(At + 5, Dxf.find('\n', At + 5) - At - 5) + " ";
+    EXPECT_EQ(Bulges, C.Bulges) << Dxf.substr(From, To - From);
+  }
+  // A sheet keeps the arcs of every glyph.
+  ASSERT_EQ(
+      RunTool({"convert", Dir / "f.shx", "--to", "dxf", "--force", "-o", Dir / "s.dxf"}).Status, 0);
+  const std::string Sheet = ReadFile(Dir / "s.dxf");
+  EXPECT_NE(Sheet.find("\n 10\n", Sheet.find("ENTITIES")), std::string::npos);
+  EXPECT_NE(Sheet.find("\n 42\n1\n", Sheet.find("ENTITIES")), std::string::npos);
 }
 
 // The recording canvas: runs split at moves, a move to the pen's own point

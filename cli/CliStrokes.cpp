@@ -6,18 +6,30 @@
 
 #include <functional>
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
-TStrokeCanvas::TStrokeCanvas(int APixelsPerInch, long long AMaxPoints)
-    : FPixelsPerInch(APixelsPerInch), FMaxPoints(AMaxPoints)
+TStrokeCanvas::TStrokeCanvas(int APixelsPerInch, long long AMaxPoints, bool AKeepArcs)
+    : FPixelsPerInch(APixelsPerInch), FMaxPoints(AMaxPoints), FKeepArcs(AKeepArcs)
 {}
+
+void TStrokeCanvas::Arc(const TCanvasArc &AArc)
+{
+  if (!FKeepArcs || AArc.Chords <= 0)
+    return;
+  FArc.Chords = std::size_t(AArc.Chords);
+  FArc.Sweep = AArc.Sweep;
+  FArcLeft = FArc.Chords;
+}
 
 void TStrokeCanvas::MoveTo(int X, int Y)
 {
   const TStrokePoint P{X, Y};
   if (FRunOpen && P == FPen)
     return;
+  // An arc's chords are drawn without a break; a move ends the arc.
+  FArcLeft = 0;
   FRunOpen = false;
   FPen = P;
 }
@@ -33,6 +45,14 @@ void TStrokeCanvas::LineTo(int X, int Y)
     FRunOpen = true;
   }
   FPen = {X, Y};
+  if (FArcLeft > 0) {
+    if (FArcLeft == FArc.Chords) {
+      FArc.Stroke = FStrokes.size() - 1;
+      FArc.First = FStrokes.back().size() - 1;
+    }
+    if (--FArcLeft == 0)
+      FArcs.push_back(FArc);
+  }
   FStrokes.back().push_back(FPen);
 }
 
@@ -46,7 +66,43 @@ int TStrokeCanvas::SetMapMode(int AMode)
 std::vector<TStroke> TStrokeCanvas::TakeStrokes()
 {
   FRunOpen = false;
+  FArcLeft = 0;
   return std::exchange(FStrokes, {});
+}
+
+void BulgePoints(const TStroke &AStroke, std::size_t AIndex, const std::vector<TStrokeArc> &AArcs,
+                 std::size_t &AAt, std::vector<TBulgePoint> &AOut)
+{
+  AOut.clear();
+  while (AAt < AArcs.size() && AArcs[AAt].Stroke < AIndex)
+    ++AAt;
+  const auto Chords = [&](std::size_t AFrom, std::size_t ATo) {
+    for (std::size_t I = AFrom; I < ATo; ++I)
+      AOut.push_back({AStroke[I].X, AStroke[I].Y, 0.0});
+  };
+  std::size_t I = 0;
+  while (I < AStroke.size()) {
+    if (AAt < AArcs.size() && AArcs[AAt].Stroke == AIndex && AArcs[AAt].First == I &&
+        I + AArcs[AAt].Chords < AStroke.size()) {
+      const TStrokeArc &A = AArcs[AAt++];
+      // A bulge stands for less than a whole turn: a full circle is two.
+      const bool Whole = std::fabs(A.Sweep) > 2 * M_PI - 1e-9;
+      const std::size_t Cut = Whole ? A.Chords / 2 : A.Chords;
+      for (const auto &[From, To] : {std::pair{std::size_t(0), Cut}, std::pair{Cut, A.Chords}}) {
+        if (From == To)
+          continue;
+        if (AStroke[I + From] == AStroke[I + To])
+          Chords(I + From, I + To);
+        else
+          AOut.push_back({AStroke[I + From].X, AStroke[I + From].Y,
+                          std::tan(A.Sweep * double(To - From) / double(A.Chords) / 4)});
+      }
+      I += A.Chords;
+      continue;
+    }
+    Chords(I, I + 1);
+    ++I;
+  }
 }
 
 std::string StrokeNumber(int AThousandths)
@@ -81,8 +137,10 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
     for (int I = 0; I < 4; ++I)
       G.Bounds[I] = B[I] / K;
     G.Strokes = ACanvas.TakeStrokes();
+    G.Arcs = ACanvas.TakeArcs();
   } catch (const std::exception &E) {
     ACanvas.TakeStrokes();
+    ACanvas.TakeArcs();
     G.Error = E.what();
   }
   return G;
@@ -90,10 +148,11 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
 
 namespace {
 
-TTextStrokes RecordDrawing(TShxFont &AFont, const std::function<void(TCanvas &)> &ADraw)
+TTextStrokes RecordDrawing(TShxFont &AFont, bool AKeepArcs,
+                           const std::function<void(TCanvas &)> &ADraw)
 {
   // At 25,400 pixels per inch a logical unit is a micrometre.
-  TStrokeCanvas Canvas(25400, MaxStrokePoints);
+  TStrokeCanvas Canvas(25400, MaxStrokePoints, AKeepArcs);
   PositionStack().Clear();
   ADraw(Canvas);
   TTextStrokes T;
@@ -104,21 +163,23 @@ TTextStrokes RecordDrawing(TShxFont &AFont, const std::function<void(TCanvas &)>
     for (int I = 0; I < 4; ++I)
       T.Bounds[I] = B[I] / StrokeUnitsPerMillimetre;
   T.Strokes = Canvas.TakeStrokes();
+  T.Arcs = Canvas.TakeArcs();
   return T;
 }
 
 } // namespace
 
-TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText)
+TTextStrokes RecordText(TShxFont &AFont, const TCadText &AText, bool AKeepArcs)
 {
-  return RecordDrawing(AFont, [&](TCanvas &ACanvas) {
+  return RecordDrawing(AFont, AKeepArcs, [&](TCanvas &ACanvas) {
     DrawCadText(AFont, &ACanvas, AText, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
   });
 }
 
-TTextStrokes RecordLayout(TShxFont *AFont, TShxFont *ABigFont, const TTextLayout &ALayout)
+TTextStrokes RecordLayout(TShxFont *AFont, TShxFont *ABigFont, const TTextLayout &ALayout,
+                          bool AKeepArcs)
 {
-  return RecordDrawing(AFont ? *AFont : *ABigFont, [&](TCanvas &ACanvas) {
+  return RecordDrawing(AFont ? *AFont : *ABigFont, AKeepArcs, [&](TCanvas &ACanvas) {
     DrawTextLayout(&ACanvas, AFont, ABigFont, ALayout, 0, 0, TMapInfo{1, 1, 1, 1, 0, 0});
   });
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Arc geometry of codes 10 to 13: octant arcs, fractional arcs and bulge
 // segments (what the commands make of their operands, ShxCommands.h), all
-// drawn as runs of chords through PlotPoint.
+// drawn as runs of chords through PlotPoint, and announced as arcs to a
+// canvas that takes them.
 #include "ShxRun.h"
 
 #include <cmath>
@@ -132,6 +133,8 @@ void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACente
   if (L == 0 || L != L)
     throw EShxError(ShxMessages::InvalidOp);
   const int N = int(std::ceil(M));
+  if (FArcs && F.PenDown)
+    AnnounceArc(F, ACenterX, ACenterY, ARadius, St, Sw, N);
   for (int I = 1; I <= N; ++I) {
     const double Angle = St + I * Sw / N;
     F.X = ACenterX + ARadius * std::cos(Angle);
@@ -143,4 +146,32 @@ void TShxRun::DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACente
     F.Y = EndY;
     PlotPenUp(F);
   }
+}
+
+void TShxRun::AnnounceArc(const TFrame &F, double ACenterX, double ACenterY, double ARadius,
+                          double AStart, double ASweep, int AChords)
+{
+  // A cell stretched unevenly makes the arc an ellipse.
+  const double SX = F.Map.Mapped ? F.Map.SX : 1.0;
+  const double SY = F.Map.Mapped ? F.Map.SY : 1.0;
+  if (std::fabs(SX) != std::fabs(SY))
+    return;
+  double X = ACenterX, Y = ACenterY;
+  if (F.Map.Mapped) {
+    X = F.Map.OX + X * SX;
+    Y = F.Map.OY + Y * SY;
+  }
+  TCanvasArc Arc;
+  Transform(X, Y, FSlope, FXFactor, FYSign, Arc.CenterX, Arc.CenterY);
+  // Each mirroring (backwards, upside down, a negative cell side) turns
+  // the arc the other way.
+  const double MX = std::copysign(1.0, SX * FXFactor);
+  const double MY = std::copysign(1.0, SY * FYSign);
+  Arc.Radius = ARadius * std::fabs(SX);
+  Arc.StartAngle = std::atan2(std::sin(AStart) * MY, std::cos(AStart) * MX);
+  Arc.Sweep = ASweep * MX * MY;
+  Arc.Chords = AChords;
+  // The points plotted so far reach the canvas first.
+  Flush();
+  FCanvas->Arc(Arc);
 }

@@ -210,3 +210,68 @@ TEST(ShxArc, HalfCircleBulgesNeverFailOnRounding)
   // The chord (-12, 2) at scale 1 is one of those.
   EXPECT_NO_THROW(RunArc({12, 0xF4, 2, 127, 0}));
 }
+
+// A canvas that takes arcs hears of each circular arc before its chords,
+// which stay as they are; a slant or a width factor makes the arc an
+// ellipse and leaves only the chords, a mirroring turns it the other way.
+TEST(ShxArc, CanvasThatTakesArcsHearsOfThem)
+{
+  class TArcCanvas : public TRecordingCanvas {
+  public:
+    bool TakesArcs() const override { return true; }
+    void Arc(const TCanvasArc &AArc) override { Arcs.push_back(AArc); }
+    std::vector<TCanvasArc> Arcs;
+  };
+  const double Pi = M_PI;
+  const struct {
+    std::initializer_list<int> Bytes;
+    double Oblique = 0;
+    double WidthFactor = 1;
+    bool Backwards = false;
+    bool UpsideDown = false;
+    int Arcs = 1;
+    double CX = 0, CY = 0, Start = 0, Sweep = 0;
+  } Cases[] = {
+      // Counter-clockwise from octant 4 through 3 octants, radius 5.
+      {{1, 10, 5, 0x43, 0}, 0, 1, false, false, 1, 5, 0, Pi, 3 * Pi / 4},
+      // Clockwise: drawn from its end, counter-clockwise.
+      {{1, 10, 5, 0xC3, 0}, 0, 1, false, false, 1, 5, 0, Pi / 4, 3 * Pi / 4},
+      {{1, 10, 5, 0x43, 0}, 0, 1, true, false, 1, -5, 0, 0, -3 * Pi / 4},
+      {{1, 10, 5, 0x43, 0}, 0, 1, false, true, 1, 5, 0, -Pi, -3 * Pi / 4},
+      // A half circle by a bulge of 127 over (10, 0): centre (5, 0).
+      {{1, 12, 10, 0, 127, 0}, 0, 1, false, false, 1, 5, 0, Pi, Pi},
+      {{1, 10, 5, 0x43, 0}, 10, 1, false, false, 0},
+      {{1, 10, 5, 0x43, 0}, 0, 2, false, false, 0},
+      // With the pen up the arc only moves the pen.
+      {{2, 10, 5, 0x43, 0}, 0, 1, false, false, 0},
+  };
+  for (const auto &C : Cases) {
+    const auto Draw = [&](TRecordingCanvas &ACanvas) {
+      PositionStack().Clear();
+      TShxFont F;
+      F.SetObliqueAngle(C.Oblique);
+      F.SetWidthFactor(C.WidthFactor);
+      F.SetBackwards(C.Backwards);
+      F.SetUpsideDown(C.UpsideDown);
+      AddShape(F, 65, C.Bytes);
+      double X = 0, Y = 0;
+      F.Shapes(0).DrawToCanvas(&ACanvas, X, Y, 1.0);
+      return ACanvas.Path();
+    };
+    TRecordingCanvas Plain;
+    TArcCanvas Canvas;
+    const std::string Path = Draw(Canvas);
+    EXPECT_EQ(Path, Draw(Plain));
+    ASSERT_EQ(int(Canvas.Arcs.size()), C.Arcs) << Path;
+    if (C.Arcs == 0)
+      continue;
+    const TCanvasArc &A = Canvas.Arcs[0];
+    // The octant arcs take their angle in single precision.
+    EXPECT_NEAR(A.CenterX, C.CX, 1e-6) << Path;
+    EXPECT_NEAR(A.CenterY, C.CY, 1e-6) << Path;
+    EXPECT_NEAR(A.Radius, 5, 1e-9);
+    EXPECT_NEAR(std::remainder(A.StartAngle - C.Start, 2 * Pi), 0, 1e-9) << Path;
+    EXPECT_NEAR(A.Sweep, C.Sweep, 1e-9) << Path;
+    EXPECT_EQ(A.Chords, CountLines(Path)) << Path;
+  }
+}

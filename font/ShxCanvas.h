@@ -44,6 +44,20 @@ constexpr TColor clWhite = RGBColor(255, 255, 255);
 
 enum class TPenStyle { psSolid, psDot };
 
+// A circular arc the pen is about to draw, in logical coordinates before
+// rounding: its centre and radius, where it starts (radians from +x
+// towards +y) and how far it turns (negative: from +y towards +x). Its
+// Chords chords follow as that many LineTo calls, the first from the
+// current point.
+struct TCanvasArc {
+  double CenterX;
+  double CenterY;
+  double Radius;
+  double StartAngle;
+  double Sweep;
+  int Chords;
+};
+
 // Mapping modes, numbered as GDI numbers them.
 constexpr int MM_TEXT = 1;
 constexpr int MM_ISOTROPIC = 7;
@@ -91,6 +105,13 @@ public:
   // otherwise check on every line.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
+
+  // A canvas that keeps arcs as arcs says so here; the font core then
+  // announces each circular arc it draws with Arc before its chords. Arcs
+  // that a slant, a width factor or a big font's cell make elliptic are
+  // only drawn as chords.
+  virtual bool TakesArcs() const { return false; }
+  virtual void Arc(const TCanvasArc &) {}
 };
 
 // One plotted point of a pen path: where the pen went, and whether it drew

@@ -235,6 +235,10 @@ private:
   void RunCommand(TFrameTarget &T, const TShxCommand &C, const Byte *ACommand);
   void RunItem(TFrameTarget &T, const TShxCommand &C, const Byte *AItem);
   void Flush();
+  // Tells the canvas of the arc whose chords F is about to plot from the
+  // angle AStart (radians) through ASweep in AChords steps.
+  void AnnounceArc(const TFrame &F, double ACenterX, double ACenterY, double ARadius, double AStart,
+                   double ASweep, int AChords);
 
   void CountStep()
   {
@@ -292,7 +296,8 @@ private:
     F.PenDown = PenDown;
   }
 
-  // An arc drawn as chords through PlotPoint (ShxArc.cpp).
+  // An arc drawn as chords through PlotPoint (ShxArc.cpp), announced first
+  // to a canvas that takes arcs.
   void DrawArc(TFrame &F, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                double AStartAngle, double ASweep);
 
@@ -316,6 +321,8 @@ private:
   TShxGlyphLookup &FGlyphs;
   bool FOwnGlyphs;
   TCanvas *FCanvas;
+  // Whether the canvas takes arcs and the settings keep them circular.
+  bool FArcs;
   TShxPathSink *FSink;
   bool FOutput;
   // A TShxPolylines sink is written in place, not through the buffer: the

@@ -166,7 +166,9 @@ TShxRun::TShxRun(TShxFont &AFont, TCanvas *ACanvas, TShxPathSink *ASink)
 TShxRun::TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup *AGlyphs, TShxFont *AFont,
                  TPositionStack &AStack, TCanvas *ACanvas, TShxPathSink *ASink)
     : FFontGlyphs(AFont), FGlyphs(AGlyphs ? *AGlyphs : FFontGlyphs), FOwnGlyphs(!AGlyphs),
-      FCanvas(ACanvas), FSink(ASink), FOutput(ACanvas || ASink),
+      FCanvas(ACanvas), FArcs(ACanvas && ASettings.Slope == 0.0 &&
+                              std::fabs(ASettings.WidthFactor) == 1.0 && ACanvas->TakesArcs()),
+      FSink(ASink), FOutput(ACanvas || ASink),
       FStrokes(ACanvas || !ASink ? nullptr : ASink->AsPolylines()), FStack(AStack),
       FPenColor(ASettings.PenColor), FSlope(ASettings.Slope),
       FXFactor(ASettings.Backwards ? -ASettings.WidthFactor : ASettings.WidthFactor),

@@ -31,9 +31,10 @@ if [ "${1:-}" = test ]; then
     # the fuzz targets and the sanitizers' runtime
     clang libclang-rt-14-dev
     # readers of converted fonts: Inkscape's Hershey Text (with the Python
-    # modules its inkex needs), ezdxf, LibreCAD's own fonts
+    # modules its inkex needs), ezdxf, LibreCAD (its fonts, and its dxf2pdf
+    # printing DXF and LFF texts, rasterized by pdftoppm)
     inkscape python3-lxml python3-cssselect python3-numpy
-    python3-ezdxf librecad-data
+    python3-ezdxf librecad-data librecad poppler-utils
     # readers of converted OpenType fonts: FreeType's tools, HarfBuzz's
     # hb-view and hb-shape, fontconfig's fc-list, and PNGs to compare
     freetype2-demos libharfbuzz-bin fontconfig python3-pil

@@ -7,8 +7,13 @@ reader of the tests for lff, Python's json for json), drawn as SVG and
 turned into PNG by Inkscape; and the OpenType outline font set by HarfBuzz's
 hb-view above Glyphwell's own render of the same text.
 
+Beside them, one picture per consumer, drawn by the consumer itself
+(LibreCAD's dxf2pdf for the DXF and the LFF, Inkscape for the text Hershey
+Text sets in the SVG font) next to Glyphwell's own "render" of the text.
+
 Usage: scripts/readme-pictures.py [build/cli/glyphwell-cli] [FONTS_DIR]
-Writes docs/convert-<format>.png and docs/convert-otf.png.
+Writes docs/convert-<format>.png, docs/convert-otf.png and
+docs/images/consumer-<format>.png.
 """
 import json
 import os
@@ -56,6 +61,87 @@ def to_png(svg, png):
                     "--export-filename=" + png], check=True, capture_output=True)
 
 
+def png_size(path):
+    import struct
+    with open(path, "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+
+
+def side_by_side(left, left_title, right, right_title, out, tmp):
+    """Two pictures at one height, each under its title, as a PNG by Inkscape."""
+    height, gap, top = 120, 40, 36
+    parts, x = [], 0
+    for path, title in ((left, left_title), (right, right_title)):
+        w, h = png_size(path)
+        width = w * height / h
+        parts.append('<text x="%g" y="26" font-family="DejaVu Sans" font-size="20">%s</text>'
+                     '<image x="%g" y="%d" width="%g" height="%d" xlink:href="%s"/>' %
+                     (x, title, x, top, width, height, path))
+        x += width + gap
+    svg = os.path.join(tmp, os.path.basename(out) + ".svg")
+    with open(svg, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" '
+                'xmlns:xlink="http://www.w3.org/1999/xlink" width="%g" height="%d">'
+                '<rect width="100%%" height="100%%" fill="white"/>%s</svg>' %
+                (x - gap, top + height, "".join(parts)))
+    subprocess.run(["inkscape", svg, "--export-type=png", "--export-width=800",
+                    "--export-background=white", "--export-filename=" + out],
+                   check=True, capture_output=True)
+
+
+def librecad_png(dxf, home, out):
+    """LibreCAD's print of dxf, cut to its ink with a margin."""
+    dpi = 254
+    pdf, picture = readers.librecad_print(dxf, home, dpi)
+    x0, y0, x1, y1 = readers.ink_box(picture)
+    m = 20
+    subprocess.run(["pdftoppm", "-r", str(dpi), "-png", "-singlefile", "-x", str(x0 - m),
+                    "-y", str(y0 - m), "-W", str(x1 - x0 + 2 * m), "-H", str(y1 - y0 + 2 * m),
+                    pdf, out[:-4]], check=True)
+
+
+def consumer_pictures(tmp, docs):
+    images = os.path.join(docs, "images")
+    os.makedirs(images, exist_ok=True)
+    name, text = "kst32b", "Glyphwell 45° ±0.1"
+    own = os.path.join(tmp, "own.png")
+    cli("render", FONT, "--text", text, "--height", "10", "--dpi", "254", "--margin", "20",
+        "--line-weight", "0.2", "-o", own)
+    home = os.path.join(tmp, "home")
+    os.makedirs(os.path.join(home, ".librecad", "fonts"), exist_ok=True)
+    cli("convert", FONT, "--to", "lff", "-o", os.path.join(home, ".librecad", "fonts",
+                                                            name + ".lff"))
+    dxf = os.path.join(tmp, "consumer.dxf")
+    cli("convert", FONT, "--to", "dxf", "--text", text, "--height", "10", "-o", dxf)
+    lff_dxf = os.path.join(tmp, "consumer-lff.dxf")
+    readers.style_text_dxf(lff_dxf, name, text, 10)
+    for fmt, path in (("dxf", dxf), ("lff", lff_dxf)):
+        printed = os.path.join(tmp, "librecad-%s.png" % fmt)
+        librecad_png(path, home, printed)
+        side_by_side(printed, "LibreCAD (dxf2pdf), %s" % fmt.upper(), own,
+                     "Glyphwell render", os.path.join(images, "consumer-%s.png" % fmt), tmp)
+    # The SVG font: Inkscape draws what Hershey Text set.
+    cli("convert", FONT, "--to", "svgfont", "-o", os.path.join(tmp, "consumer.svg"))
+    page = os.path.join(tmp, "consumer-page.svg")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="160mm" height="20mm" '
+                'viewBox="0 0 160 20"><text x="2" y="15" style="font-size:10px;'
+                'font-family:%s">%s</text></svg>' % (name, text))
+    set_svg = os.path.join(tmp, "consumer-set.svg")
+    with open(set_svg, "w", encoding="utf-8") as f:
+        f.write(subprocess.run(["/usr/bin/python3", "hershey.py", "--tab=render",
+                                "--fontface=other",
+                                "--otherfont=" + os.path.join(tmp, "consumer.svg"), page],
+                               cwd=readers.HERSHEY_DIR, check=True, capture_output=True,
+                               text=True).stdout)
+    inkscape = os.path.join(tmp, "inkscape.png")
+    subprocess.run(["inkscape", set_svg, "--export-type=png", "--export-area-drawing",
+                    "--export-margin=2", "--export-dpi=254", "--export-background=white",
+                    "--export-filename=" + inkscape], check=True, capture_output=True)
+    side_by_side(inkscape, "Inkscape (Hershey Text), SVG font", own, "Glyphwell render",
+                 os.path.join(images, "consumer-svgfont.png"), tmp)
+
+
 def main():
     docs = os.path.join(ROOT, "docs")
     with tempfile.TemporaryDirectory() as tmp:
@@ -95,7 +181,7 @@ def main():
         import ezdxf
         dxf = os.path.join(tmp, "text.dxf")
         cli("convert", FONT, "--to", "dxf", "--text", CAD_TEXT, "--height", "10", "-o", dxf)
-        lines = [[(p[0], p[1]) for p in e.get_points("xy")]
+        lines = [readers.dxf_polyline(e)
                  for e in ezdxf.readfile(dxf).modelspace() if e.dxftype() == "LWPOLYLINE"]
         svg = os.path.join(tmp, "dxf.svg")
         write_svg(lines, svg)
@@ -131,6 +217,7 @@ def main():
         write_svg(lines, svg)
         to_png(svg, os.path.join(docs, "convert-json.png"))
 
+        consumer_pictures(tmp, docs)
         otf_picture(tmp, docs)
 
 
