@@ -18,6 +18,8 @@ packages=(
   fonts-dejavu-core
   # convert's DXF output; coverage's Unicode block names
   libdxflib-dev zlib1g-dev unicode-data
+  # make-shx reads outline fonts through FreeType
+  libfreetype-dev
 )
 
 if [ "${1:-}" = test ]; then
@@ -32,6 +34,8 @@ if [ "${1:-}" = test ]; then
     # modules its inkex needs), ezdxf, LibreCAD's own fonts
     inkscape python3-lxml python3-cssselect python3-numpy
     python3-ezdxf librecad-data
+    # make-shx's tests: a CJK outline font; the README's outline picture
+    fonts-wqy-microhei libharfbuzz-bin
   )
 fi
 
