@@ -112,6 +112,14 @@ void AppendRecord(std::string &AText, Word ACode, const std::vector<std::uint8_t
   }
 }
 
+std::size_t LongestLine(const std::string &AText)
+{
+  std::size_t Longest = 0, Start = 0;
+  for (std::size_t End; (End = AText.find('\n', Start)) != std::string::npos; Start = End + 1)
+    Longest = std::max(Longest, End - Start - (End > Start && AText[End - 1] == '\r'));
+  return std::max(Longest, AText.size() - Start);
+}
+
 } // namespace
 
 std::vector<std::pair<int, int>> CodePageEscapeRanges(const std::string &ACodePage)
@@ -208,8 +216,14 @@ TMakeShxResult MakeShx(const std::string &AFontFile, const TMakeShxOptions &AOpt
   // The source given back is the core's export of what was compiled.
   TShxFont Compiled;
   Compiled.LoadFromBytes(Result.Shx.data(), Result.Shx.size(), AFontFile);
-  Compiled.SetMaxStrLen(MaxStrLenMax / 4);
-  Result.Source = Compiled.GetShpText();
+  // Lines of a dozen bytes stay well within the characters CAD programs read
+  // in a source line; where one does not, fewer bytes a line.
+  for (int Bytes = 12;; Bytes -= 2) {
+    Compiled.SetMaxStrLen(Bytes);
+    Result.Source = Compiled.GetShpText();
+    if (Bytes <= MaxStrLenMin || LongestLine(Result.Source) <= MaxSourceLineLength)
+      break;
+  }
   return Result;
 }
 

@@ -42,8 +42,8 @@ inline constexpr double DefaultTolerance = 0.4;
 
 struct TMakeShxResult {
   std::vector<Byte> Shx;
-  std::string Source;    // the SHP source, UTF-8 (ExportShpSource writes it)
-  int Glyphs = 0;        // glyph records, the header record left out
+  std::string Source; // the SHP source, UTF-8 (ExportShpSource writes it)
+  int Glyphs = 0;     // glyph records, the header record left out
   int Above = 0;
   double Tolerance = 0.0;
   // What the user should know: glyphs made at a raised tolerance, glyphs

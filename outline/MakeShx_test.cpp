@@ -70,13 +70,16 @@ std::string WorstGlyph(const TMakeShxResult &AResult, const std::string &AFontFi
   return Where;
 }
 
-// What every made font must be: free of check errors, the same bytes
-// again from its source, each glyph within the tolerance of its outline.
+// What every made font must be: free of check errors, font and source
+// alike, the same bytes again from its source, each glyph within the
+// tolerance of its outline.
 void ExpectSound(const TMakeShxResult &AResult, const std::string &AFontFile,
                  const std::string &ACodePage = "")
 {
   TShxFont Font;
   EXPECT_EQ(CheckErrors(Load(Font, AResult)), "");
+  for (const TFinding &F : CheckShpSource(AResult.Source, "made.shp"))
+    EXPECT_NE(F.Severity, TSeverity::Error) << F.Line << ": " << F.Message;
   EXPECT_EQ(CompileShp(AResult.Source, "made.shp"), AResult.Shx);
   EXPECT_TRUE(AResult.Notes.empty()) << AResult.Notes.front();
   double Worst = 0.0;
@@ -160,8 +163,8 @@ TEST(MakeShx, ShapesFileThroughASingleBytePage)
 // Character lists: ranges, single characters, "U+"; the malformed refused.
 TEST(MakeShx, CharacterRanges)
 {
-  EXPECT_EQ(ParseCharRanges("41-43,U+4E00,e9"), (std::vector<char32_t>{0x41, 0x42, 0x43, 0x4E00,
-                                                                       0xE9}));
+  EXPECT_EQ(ParseCharRanges("41-43,U+4E00,e9"),
+            (std::vector<char32_t>{0x41, 0x42, 0x43, 0x4E00, 0xE9}));
   for (const char *Bad : {"", "41-", "43-41", "G1", "41;42", "110000"})
     EXPECT_THROW(ParseCharRanges(Bad), EShxError) << Bad;
   EXPECT_EQ(CharsOfText("ba\nab"), (std::vector<char32_t>{'a', 'b'}));

@@ -104,8 +104,7 @@ std::vector<TOutlinePoint> FlattenContour(const TOutlineContour &AContour,
     if (S.Kind == TOutlineSegmentKind::Line)
       AddLine(Out, To, AStep);
     else
-      AddCurve(Out, S, Map(S.C1, AMapping, AFactor), Map(S.C2, AMapping, AFactor), To,
-               ATolerance);
+      AddCurve(Out, S, Map(S.C1, AMapping, AFactor), Map(S.C2, AMapping, AFactor), To, ATolerance);
   }
   const TOutlinePoint Last = Out.back();
   if (Last.X != Start.X || Last.Y != Start.Y)
@@ -296,8 +295,7 @@ private:
         while (L < J && !Near(L))
           ++L;
         if (L == J)
-          for (L = AI; L < Cursor && !Near(L); ++L) {
-          }
+          for (L = AI; L < Cursor && !Near(L); ++L) {}
         Holds = L < J && Near(L);
         if (Holds)
           Cursor = L;
@@ -336,9 +334,9 @@ void AddLongMove(std::vector<TStep> &ASteps, int ADX, int ADY)
 // The vector byte for a move, or 0 where none draws it exactly.
 std::uint8_t VectorByte(int ADX, int ADY)
 {
-  static constexpr int Dir2[16][2] = {{2, 0},  {2, 1},   {2, 2},   {1, 2},  {0, 2},  {-1, 2},
-                                      {-2, 2}, {-2, 1},  {-2, 0},  {-2, -1}, {-2, -2}, {-1, -2},
-                                      {0, -2}, {1, -2},  {2, -2},  {2, -1}};
+  static constexpr int Dir2[16][2] = {{2, 0},  {2, 1},  {2, 2},  {1, 2},   {0, 2},   {-1, 2},
+                                      {-2, 2}, {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2},
+                                      {0, -2}, {1, -2}, {2, -2}, {2, -1}};
   for (int D = 0; D < 16; ++D)
     for (int L = 1; L <= 15; ++L)
       if (Dir2[D][0] * L == 2 * ADX && Dir2[D][1] * L == 2 * ADY)
@@ -482,9 +480,8 @@ std::vector<std::uint8_t> EncodeAt(const TOutlineGlyph &AGlyph, const TShapeMapp
 
 } // namespace
 
-std::vector<std::vector<TOutlinePoint>> FlattenOutline(const TOutlineGlyph &AGlyph,
-                                                       const TShapeMapping &AMapping,
-                                                       double ATolerance)
+std::vector<std::vector<TOutlinePoint>>
+FlattenOutline(const TOutlineGlyph &AGlyph, const TShapeMapping &AMapping, double ATolerance)
 {
   std::vector<std::vector<TOutlinePoint>> Out;
   for (const TOutlineContour &Contour : AGlyph.Contours)

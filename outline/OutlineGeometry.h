@@ -46,9 +46,8 @@ struct TShapeMapping {
 // AGlyph's contours as closed polylines in shape units (each ends on its
 // start), no point farther than ATolerance from the curves. A contour all
 // at one point fills nothing and is left out, here and by EncodeOutline.
-std::vector<std::vector<TOutlinePoint>> FlattenOutline(const TOutlineGlyph &AGlyph,
-                                                       const TShapeMapping &AMapping,
-                                                       double ATolerance);
+std::vector<std::vector<TOutlinePoint>>
+FlattenOutline(const TOutlineGlyph &AGlyph, const TShapeMapping &AMapping, double ATolerance);
 
 struct TShapeEncodeOptions {
   // Largest distance, in shape units, between the outline and the strokes.

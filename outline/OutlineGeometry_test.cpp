@@ -52,8 +52,8 @@ TOutlineContour SCurve()
 // The glyph's bytes as record 65 of a Unicode font, compiled by the core.
 void LoadGlyph(TShxFont &AFont, const std::vector<std::uint8_t> &ABytes)
 {
-  std::string Text = "*UNIFONT,6,test\n100,20,0,0,0,0\n*65," + std::to_string(ABytes.size()) +
-                     ",\n";
+  std::string Text =
+      "*UNIFONT,6,test\n100,20,0,0,0,0\n*65," + std::to_string(ABytes.size()) + ",\n";
   for (std::size_t I = 0; I < ABytes.size(); ++I)
     Text += std::to_string(ABytes[I]) + (I + 1 < ABytes.size() ? "," : "\n");
   const std::vector<Byte> Shx = CompileShp(Text, "test.shp");

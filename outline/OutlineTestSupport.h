@@ -87,9 +87,8 @@ inline double OneWayDistance(const std::vector<TPolyline> &AFrom, const std::vec
       const TOutlinePoint A = L.Points[I], B = L.Points[I + 1];
       const int N = std::max(1, int(std::ceil(4 * std::hypot(B.X - A.X, B.Y - A.Y) / AReach)));
       for (int K = 0; K <= N; ++K)
-        Worst = std::max(Worst, Grid.Nearest({A.X + (B.X - A.X) * K / N,
-                                              A.Y + (B.Y - A.Y) * K / N},
-                                             AReach));
+        Worst = std::max(
+            Worst, Grid.Nearest({A.X + (B.X - A.X) * K / N, A.Y + (B.Y - A.Y) * K / N}, AReach));
     }
   return Worst;
 }
@@ -122,6 +121,5 @@ inline double GlyphDeviation(TShxFont &AFont, Word ACode, const TOutlineGlyph &A
     return Outline.empty() && Strokes.empty() ? 0.0 : std::numeric_limits<double>::infinity();
   // Deviations past twice the tolerance count as that: a failure all the same.
   const double Reach = 2 * ATolerance;
-  return std::max(OneWayDistance(Outline, Strokes, Reach),
-                  OneWayDistance(Strokes, Outline, Reach));
+  return std::max(OneWayDistance(Outline, Strokes, Reach), OneWayDistance(Strokes, Outline, Reach));
 }
