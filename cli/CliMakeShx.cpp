@@ -59,7 +59,7 @@ void RunMakeShx(const TCliArgs &AArgs, TCliContext &ACtx)
   Options.Kind = Kind == "bigfont"  ? TMakeShxKind::BigFont
                  : Kind == "shapes" ? TMakeShxKind::Shapes
                                     : TMakeShxKind::UniFont;
-  Options.CodePage = AArgs.Has(OptMakeCodePage)        ? AArgs.Text(OptMakeCodePage)
+  Options.CodePage = AArgs.Has(OptMakeCodePage)             ? AArgs.Text(OptMakeCodePage)
                      : Options.Kind == TMakeShxKind::Shapes ? "CP1252"
                                                             : "gbk";
   Options.Tolerance = AArgs.Double(OptTolerance);
@@ -119,7 +119,8 @@ void RunMakeShx(const TCliArgs &AArgs, TCliContext &ACtx)
   const TWriteMode Mode = AArgs.Has(OptForce) ? TWriteMode::wmReplace : TWriteMode::wmCreateNew;
   try {
     WriteFileAtomically(
-        Output, std::string_view(reinterpret_cast<const char *>(Result.Shx.data()), Result.Shx.size()),
+        Output,
+        std::string_view(reinterpret_cast<const char *>(Result.Shx.data()), Result.Shx.size()),
         Mode);
   } catch (const std::exception &E) {
     ReportWriteError(Input, Output, E, ACtx);

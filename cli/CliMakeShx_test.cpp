@@ -32,9 +32,9 @@ TEST(CliMakeShx, FontAndSourceThatCompileAndCheck)
   // An existing file stays unless --force.
   R = RunTool({"make-shx", DejaVuSans, "--chars", "41", "-o", Dir / "latin.shx"});
   EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(RunTool({"make-shx", DejaVuSans, "--chars", "41", "-o", Dir / "latin.shx", "--force"})
-                .Status,
-            0);
+  EXPECT_EQ(
+      RunTool({"make-shx", DejaVuSans, "--chars", "41", "-o", Dir / "latin.shx", "--force"}).Status,
+      0);
 }
 
 TEST(CliMakeShx, WrongRequestsAreRefused)
@@ -49,7 +49,8 @@ TEST(CliMakeShx, WrongRequestsAreRefused)
       {{"make-shx", DejaVuSans, "--chars", "41-", "-o", Out}, 2, "bad character range"},
       {{"make-shx", DejaVuSans, "--chars", "41", "--text-file", "x", "-o", Out}, 2, "exclude"},
       {{"make-shx", DejaVuSans, DejaVuSans}, 2, "one outline font"},
-      {{"make-shx", DejaVuSans, "--kind", "bigfont", "--codepage", "arabic", "-o", Out}, 1,
+      {{"make-shx", DejaVuSans, "--kind", "bigfont", "--codepage", "arabic", "-o", Out},
+       1,
        "double-byte code page"},
       {{"make-shx", DejaVuSans, "--chars", "4E00", "-o", Out}, 1, "none of the characters"},
       {{"make-shx", Dir / "none.ttf", "-o", Out}, 1, "not an outline font"},
