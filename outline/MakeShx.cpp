@@ -161,7 +161,10 @@ TMakeShxResult MakeShx(const std::string &AFontFile, const TMakeShxOptions &AOpt
     throw EShxError("the font has none of the characters asked for");
 
   const int Below = std::clamp(int(std::lround(-M.Descender * Mapping.Scale)), 0, 127);
-  const std::string Name = Utf8ToAnsi(M.Name.empty() ? "Outline font" : M.Name);
+  // The name runs to the end of its line and stops at a comment.
+  std::string Name = Utf8ToAnsi(M.Name.empty() ? "Outline font" : M.Name);
+  std::replace_if(
+      Name.begin(), Name.end(), [](char C) { return C == ';' || C == '\r' || C == '\n'; }, ' ');
   std::string Text;
   switch (AOptions.Kind) {
   case TMakeShxKind::UniFont:

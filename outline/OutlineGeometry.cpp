@@ -282,7 +282,7 @@ private:
       // through the points swings wide. The samples go along the polyline
       // in order, so the search for a near piece starts where the last ended.
       const double ArcSweep = 4 * std::atan(B / 127.0);
-      const int Samples = std::clamp(int(Arc.R * ArcSweep / Tol / 2), 4, 32);
+      const int Samples = std::clamp(int(2 * Arc.R * ArcSweep / Tol), 4, 128);
       const double Start = std::atan2(V.Y - Arc.CY, V.X - Arc.CX);
       std::size_t Cursor = AI;
       for (int K = 1; K < Samples && Holds; ++K) {
