@@ -80,6 +80,7 @@ const TCommand &CompileCommand();
 const TCommand &ConvertCommand();
 const TCommand &CoverageCommand();
 const TCommand &ThumbnailCommand();
+const TCommand &MakeShxCommand();
 
 // Replaces the process with glyphwell-cli-render, given the same arguments;
 // returns only when that fails, with exit status 1 after saying why.

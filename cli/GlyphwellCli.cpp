@@ -18,9 +18,9 @@ const char *const ProgramName = "glyphwell-cli";
 
 std::vector<const TCommand *> Commands()
 {
-  return {&InfoCommand(),     &GlyphsCommand(),   &ExportCommand(),  &RenderCommand(),
-          &CheckCommand(),    &DiffCommand(),     &CompileCommand(), &ConvertCommand(),
-          &CoverageCommand(), &ThumbnailCommand()};
+  return {&InfoCommand(),     &GlyphsCommand(),    &ExportCommand(),  &RenderCommand(),
+          &CheckCommand(),    &DiffCommand(),      &CompileCommand(), &ConvertCommand(),
+          &CoverageCommand(), &ThumbnailCommand(), &MakeShxCommand()};
 }
 
 namespace {

@@ -227,6 +227,18 @@
         <translation>AutoCAD shape definition files (*.shp)</translation>
     </message>
     <message>
+        <source>Импорт контурного шрифта...</source>
+        <translation>Import outline font...</translation>
+    </message>
+    <message>
+        <source>Импорт контурного шрифта</source>
+        <translation>Import outline font</translation>
+    </message>
+    <message>
+        <source>Шрифты TrueType и OpenType (*.ttf *.otf *.ttc *.TTF *.OTF *.TTC);;Все файлы (*)</source>
+        <translation>TrueType and OpenType fonts (*.ttf *.otf *.ttc *.TTF *.OTF *.TTC);;All files (*)</translation>
+    </message>
+    <message>
         <source>Открыть файл шрифта...</source>
         <translation>Open font file...</translation>
     </message>

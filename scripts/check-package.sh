@@ -29,6 +29,8 @@ dpkg-deb --info "$deb" >"$tmp/info"
 grep -q '^ Package: glyphwell$' "$tmp/info" || fail "Package field"
 grep -q '^ Depends: .*libqt6widgets6' "$tmp/info" || fail "Depends lacks the Qt libraries: $(grep Depends "$tmp/info")"
 grep -q '^ Depends: .*libc6' "$tmp/info" || fail "Depends lacks libc6"
+# make-shx reads outline fonts through FreeType.
+grep -q '^ Depends: .*libfreetype6' "$tmp/info" || fail "Depends lacks FreeType"
 grep -q '^ Description: viewer and command-line tool' "$tmp/info" || fail "Description"
 grep -q '^ Depends: .*libpolyclipping' "$tmp/info" || fail "Depends lacks Clipper: $(grep Depends "$tmp/info")"
 grep -q '^ Recommends: .*python3-fonttools' "$tmp/info" || fail "Recommends lacks python3-fonttools"

@@ -20,6 +20,8 @@ packages=(
   libdxflib-dev zlib1g-dev unicode-data
   # convert's OpenType output: the outlines (Clipper) and the font writer
   libpolyclipping-dev python3-fonttools
+  # make-shx reads outline fonts through FreeType
+  libfreetype-dev
 )
 
 if [ "${1:-}" = test ]; then
@@ -38,6 +40,8 @@ if [ "${1:-}" = test ]; then
     # readers of converted OpenType fonts: FreeType's tools, HarfBuzz's
     # hb-view and hb-shape, fontconfig's fc-list, and PNGs to compare
     freetype2-demos libharfbuzz-bin fontconfig python3-pil
+    # make-shx's tests: a CJK outline font
+    fonts-wqy-microhei
   )
 fi
 

@@ -7,6 +7,7 @@
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
+#include "ImportOutlineDialog.h"
 #include "LoadErrorText.h"
 #include "ParamGrid.h"
 #include "QtCanvas.h"
@@ -368,6 +369,13 @@ void TfrmMain::CreateMenus()
   File->setObjectName(QStringLiteral("mnFile"));
   File->addAction(acFileSelDir);
   File->addAction(acFileOpenFont);
+  File->addAction(tr("Импорт контурного шрифта..."), this,
+                  [this] {
+                    const QString Source = ImportOutlineFontInteractively(this, FState.LastFolder);
+                    if (!Source.isEmpty())
+                      OpenPath(Source);
+                  })
+      ->setObjectName(QStringLiteral("acFileImportOutline"));
   QMenu *Recent = File->addMenu(tr("&Недавние папки"));
   Recent->setObjectName(QStringLiteral("mnRecent"));
   // The same list as the folder button's: filled when it opens.

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +112,7 @@ private slots:
   void SourceLinesWithAnyLineEndsAndCodePage();
   void FindingsMarkThumbnailsAndStatusBar();
   void RealFontAsSource();
+  void OutlineFontImportedAsSource();
 
 private:
   template <typename T> T *Find(const char *AName)
@@ -525,6 +527,30 @@ void TfrmMainSourcesTest::RealFontAsSource()
            qPrintable(Lines.left(40)));
   QVERIFY(!Lines.contains(u'\r'));
   QVERIFY(Find<QLabel>("sbSource")->text().startsWith(QStringLiteral("строка ")));
+  QTRY_VERIFY_WITH_TIMEOUT(FForm->Checked(), ReloadTimeoutMs);
+}
+
+// "Import outline font": the font picked is made into a source in a
+// temporary folder of its own, which opens as any source does.
+void TfrmMainSourcesTest::OutlineFontImportedAsSource()
+{
+  Dialogs().GetOpenFileName = [](QWidget *, const QString &, const QString &, const QString &) {
+    return QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  };
+  Find<QAction>("acFileImportOutline")->trigger();
+  Settle();
+  const QFileInfo Folder(QDir(FForm->FontsDirPath()).absolutePath());
+  // Only the import's own folder right under the temporary folder goes.
+  const bool Imported = Folder.fileName().startsWith(QStringLiteral("glyphwell-import-")) &&
+                        Folder.absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath();
+  const auto RemoveFolder = qScopeGuard([&] {
+    if (Imported)
+      QDir(Folder.absoluteFilePath()).removeRecursively();
+  });
+  QVERIFY(FErrors.isEmpty());
+  QVERIFY2(Imported, qPrintable(Folder.absoluteFilePath()));
+  QCOMPARE(FForm->FontFileName(), QStringLiteral("DejaVuSans.shp"));
+  QVERIFY(Rows() > 5000);
   QTRY_VERIFY_WITH_TIMEOUT(FForm->Checked(), ReloadTimeoutMs);
 }
 
