@@ -147,6 +147,34 @@
 <context>
     <name>TfrmMain</name>
     <message>
+        <source>Измерение: %v из %m</source>
+        <translation>Measuring: %v of %m</translation>
+    </message>
+    <message>
+        <source>Проверка: %v из %m</source>
+        <translation>Checking: %v of %m</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>Проверка остановлена</source>
+        <translation>Check stopped</translation>
+    </message>
+    <message>
+        <source>Измерение остановлено: измерено %1 из %2</source>
+        <translation>Measuring stopped: %1 of %2 measured</translation>
+    </message>
+    <message>
+        <source>не измерен: проход остановлен</source>
+        <translation>not measured: the pass was stopped</translation>
+    </message>
+    <message>
+        <source>Символ не рисуется: %1</source>
+        <translation>The glyph does not draw: %1</translation>
+    </message>
+    <message>
         <source>Т</source>
         <translation>T</translation>
     </message>
