@@ -145,6 +145,25 @@
     </message>
 </context>
 <context>
+    <name>TFontList</name>
+    <message>
+        <source>Фильтр по имени</source>
+        <translation>Filter by name</translation>
+    </message>
+    <message>
+        <source>А–Я</source>
+        <translation>A–Z</translation>
+    </message>
+    <message>
+        <source>По имени; отжата — в порядке папки</source>
+        <translation>By name; released: in the folder's order</translation>
+    </message>
+    <message>
+        <source>Исходный текст SHP: компилируется при открытии</source>
+        <translation>SHP source: compiled when opened</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Измерение: %v из %m</source>

@@ -446,10 +446,9 @@ void TfrmMain::CreateComponents()
   tsFile = new QWidget;
   tsFile->setObjectName(QStringLiteral("tsFile"));
   QVBoxLayout *FileLayout = NewColumn(tsFile, 4);
-  cbFontNames = new QComboBox(tsFile);
-  cbFontNames->setObjectName(QStringLiteral("cbFontNames"));
-  cbFontNames->setEditable(false);
-  FileLayout->addWidget(cbFontNames);
+  FFontList = new TFontList(tsFile);
+  FFontList->setObjectName(QStringLiteral("lstFonts"));
+  FileLayout->addWidget(FFontList);
   FileLayout->addSpacing(4);
   pnlFontInfo = new QFrame(tsFile);
   pnlFontInfo->setObjectName(QStringLiteral("pnlFontInfo"));
@@ -585,7 +584,8 @@ void TfrmMain::CreateComponents()
   // button to stop it (Esc too).
   sbProgress = new QProgressBar(this);
   sbProgress->setObjectName(QStringLiteral("sbProgress"));
-  sbProgress->setMaximumWidth(220);
+  sbProgress->setMinimumWidth(200);
+  sbProgress->setMaximumWidth(260);
   sbProgress->setVisible(false);
   statusBar()->addPermanentWidget(sbProgress);
   btnStop = new QToolButton(this);
@@ -650,7 +650,15 @@ void TfrmMain::ConnectHandlers()
   connect(acHelpContents, &QAction::triggered, this, &TfrmMain::acHelpContentsExecute, Queued);
   connect(acHelpAbout, &QAction::triggered, this, &TfrmMain::acHelpAboutExecute, Queued);
   connect(acFileQuit, &QAction::triggered, this, &QWidget::close, Queued);
-  connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
+  connect(
+      FFontList, &TFontList::FontChosen, this,
+      [this](const QString &AName) {
+        FFontFileName = AName;
+        RunGuarded([this] { LoadSelectedFont(); });
+      },
+      Queued);
+  connect(FFontList, &TFontList::OrderChanged, this,
+          [this](bool AByName) { FState.FontsByName = AByName; });
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);
   connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
@@ -698,6 +706,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
       [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
+  FFontList->SetByName(FState.FontsByName);
   ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
   {
     const QSignalBlocker Blocker(cbThumbSize);
@@ -859,50 +868,19 @@ void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
     FFontFileName = AFontName;
   setWindowTitle(QStringLiteral("%1 - %2").arg(QApplication::applicationName(), FFontsDirPath));
   FState.AddRecentFolder(QDir::cleanPath(ADir));
-  FillFontList();
+  QStringList Names;
+  ListFontFiles(FFontsDirPath, Names);
+  FFontList->Fill(Names, FFontFileName);
   // The entry shown is the one loaded: its name as the folder spells it (the
   // remembered name may differ in letter case, which matters on this file
   // system), or the first entry when the remembered name is not there.
   // A folder without fonts loads nothing and keeps the remembered name.
-  if (cbFontNames->currentIndex() < 0) {
+  if (FFontList->Current().isEmpty()) {
     pvFontInfo->Props().Clear();
     return;
   }
-  FFontFileName = cbFontNames->currentText();
+  FFontFileName = FFontList->Current();
   LoadSelectedFont();
-}
-
-void TfrmMain::FillFontList()
-{
-  QStringList Names;
-  ListFontFiles(FFontsDirPath, Names);
-  // Selecting from code is not the user's pick: no loading.
-  const QSignalBlocker Blocker(cbFontNames);
-  cbFontNames->clear();
-  cbFontNames->addItems(Names);
-  // Sources carry a text file's icon and say what opening them does.
-  const QIcon SourceIcon = ThemeIcon(QStringLiteral("text-x-generic"), QStyle::SP_FileIcon);
-  for (int I = 0; I < Names.size(); ++I)
-    if (IsShpSourceName(Names[I])) {
-      cbFontNames->setItemData(I, true, FontSourceRole);
-      cbFontNames->setItemIcon(I, SourceIcon);
-      cbFontNames->setItemData(I, tr("Исходный текст SHP: компилируется при открытии"),
-                               Qt::ToolTipRole);
-    }
-  if (Names.isEmpty())
-    return;
-  // The name as remembered, or else one that differs only in letter case.
-  int Index = int(Names.indexOf(FFontFileName));
-  for (int I = 0; Index < 0 && I < Names.size(); ++I)
-    if (Names[I].compare(FFontFileName, Qt::CaseInsensitive) == 0)
-      Index = I;
-  cbFontNames->setCurrentIndex(std::max(0, Index));
-}
-
-void TfrmMain::cbFontNamesChange()
-{
-  FFontFileName = cbFontNames->currentIndex() >= 0 ? cbFontNames->currentText() : QString();
-  RunGuarded([this] { LoadSelectedFont(); });
 }
 
 void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption)

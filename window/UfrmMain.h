@@ -12,6 +12,7 @@
 #pragma once
 
 #include "FontDocument.h"
+#include "FontList.h"
 #include "GlyphThumbnails.h"
 #include "GlyphView.h"
 #include "ShxCheck.h"
@@ -63,8 +64,6 @@ TColor DarkenColor(TColor AColor, Byte APercent);
 // included), in the order the directory gives them.
 void ListFontFiles(const QString &ADir, QStringList &AStrings);
 
-// Role of the font list's items: true for a shape source.
-inline constexpr int FontSourceRole = Qt::UserRole + 1;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -119,7 +118,6 @@ private:
   void ShowError(const QString &AMessage);
 
   // Handlers.
-  void cbFontNamesChange();
   void acFileSelDirExecute();
   void acFileOpenFontExecute();
   void acViewFitExecute();
@@ -142,7 +140,6 @@ private:
 
   // Font folder and loading.
   void OpenFolder(QString ADir, const QString &AFontName = QString());
-  void FillFontList();
   // AReload: the same file again after a change on disk; the selected
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
@@ -193,7 +190,7 @@ private:
   QToolBar *tbMain;
   QTabWidget *pcInfo;
   QWidget *tsFile;
-  QComboBox *cbFontNames;
+  TFontList *FFontList;
   QFrame *pnlFontInfo;
   TzebPropView *pvFontInfo;
   QWidget *tsGlyphs;

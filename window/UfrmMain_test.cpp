@@ -195,6 +195,7 @@ private slots:
   void DrawErrorsShownWhereTheWorkStarts();
   void FailingGlyphsLeaveTheRestOfTheFont();
   void LongPassLeavesTheWindowFreeAndStops();
+  void FontListSortedByNameAndItsOrderRemembered();
   void SmallThings();
   void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
@@ -985,6 +986,32 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
   // The designed hint, and the command's keys after it.
   QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(),
            QStringLiteral("Указать папку шрифтов... (Ctrl+O)"));
+}
+
+void TfrmMainTest::FontListSortedByNameAndItsOrderRemembered()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("sorted"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"ltypeshp.shx", "b10.shx"}, {"ltypeshp.shx", "b9.shx"}});
+  ChooseFolder(Dir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  QCOMPARE(Names->itemText(0), QStringLiteral("b9.shx"));
+  // The first by name is the one loaded.
+  QCOMPARE(Form().FontFileName(), QStringLiteral("b9.shx"));
+  // The folder's order, chosen by the user, holds for the next run.
+  Find<QToolButton>("btnFontOrder")->click();
+  Settle();
+  QCOMPARE(Form().FontFileName(), QStringLiteral("b9.shx"));
+  QVERIFY(Form().close());
+  NewForm();
+  QVERIFY(!Find<QToolButton>("btnFontOrder")->isChecked());
+  ChooseFolder(Dir);
+  QStringList Folder;
+  ListFontFiles(Dir, Folder);
+  QStringList Listed;
+  for (int I = 0; I < Find<QComboBox>("cbFontNames")->count(); ++I)
+    Listed << Find<QComboBox>("cbFontNames")->itemText(I);
+  QCOMPARE(Listed, Folder);
 }
 
 void TfrmMainTest::SettingsSavedOnClose()
