@@ -335,8 +335,8 @@ bool TQtCanvas::StoreLine(QPoint AFrom, QPoint ATo, TColor AColor) const
 
 void InstallQtScratchCanvasFactory(int APixelsPerInch)
 {
-  SetScratchCanvasFactory([APixelsPerInch](int, int) -> std::unique_ptr<TCanvas> {
-    return std::make_unique<TNullCanvas>(APixelsPerInch > 0 ? APixelsPerInch
-                                                            : ScreenPixelsPerInch());
+  const int PixelsPerInch = APixelsPerInch > 0 ? APixelsPerInch : ScreenPixelsPerInch();
+  SetScratchCanvasFactory([PixelsPerInch](int, int) -> std::unique_ptr<TCanvas> {
+    return std::make_unique<TNullCanvas>(PixelsPerInch);
   });
 }

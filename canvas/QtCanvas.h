@@ -133,5 +133,7 @@ private:
 // Makes CalcBounds measure at the screen's resolution (or at APixelsPerInch
 // when > 0). The factory hands out a TNullCanvas: what CalcBounds draws is
 // thrown away and the extents depend only on the resolution, never on the
-// pixels, so a real bitmap would cost time for nothing.
+// pixels, so a real bitmap would cost time for nothing. The screen's
+// resolution is taken once, here: measuring passes run in worker threads
+// too, which must not ask the screen.
 void InstallQtScratchCanvasFactory(int APixelsPerInch = 0);

@@ -722,13 +722,20 @@ std::vector<TStackEffect> StackEffects(const TShxFont &AFont)
 
 std::vector<TFinding> CheckFont(TShxFont &AFont)
 {
+  return CheckFont(AFont, {});
+}
+
+std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AStopped)
+{
   std::vector<TFinding> Findings;
   std::vector<int> FirstAt(65536, -1);
   std::vector<TGlyphEnd> Ends;
   Ends.reserve(std::size_t(AFont.Count()));
   const std::vector<TStackEffect> Effects = StackEffects(AFont);
-  PositionStack().Clear();
+  AFont.Positions().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
+    if (AStopped && AStopped())
+      return Findings;
     Ends.push_back(CheckRuns(AFont, I, Findings));
     std::vector<TFinding> Static = CheckDefinition(AFont, I, Effects);
     Findings.insert(Findings.end(), Static.begin(), Static.end());

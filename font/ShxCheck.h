@@ -8,6 +8,7 @@
 #include "ShxCompiler.h"
 #include "ShxFont.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,7 +86,7 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont);
 
 // Every finding for the font, glyph by glyph in list order, then those of
 // the whole font, then NameFindings. Runs each glyph once (no canvas, scale
-// 1, from (0, 0)) in list order on the shared position stack, which it
+// 1, from (0, 0)) in list order on the font's position stack, which it
 // clears first.
 //
 // Besides what CheckDefinition finds, per glyph: a run that fails; a number
@@ -95,6 +96,9 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont);
 // missing line feed, duplicate names in a shapes file, and the sub-shape
 // calls across the font (see CallFindings).
 std::vector<TFinding> CheckFont(TShxFont &AFont);
+// The same, asking AStopped before each glyph: once it says yes, the
+// findings of the glyphs run so far come back and AStopped is left true.
+std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AStopped);
 
 // Where one glyph's run (no canvas, scale 1, from (0, 0)) left the pen.
 struct TGlyphEnd {

@@ -4,6 +4,8 @@
 #include "ShxCadText.h"
 #include "ShxRun.h"
 
+#include <algorithm>
+
 // Brackets an operation on ACanvas as a batch, and clears the font's canvas
 // reference on every way out of it.
 class TShxFont::TCanvasGuard {
@@ -136,6 +138,11 @@ void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX
 
 void TShxFont::CalcBounds(bool SkipLineFeed)
 {
+  CalcBounds(SkipLineFeed, 0, Count());
+}
+
+void TShxFont::CalcBounds(bool SkipLineFeed, int AFirst, int AEnd)
+{
   // The scratch surface gives the scale its resolution; what is drawn on
   // it never feeds back into the extents, so the runs draw nothing.
   std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
@@ -145,7 +152,10 @@ void TShxFont::CalcBounds(bool SkipLineFeed)
   FCanvas = Scratch.get();
   UpdateScale();
   TShxRun Run(*this, nullptr);
-  for (auto &Shape : FShapes) {
+  AFirst = std::max(AFirst, 0);
+  AEnd = std::min(AEnd, Count());
+  for (int I = AFirst; I < AEnd; ++I) {
+    TShxShape *Shape = FShapes[std::size_t(I)].get();
     if (SkipLineFeed && Shape->FNumber == 10)
       continue;
     ResetBounds();

@@ -350,6 +350,9 @@ public:
   void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale, double &AX,
                     double &AY);
   void CalcBounds(bool SkipLineFeed);
+  // The same for the shapes at list positions AFirst to AEnd - 1 only, so
+  // that a caller can measure a big font in parts.
+  void CalcBounds(bool SkipLineFeed, int AFirst, int AEnd);
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
   {
     AXmin = FXmin;

@@ -83,11 +83,23 @@ void CheckViewer(const TCase &C)
 
 // The "Файл" page's rows, "label: value" as "glyphwell-cli info" prints
 // them, for the font at APath opened in AForm.
+// Runs the events until AForm's worker is done with the font, then a few more.
+void Settle(TfrmMain &AForm)
+{
+  do {
+    for (int I = 0; I < 5; ++I)
+      QCoreApplication::processEvents();
+    while (AForm.Busy())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (AForm.Busy());
+  for (int I = 0; I < 5; ++I)
+    QCoreApplication::processEvents();
+}
+
 QString FilePageRows(TfrmMain &AForm, const QString &APath)
 {
   AForm.OpenPath(APath);
-  for (int I = 0; I < 5; ++I)
-    QCoreApplication::processEvents();
+  Settle(AForm);
   QString Text;
   const TProps &Props = AForm.findChild<TzebPropView *>(QStringLiteral("pvFontInfo"))->Props();
   // The first row is the page's caption.
@@ -202,14 +214,10 @@ QStringList VisibleTextsOfAFont(const char *ALanguage)
   File.close();
   TfrmMain Form(Temp.filePath(QStringLiteral("glyphwell.ini")));
   Form.OpenPath(Path);
-  auto Settle = [] {
-    for (int I = 0; I < 5; ++I)
-      QCoreApplication::processEvents();
-  };
-  Settle();
+  Settle(Form);
   auto *List = Form.findChild<QListView *>(QStringLiteral("lvGlyphs"));
   List->setCurrentIndex(List->model()->index(2, 0));
-  Settle();
+  Settle(Form);
   return VisibleTexts(Form);
 }
 

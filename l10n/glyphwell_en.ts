@@ -145,7 +145,54 @@
     </message>
 </context>
 <context>
+    <name>TFontList</name>
+    <message>
+        <source>Фильтр по имени</source>
+        <translation>Filter by name</translation>
+    </message>
+    <message>
+        <source>А–Я</source>
+        <translation>A–Z</translation>
+    </message>
+    <message>
+        <source>По имени; отжата — в порядке папки</source>
+        <translation>By name; released: in the folder's order</translation>
+    </message>
+    <message>
+        <source>Исходный текст SHP: компилируется при открытии</source>
+        <translation>SHP source: compiled when opened</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
+    <message>
+        <source>Измерение: %v из %m</source>
+        <translation>Measuring: %v of %m</translation>
+    </message>
+    <message>
+        <source>Проверка: %v из %m</source>
+        <translation>Checking: %v of %m</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>Проверка остановлена</source>
+        <translation>Check stopped</translation>
+    </message>
+    <message>
+        <source>Измерение остановлено: измерено %1 из %2</source>
+        <translation>Measuring stopped: %1 of %2 measured</translation>
+    </message>
+    <message>
+        <source>не измерен: проход остановлен</source>
+        <translation>not measured: the pass was stopped</translation>
+    </message>
+    <message>
+        <source>Символ не рисуется: %1</source>
+        <translation>The glyph does not draw: %1</translation>
+    </message>
     <message>
         <source>Т</source>
         <translation>T</translation>

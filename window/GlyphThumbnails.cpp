@@ -115,7 +115,9 @@ QImage ToThumbnail(const QImage &AWork, QList<QRgb> &ATable)
 
 } // namespace
 
-TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *AFailures)
+namespace {
+
+void SetMeasuringState(TShxFont &AFont)
 {
   AFont.SetTextHeight(10.0);
   AFont.SetWidthFactor(1.0);
@@ -123,38 +125,44 @@ TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *A
   AFont.SetLineWeight(0.0);
   AFont.SetBackwards(false);
   AFont.SetUpsideDown(false);
-  // Rows of shapes that failed, in list order.
-  std::vector<bool> Failed;
-  try {
-    AFont.CalcBounds(true);
-  } catch (const EShxError &) {
-    if (!AFailures)
-      throw;
-    // The whole-font pass stops at the first bad shape: measure each shape
-    // on its own, on the scratch surface and mapping that pass uses, so
-    // the good ones keep the extents they would have had.
-    Failed.assign(std::size_t(AFont.Count()), false);
-    std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
-    const TMapInfo Map{100, 100, 100, -100, 50, 50};
-    for (int I = 0; I < AFont.Count(); ++I) {
-      const TShxShape &Shape = AFont.Shapes(I);
-      if (Shape.Number() == 10)
-        continue;
-      try {
-        PositionStack().Clear();
-        AFont.DrawChar(Scratch.get(), Shape.Number(), 0, 0, Map);
-      } catch (const EShxError &E) {
-        Failed[std::size_t(I)] = true;
-        AFailures->push_back({I, E.what()});
-      }
-    }
-    PositionStack().Clear();
-  }
+}
 
+// Measures the shapes at positions AFirst to AEnd - 1 one by one, on the
+// scratch surface and mapping the whole-font pass uses, so that the good
+// ones keep the extents they would have had there; a shape that fails is
+// marked in AFailed and listed in AFailures. Stops before the shape at
+// which AGoOn (when given) says no, and returns that position.
+int MeasureOneByOne(TShxFont &AFont, int AFirst, int AEnd, std::vector<bool> &AFailed,
+                    std::vector<TGlyphFailure> &AFailures,
+                    const std::function<bool(int)> &AGoOn = {})
+{
+  std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
+  const TMapInfo Map{100, 100, 100, -100, 50, 50};
+  int I = AFirst;
+  for (; I < AEnd; ++I) {
+    if (AGoOn && !AGoOn(I))
+      break;
+    const TShxShape &Shape = AFont.Shapes(I);
+    if (Shape.Number() == 10)
+      continue;
+    try {
+      AFont.Positions().Clear();
+      AFont.DrawChar(Scratch.get(), Shape.Number(), 0, 0, Map);
+    } catch (const EShxError &E) {
+      AFailed[std::size_t(I)] = true;
+      AFailures.push_back({I, E.what()});
+    }
+  }
+  AFont.Positions().Clear();
+  return I;
+}
+
+TThumbnailBox UnionOfExtents(const TShxFont &AFont, int AEnd, const std::vector<bool> &AFailed)
+{
   TThumbnailBox Box;
   Box.ArcSmoothness = AFont.ArcSmoothness();
-  for (int I = 0; I < AFont.Count(); ++I) {
-    if (!Failed.empty() && Failed[std::size_t(I)])
+  for (int I = 0; I < AEnd; ++I) {
+    if (!AFailed.empty() && AFailed[std::size_t(I)])
       continue;
     double X0, X1, Y0, Y1;
     AFont.Shapes(I).GetBounds(X0, X1, Y0, Y1);
@@ -164,6 +172,50 @@ TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *A
     Box.MaxY = std::max(Box.MaxY, Y1);
   }
   return Box;
+}
+
+} // namespace
+
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *AFailures)
+{
+  SetMeasuringState(AFont);
+  // Rows of shapes that failed, in list order.
+  std::vector<bool> Failed;
+  try {
+    AFont.CalcBounds(true);
+  } catch (const EShxError &) {
+    if (!AFailures)
+      throw;
+    // The whole-font pass stops at the first bad shape: measure each shape
+    // on its own.
+    Failed.assign(std::size_t(AFont.Count()), false);
+    MeasureOneByOne(AFont, 0, AFont.Count(), Failed, *AFailures);
+  }
+  return UnionOfExtents(AFont, AFont.Count(), Failed);
+}
+
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> &AFailures,
+                                  const std::function<bool(int)> &AGoOn, int &AMeasured)
+{
+  SetMeasuringState(AFont);
+  std::vector<bool> Failed(std::size_t(AFont.Count()), false);
+  int First = 0;
+  while (First < AFont.Count() && AGoOn(First)) {
+    const int End = std::min(First + MeasurePart, AFont.Count());
+    int Reached = End;
+    try {
+      AFont.CalcBounds(true, First, End);
+    } catch (const EShxError &) {
+      // Shape by shape, asking between shapes: one that fails may have
+      // run to the step limit, and the next ones may too.
+      Reached = MeasureOneByOne(AFont, First, End, Failed, AFailures, AGoOn);
+    }
+    First = Reached;
+    if (Reached < End)
+      break;
+  }
+  AMeasured = First;
+  return UnionOfExtents(AFont, First, Failed);
 }
 
 TThumbnailMapping MapThumbnails(const TThumbnailBox &ABox, int ASize, int AMargin)

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,17 @@ struct TGlyphFailure {
 // raises what the measuring raises; with them a shape that fails is left
 // out of the union and listed there, and the others are measured still.
 TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> *AFailures = nullptr);
+
+// Shapes measured in one go between two questions of the stoppable pass.
+constexpr int MeasurePart = 512;
+
+// The same with AFailures, in parts of MeasurePart shapes, asking AGoOn
+// with the count measured so far before each part (and before each shape
+// of a part that has a failing shape). Once it says no the pass ends:
+// AMeasured gets how many shapes, from the first, were measured, and the
+// union covers those.
+TThumbnailBox MeasureGlyphExtents(TShxFont &AFont, std::vector<TGlyphFailure> &AFailures,
+                                  const std::function<bool(int)> &AGoOn, int &AMeasured);
 
 // Scales ABox to fill ASize - AMargin pixels along its longer side, half the
 // margin left free on each side. A box of zero size (or an empty one) keeps

@@ -28,9 +28,16 @@
 
 namespace {
 
+// Runs the events for a while, and until the windows' workers are done.
 void Settle()
 {
-  for (int I = 0; I < 20; ++I) {
+  auto Busy = [] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (auto *Form = qobject_cast<TfrmMain *>(Window); Form && Form->Busy())
+        return true;
+    return false;
+  };
+  for (int I = 0; I < 20 || Busy(); ++I) {
     QCoreApplication::processEvents();
     QThread::msleep(10);
   }

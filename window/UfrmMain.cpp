@@ -3,6 +3,8 @@
 #include "BigFontTextPage.h"
 
 #include "Dialogs.h"
+#include "FileWatch.h"
+#include "FontPasses.h"
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
 #include "GlyphThumbnails.h"
@@ -27,7 +29,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,9 +40,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -201,48 +204,8 @@ QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
   return Layout;
 }
 
-// A source's text as lines, as the compiler counts them (LF, CR LF or a
-// lone CR ends a line): UTF-8 when it reads as such, else the names' code
-// page.
-QStringList SourceLines(const QByteArray &ABytes)
-{
-  QStringDecoder Utf8(QStringDecoder::Utf8);
-  QString Text = Utf8(ABytes);
-  if (Utf8.hasError())
-    Text = QString::fromStdString(
-        AnsiToUtf8(std::string_view(ABytes.constData(), std::size_t(ABytes.size()))));
-  if (Text.startsWith(QChar(0xFEFF)))
-    Text.remove(0, 1);
-  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text.replace(u'\r', u'\n');
-  return Text.split(u'\n');
-}
-
-// Watches for a save of the open file: an editor may write it in place or
-// write another file and rename it over; the watch is set again after
-// each change, and changes that come in a burst make one reload.
-constexpr int ReloadDelayMs = 150;
 
 } // namespace
-
-QString ErrorCountText(int ACount)
-{
-  // Russian: 1, 21, 31 ... ошибка; 2-4, 22-24 ... ошибки; the rest ошибок.
-  const int Tens = ACount % 100, Ones = ACount % 10;
-  if (ACount == 1)
-    return TfrmMain::tr("%1 ошибка").arg(ACount);
-  // The same Russian word, a plural in other languages.
-  if (Ones == 1 && Tens != 11)
-    return TfrmMain::tr("%1 ошибка", "21, 31, 41...").arg(ACount);
-  if (Ones >= 2 && Ones <= 4 && (Tens < 12 || Tens > 14))
-    return TfrmMain::tr("%1 ошибки").arg(ACount);
-  return TfrmMain::tr("%1 ошибок").arg(ACount);
-}
-
-bool IsShpSourceName(const QString &AFileName)
-{
-  return AFileName.endsWith(QStringLiteral(".shp"), Qt::CaseInsensitive);
-}
 
 TColor DarkenColor(TColor AColor, Byte APercent)
 {
@@ -423,6 +386,8 @@ void TfrmMain::CreateMenus()
 
 void TfrmMain::CreateComponents()
 {
+  FDocument = new TFontDocument(this);
+  FPasses = new TFontPasses(this);
   auto *Central = new QWidget(this);
   Central->setObjectName(QStringLiteral("pnlMain"));
   setCentralWidget(Central);
@@ -489,10 +454,9 @@ void TfrmMain::CreateComponents()
   tsFile = new QWidget;
   tsFile->setObjectName(QStringLiteral("tsFile"));
   QVBoxLayout *FileLayout = NewColumn(tsFile, 4);
-  cbFontNames = new QComboBox(tsFile);
-  cbFontNames->setObjectName(QStringLiteral("cbFontNames"));
-  cbFontNames->setEditable(false);
-  FileLayout->addWidget(cbFontNames);
+  FFontList = new TFontList(tsFile);
+  FFontList->setObjectName(QStringLiteral("lstFonts"));
+  FileLayout->addWidget(FFontList);
   FileLayout->addSpacing(4);
   pnlFontInfo = new QFrame(tsFile);
   pnlFontInfo->setObjectName(QStringLiteral("pnlFontInfo"));
@@ -526,7 +490,7 @@ void TfrmMain::CreateComponents()
   GlyphsLayout->addLayout(FindRow);
   lvGlyphs = new QListView(tsGlyphs);
   lvGlyphs->setObjectName(QStringLiteral("lvGlyphs"));
-  ilGlyphs = new TGlyphListModel(this);
+  ilGlyphs = FDocument->Model();
   lvGlyphs->setModel(ilGlyphs);
   lvGlyphs->setViewMode(QListView::IconMode);
   lvGlyphs->setUniformItemSizes(true);
@@ -624,12 +588,25 @@ void TfrmMain::CreateComponents()
   sbDrawErrors = new QLabel(this);
   sbDrawErrors->setObjectName(QStringLiteral("sbDrawErrors"));
   statusBar()->addPermanentWidget(sbDrawErrors);
+  // While the worker reads, measures or checks a font: how far, and a
+  // button to stop it (Esc too).
+  sbProgress = new QProgressBar(this);
+  sbProgress->setObjectName(QStringLiteral("sbProgress"));
+  sbProgress->setMinimumWidth(200);
+  sbProgress->setMaximumWidth(260);
+  sbProgress->setVisible(false);
+  statusBar()->addPermanentWidget(sbProgress);
+  btnStop = new QToolButton(this);
+  btnStop->setObjectName(QStringLiteral("btnStop"));
+  btnStop->setIcon(ThemeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
+  btnStop->setToolTip(tr("Остановить (Esc)"));
+  btnStop->setAutoRaise(true);
+  btnStop->setVisible(false);
+  statusBar()->addPermanentWidget(btnStop);
+  FProgressTimer = new QTimer(this);
+  FProgressTimer->setInterval(100);
 
-  FWatcher = new QFileSystemWatcher(this);
-  FReloadTimer = new QTimer(this);
-  FReloadTimer->setObjectName(QStringLiteral("tmReload"));
-  FReloadTimer->setSingleShot(true);
-  FReloadTimer->setInterval(ReloadDelayMs);
+  FWatch = new TFileWatch(this);
 }
 
 void TfrmMain::ConnectHandlers()
@@ -656,15 +633,23 @@ void TfrmMain::ConnectHandlers()
   connect(memGlyphDef, &QWidget::customContextMenuRequested, this,
           &TfrmMain::memGlyphDefContextMenu);
   connect(acCopySourceLine, &QAction::triggered, this, &TfrmMain::acCopySourceLineExecute, Queued);
-  connect(FWatcher, &QFileSystemWatcher::fileChanged, this, &TfrmMain::WatcherFileChanged);
-  connect(FWatcher, &QFileSystemWatcher::directoryChanged, this,
-          &TfrmMain::WatcherDirectoryChanged);
-  connect(FReloadTimer, &QTimer::timeout, this, &TfrmMain::ReloadTimerTimeout);
+  // A save of the open file shows at once.
+  connect(FWatch, &TFileWatch::Changed, this, [this](const QString &APath) {
+    if (APath == FFontsDirPath + FFontFileName)
+      LoadSelectedFont(true);
+  });
   connect(edGlyphFind, &QLineEdit::returnPressed, this, &TfrmMain::edGlyphFindReturnPressed,
           Queued);
   connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange, Queued);
   connect(imGlyph, &TGlyphView::ViewChanged, this, &TfrmMain::imGlyphViewChanged);
-  connect(imGlyph, &TGlyphView::DrawFailed, this, &TfrmMain::ShowError, Queued);
+  connect(
+      imGlyph, &TGlyphView::DrawFailed, this,
+      [this](const QString &AMessage) {
+        // A glyph that fails has said so in the pane already.
+        if (!(FLastDraw == ldGlyph && FGlyphFailed))
+          ShowError(AMessage);
+      },
+      Queued);
   connect(pmRecent, &QMenu::aboutToShow, this, &TfrmMain::FillRecentMenu);
   connect(acFileExportAsShp, &QAction::triggered, this, &TfrmMain::acFileExportAsShpExecute,
           Queued);
@@ -673,13 +658,32 @@ void TfrmMain::ConnectHandlers()
   connect(acHelpContents, &QAction::triggered, this, &TfrmMain::acHelpContentsExecute, Queued);
   connect(acHelpAbout, &QAction::triggered, this, &TfrmMain::acHelpAboutExecute, Queued);
   connect(acFileQuit, &QAction::triggered, this, &QWidget::close, Queued);
-  connect(cbFontNames, &QComboBox::currentIndexChanged, this, &TfrmMain::cbFontNamesChange, Queued);
+  connect(
+      FFontList, &TFontList::FontChosen, this,
+      [this](const QString &AName) {
+        FFontFileName = AName;
+        RunGuarded([this] { LoadSelectedFont(); });
+      },
+      Queued);
+  connect(FFontList, &TFontList::OrderChanged, this,
+          [this](bool AByName) { FState.FontsByName = AByName; });
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::lvGlyphsSelectItem, Queued);
   connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
   connect(imGlyph, &TGlyphView::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
   connect(vSplitter, &QSplitter::splitterMoved, this, &TfrmMain::vSplitterMoved, Queued);
   connect(dgParams, &TParamGrid::ActionCellPressed, this, &TfrmMain::dgParamsSelectCell, Queued);
+  connect(FPasses, &TFontPasses::Read, this, &TfrmMain::FontRead);
+  connect(FPasses, &TFontPasses::Checked, this,
+          [this](const std::shared_ptr<std::vector<TFinding>> &AFindings, bool AStopped,
+                 unsigned ALoad) { FontChecked(*AFindings, AStopped, ALoad); });
+  connect(FPasses, &TFontPasses::StageChanged, this, &TfrmMain::ShowProgress);
+  connect(FProgressTimer, &QTimer::timeout, this, &TfrmMain::ShowProgress);
+  connect(btnStop, &QToolButton::clicked, FPasses, &TFontPasses::Stop);
+  auto *StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(StopKey, &QShortcut::activated, FPasses, &TFontPasses::Stop);
+  connect(FDocument, &TFontDocument::FontReplaced, this,
+          [this](TShxFont *AFont) { imGlyph->SetFont(AFont ? AFont : &CurrentFont()); });
 }
 
 void TfrmMain::FormCreate(const QString &AIniFileName)
@@ -710,6 +714,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
       [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
+  FFontList->SetByName(FState.FontsByName);
   ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
   {
     const QSignalBlocker Blocker(cbThumbSize);
@@ -749,16 +754,9 @@ void TfrmMain::Start(const QString &APath)
     return;
   const QString Font = QDir(FState.LastFolder).filePath(FState.LastFont);
   const bool HasFont = !FState.LastFont.isEmpty() && QFileInfo(Font).isFile();
-  OpenPath(HasFont ? Font : FState.LastFolder);
   // The glyph selected last time, once the font is in.
-  if (HasFont && FState.Glyph >= 0)
-    QTimer::singleShot(0, this, [this, Number = FState.Glyph] {
-      if (FFontFileName != FState.LastFont)
-        return;
-      const int Row = ilGlyphs->RowOfNumber(Word(Number));
-      if (Row >= 0)
-        lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
-    });
+  FPendingGlyph = HasFont ? FState.Glyph : -1;
+  OpenPath(HasFont ? Font : FState.LastFolder);
 }
 
 void TfrmMain::OpenPath(const QString &APath)
@@ -811,6 +809,8 @@ void TfrmMain::showEvent(QShowEvent *AEvent)
 
 void TfrmMain::closeEvent(QCloseEvent *AEvent)
 {
+  // A pass still running stops within a glyph; nothing more comes of it.
+  FPasses->Cancel();
   // Saved here, not only by the settings' destructor, so that a failure to
   // write the file reaches the user.
   RunGuarded([this] { FOptions->Save(); });
@@ -876,50 +876,19 @@ void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
     FFontFileName = AFontName;
   setWindowTitle(QStringLiteral("%1 - %2").arg(QApplication::applicationName(), FFontsDirPath));
   FState.AddRecentFolder(QDir::cleanPath(ADir));
-  FillFontList();
+  QStringList Names;
+  ListFontFiles(FFontsDirPath, Names);
+  FFontList->Fill(Names, FFontFileName);
   // The entry shown is the one loaded: its name as the folder spells it (the
   // remembered name may differ in letter case, which matters on this file
   // system), or the first entry when the remembered name is not there.
   // A folder without fonts loads nothing and keeps the remembered name.
-  if (cbFontNames->currentIndex() < 0) {
+  if (FFontList->Current().isEmpty()) {
     pvFontInfo->Props().Clear();
     return;
   }
-  FFontFileName = cbFontNames->currentText();
+  FFontFileName = FFontList->Current();
   LoadSelectedFont();
-}
-
-void TfrmMain::FillFontList()
-{
-  QStringList Names;
-  ListFontFiles(FFontsDirPath, Names);
-  // Selecting from code is not the user's pick: no loading.
-  const QSignalBlocker Blocker(cbFontNames);
-  cbFontNames->clear();
-  cbFontNames->addItems(Names);
-  // Sources carry a text file's icon and say what opening them does.
-  const QIcon SourceIcon = ThemeIcon(QStringLiteral("text-x-generic"), QStyle::SP_FileIcon);
-  for (int I = 0; I < Names.size(); ++I)
-    if (IsShpSourceName(Names[I])) {
-      cbFontNames->setItemData(I, true, FontSourceRole);
-      cbFontNames->setItemIcon(I, SourceIcon);
-      cbFontNames->setItemData(I, tr("Исходный текст SHP: компилируется при открытии"),
-                               Qt::ToolTipRole);
-    }
-  if (Names.isEmpty())
-    return;
-  // The name as remembered, or else one that differs only in letter case.
-  int Index = int(Names.indexOf(FFontFileName));
-  for (int I = 0; Index < 0 && I < Names.size(); ++I)
-    if (Names[I].compare(FFontFileName, Qt::CaseInsensitive) == 0)
-      Index = I;
-  cbFontNames->setCurrentIndex(std::max(0, Index));
-}
-
-void TfrmMain::cbFontNamesChange()
-{
-  FFontFileName = cbFontNames->currentIndex() >= 0 ? cbFontNames->currentText() : QString();
-  RunGuarded([this] { LoadSelectedFont(); });
 }
 
 void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption)
@@ -934,71 +903,62 @@ void TfrmMain::LoadSelectedFont(bool AReload)
     pvFontInfo->Props().Clear();
   if (FFontFileName.isEmpty())
     return;
-  WatchFile(Path);
-  const bool Source = IsShpSourceName(FFontFileName);
-  TShpCompilation Compiled;
-  QStringList Lines;
-  if (Source) {
-    if (!CompileSource(Path, Compiled, Lines))
-      return;
-  } else if (AReload) {
-    // A file caught half written must not cost what is on show: read it
-    // aside first.
-    try {
-      TShxFont Probe;
-      Probe.LoadFromFile(ToUtf8Path(Path));
-    } catch (const EShxError &E) {
-      statusBar()->showMessage(LocalFontMessage(E.what()), 8000);
-      return;
-    }
-  }
-  // A reload keeps the glyph the user looks at, and where the list is.
-  const bool Keep = AReload && FLoadedPath == Path;
-  const int KeepRow = Keep ? SelectedGlyph() : -1;
-  const int KeepNumber = KeepRow >= 0 ? ilGlyphs->index(KeepRow).data(Qt::UserRole).toInt() : -1;
-  const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
-  pvFontInfo->Props().Clear();
-  TShxFont &Font = CurrentFont();
-  // The previous font's pictures go before the next font comes in.
-  ilGlyphs->ReleaseThumbnails();
-  try {
-    LoadFontFrom(Font, Path, Compiled);
-  } catch (const EShxError &E) {
-    RestoreLoadedFont();
-    if (AReload)
-      throw;
-    // The designed message, with the file it is about and what it means.
-    ShowError(FontLoadErrorText(FFontFileName, E.what()));
+  FWatch->Watch(Path);
+  // Read and measured in the worker; the font on show stays until the new
+  // one is in (a reload that fails leaves it as it is).
+  FPasses->StartRead(Path, AReload);
+}
+
+void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
+{
+  const QString Path = ARead->Path;
+  // Read for a font no longer chosen.
+  if (Path != FFontsDirPath + FFontFileName)
+    return;
+  if (!ARead->SourceErrors.isEmpty()) {
+    ShowSourceErrors(Path, ARead->SourceErrors);
     return;
   }
-  FLoadedPath = Path;
-  FSourceErrors.clear();
-  FSource = std::move(Compiled);
-  FSourceLines = std::move(Lines);
-  FFindings.clear();
-  FGlyphFindings.clear();
-  FChecked = false;
+  if (!ARead->Font) {
+    if (AReload)
+      // A live reload asks nothing of the user: the status bar says it.
+      statusBar()->showMessage(LocalFontMessage(ARead->Error), 8000);
+    else
+      // The designed message, with the file it is about and what it means.
+      ShowError(FontLoadErrorText(FFontFileName, ARead->Error));
+    return;
+  }
+  // A reload keeps the glyph the user looks at, and where the list is.
+  const bool Keep = AReload && FDocument->Path() == Path;
+  const int KeepRow = Keep ? SelectedGlyph() : -1;
+  const int KeepNumber = KeepRow >= 0 ? ilGlyphs->index(KeepRow).data(Qt::UserRole).toInt()
+                         : !Keep && FPendingGlyph >= 0 ? FPendingGlyph
+                                                       : -1;
+  FPendingGlyph = -1;
+  const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
+  pvFontInfo->Props().Clear();
+  // The previous font's pictures go before the next font comes in.
+  ilGlyphs->ReleaseThumbnails();
+  FDocument->Adopt(std::make_unique<TFontRead>(std::move(*ARead)));
   ++FLoadCount;
 #ifdef __GLIBC__
   // The previous font and its pictures are freed now; hand the pages back,
   // so that opening font after font does not keep growing the process.
   malloc_trim(0);
 #endif
+  TShxFont &Font = *FDocument->Font();
   pnlBigFontText->Refill(FFontsDirPath, Font);
-  // The check runs the whole font: after the window has shown it. A font
-  // whose thumbnails cannot be measured is checked too; its findings say
-  // which glyphs fail.
-  const unsigned Load = FLoadCount;
-  QTimer::singleShot(0, this, [this, Load] {
-    if (Load == FLoadCount)
-      CheckLoadedFont();
-  });
+  // The check runs the whole font, in the worker, on a copy of its own.
+  // A font whose thumbnails cannot be measured is checked too; its
+  // findings say which glyphs fail.
+  FPasses->StartCheck(Path, FDocument->Source() ? *FDocument->Source() : TShpCompilation(),
+                      Font.Count(), FLoadCount);
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
-  FillGlyphList();
+  ShowDrawFailures();
+  const int Row = KeepNumber >= 0 ? ilGlyphs->RowOfNumber(Word(KeepNumber)) : -1;
   if (Keep) {
     // Selected quietly: the view is drawn once, below.
-    const int Row = KeepNumber >= 0 ? ilGlyphs->RowOfNumber(Word(KeepNumber)) : -1;
     if (Row >= 0) {
       const QSignalBlocker Blocker(lvGlyphs->selectionModel());
       lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
@@ -1010,50 +970,56 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   }
 
   TProps &Props = pvFontInfo->Props();
-  Props.BeginUpdate();
-  const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
-  AddFontInfoRow(tr("Файл"), QString(), true);
-  // The rows "glyphwell-cli info" prints too, translated as it does.
-  for (const TInfoRow &Row : FontInfoRows(Font)) {
-    const QString Value = Row.ValueContext
-                              ? QCoreApplication::translate(Row.ValueContext, Row.Value.c_str())
-                          : Row.Key == "file_name" ? FromUtf8Path(Row.Value)
-                                                   : QString::fromStdString(Row.Value);
-    AddFontInfoRow(QCoreApplication::translate(InfoRowContext, Row.Label.c_str()), Value, false);
+  {
+    Props.BeginUpdate();
+    const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
+    AddFontInfoRow(tr("Файл"), QString(), true);
+    // The rows "glyphwell-cli info" prints too, translated as it does.
+    for (const TInfoRow &Info : FontInfoRows(Font)) {
+      const QString Value = Info.ValueContext
+                                ? QCoreApplication::translate(Info.ValueContext, Info.Value.c_str())
+                            : Info.Key == "file_name" ? FromUtf8Path(Info.Value)
+                                                      : QString::fromStdString(Info.Value);
+      AddFontInfoRow(QCoreApplication::translate(InfoRowContext, Info.Label.c_str()), Value, false);
+    }
   }
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
-  RedrawView();
+  RunGuarded([this] { RedrawView(); });
+  // The glyph remembered from the last run, once its font is in.
+  if (!Keep && Row >= 0)
+    lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
 }
 
-void TfrmMain::RestoreLoadedFont()
+bool TfrmMain::Busy() const
 {
-  TShxFont &Font = CurrentFont();
-  bool Same = false;
-  if (!FLoadedPath.isEmpty()) {
-    try {
-      LoadFontFrom(Font, FLoadedPath, FSource);
-      Same = Font.Count() == ilGlyphs->rowCount();
-    } catch (const EShxError &) {}
+  return FPasses->Busy();
+}
+
+void TfrmMain::ShowProgress()
+{
+  const bool Running = FPasses->Busy();
+  sbProgress->setVisible(Running);
+  btnStop->setVisible(Running);
+  if (Running) {
+    sbProgress->setMaximum(std::max(1, FPasses->Total()));
+    sbProgress->setValue(FPasses->Done());
+    sbProgress->setFormat(FPasses->Stage() == TFontPasses::TStage::Reading
+                              ? tr("Измерение: %v из %m")
+                              : tr("Проверка: %v из %m"));
+    btnStop->setEnabled(!FPasses->StopAsked());
+    if (!FProgressTimer->isActive())
+      FProgressTimer->start();
+  } else {
+    FProgressTimer->stop();
   }
-  if (Same) {
-    lvGlyphs->viewport()->update();
-    return;
-  }
-  // The shown font is gone or changed: show nothing of it.
-  FLoadedPath.clear();
-  FFindings.clear();
-  FGlyphFindings.clear();
-  ilGlyphs->Clear();
-  ShowDrawFailures({});
-  ClearGlyphDetails();
-  imGlyph->ShowNothing();
 }
 
 void TfrmMain::ClearGlyphDetails()
 {
   memGlyphDef->clear();
   sBar->clear();
+  sBar->setStyleSheet(QString());
   sbGlyphInfo->clear();
   sbFindings->clear();
   sbFindings->setToolTip(QString());
@@ -1061,50 +1027,19 @@ void TfrmMain::ClearGlyphDetails()
   acCopySourceLine->setEnabled(false);
 }
 
-void TfrmMain::LoadFontFrom(TShxFont &AFont, const QString &APath, const TShpCompilation &ACompiled)
+void TfrmMain::ShowSourceErrors(const QString &APath, const QStringList &AErrors)
 {
-  if (IsShpSourceName(APath))
-    AFont.LoadFromBytes(ACompiled.Bytes.data(), ACompiled.Bytes.size(), ToUtf8Path(APath));
-  else
-    AFont.LoadFromFile(ToUtf8Path(APath));
-}
-
-bool TfrmMain::CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines)
-{
-  QFile File(APath);
-  if (!File.open(QIODevice::ReadOnly))
-    throw EShxError(Format(ShxCompilerMessages::FileRead, ToUtf8Path(APath).c_str(),
-                           File.errorString().toStdString().c_str()));
-  // One byte past the limit is enough for the compiler to refuse it.
-  const QByteArray Text = File.read(qint64(MaxShpSourceSize) + 1);
-  ACompiled = CompileShpReporting(std::string_view(Text.constData(), std::size_t(Text.size())),
-                                  ToUtf8Path(QDir::toNativeSeparators(APath)));
-  if (!ACompiled.Errors.empty()) {
-    ShowSourceErrors(APath, ACompiled.Errors);
-    return false;
-  }
-  ALines = SourceLines(Text);
-  return true;
-}
-
-void TfrmMain::ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors)
-{
-  FSourceErrors.clear();
-  for (const TShpDiagnostic &Error : AErrors)
-    FSourceErrors << QString::fromStdString(Error.Text);
-  if (FLoadedPath != APath) {
+  if (FDocument->Path() != APath) {
     // Nothing good of this source yet: nothing of another font stays on
     // show under its name.
-    FLoadedPath.clear();
-    FFindings.clear();
-    FGlyphFindings.clear();
-    ilGlyphs->Clear();
-    ShowDrawFailures({});
+    FDocument->Clear();
+    ShowDrawFailures();
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
     pvFontInfo->Props().Clear();
   }
+  FDocument->SetSourceErrors(AErrors);
   if (pvFontInfo->Props().Count() == 0) {
     AddFontInfoRow(tr("Файл"), QString(), true);
     AddFontInfoRow(tr("Имя файла"), QFileInfo(APath).fileName(), false);
@@ -1113,163 +1048,53 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const std::vector<TShpDiag
   // The last good state stays; the pane lists the errors above the
   // selected glyph's lines.
   const int Row = SelectedGlyph();
-  QString Text = FSourceErrors.join(u'\n');
-  if (Row >= 0 && !FLoadedPath.isEmpty())
-    Text += QStringLiteral("\n\n") + SourceDefinition(Row);
+  QString Text = AErrors.join(u'\n');
+  if (Row >= 0 && FDocument->Font())
+    Text += QStringLiteral("\n\n") + FDocument->SourceDefinition(Row);
   memGlyphDef->setPlainText(Text);
   sbSource->setText(ErrorCountText(int(AErrors.size())));
   sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
 }
 
-void TfrmMain::WatchFile(const QString &APath)
+void TfrmMain::FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad)
 {
-  const QString Dir = QFileInfo(APath).absolutePath();
-  if (APath != FWatchedPath) {
-    if (!FWatcher->files().isEmpty())
-      FWatcher->removePaths(FWatcher->files());
-    if (!FWatcher->directories().isEmpty())
-      FWatcher->removePaths(FWatcher->directories());
-    FWatchedPath = APath;
-    FWatcher->addPath(Dir);
-  }
-  // Set again every time: a file replaced by a rename is a new file, and
-  // the watch of the old one is gone or sees nothing more.
-  if (FWatcher->files().contains(APath))
-    FWatcher->removePath(APath);
-  if (QFileInfo::exists(APath))
-    FWatcher->addPath(APath);
-}
-
-void TfrmMain::WatcherFileChanged()
-{
-  FReloadTimer->start();
-}
-
-void TfrmMain::WatcherDirectoryChanged()
-{
-  // A save by rename: the file is back under its name, and its watch was
-  // lost with the old file.
-  if (!FWatchedPath.isEmpty() && !FWatcher->files().contains(FWatchedPath) &&
-      QFileInfo::exists(FWatchedPath))
-    FReloadTimer->start();
-}
-
-void TfrmMain::ReloadTimerTimeout()
-{
-  if (FWatchedPath.isEmpty() || FWatchedPath != FFontsDirPath + FFontFileName)
+  if (ALoad != FLoadCount || !FDocument->Font())
     return;
-  // Gone (removed, or between the steps of a rename): the folder's watch
-  // says when it is back.
-  if (!QFileInfo::exists(FWatchedPath)) {
-    FWatcher->removePath(FWatchedPath);
-    return;
-  }
-  try {
-    LoadSelectedFont(true);
-  } catch (const EShxError &E) {
-    // A live reload asks nothing of the user: the status bar says it.
-    statusBar()->showMessage(LocalFontMessage(E.what()), 8000);
-  }
-}
-
-void TfrmMain::CheckLoadedFont()
-{
-  TShxFont &Font = CurrentFont();
-  if (FLoadedPath.isEmpty() || Font.Count() != ilGlyphs->rowCount())
-    return;
-  try {
-    FFindings = CheckFont(Font);
-  } catch (const EShxError &) {
-    FFindings.clear();
-  }
-  // The check ran every glyph on the shared position stack; the view's
-  // drawings start from an empty one, as they did after the load.
-  PositionStack().Clear();
-  FChecked = true;
-  if (IsShpSourceName(FLoadedPath))
-    PlaceInSource(FFindings, Font, FSource);
-  FGlyphFindings.assign(std::size_t(Font.Count()), {});
-  std::vector<TGlyphMark> Marks(std::size_t(Font.Count()), TGlyphMark::None);
-  std::vector<QString> Texts(std::size_t(Font.Count()));
-  for (std::size_t I = 0; I < FFindings.size(); ++I) {
-    const TFinding &Finding = FFindings[I];
-    if (Finding.Position < 0 || Finding.Position >= Font.Count())
-      continue;
-    const auto Row = std::size_t(Finding.Position);
-    FGlyphFindings[Row].push_back(int(I));
-    const TGlyphMark Mark =
-        Finding.Severity == TSeverity::Error ? TGlyphMark::Error : TGlyphMark::Warning;
-    Marks[Row] = std::max(Marks[Row], Mark);
-    if (!Texts[Row].isEmpty())
-      Texts[Row] += u'\n';
-    Texts[Row] += QString::fromStdString(Finding.Message);
-  }
-  ilGlyphs->SetMarks(std::move(Marks), std::move(Texts));
+  FDocument->SetFindings(std::move(AFindings), AStopped);
   const int Row = SelectedGlyph();
   if (Row >= 0 && FLastDraw == ldGlyph) {
     ShowGlyphNotes(Row);
     return;
   }
   // No glyph shown: how many findings, and those of the whole font.
-  if (FFindings.empty())
+  const std::vector<TFinding> &Findings = FDocument->Findings();
+  if (AStopped) {
+    sbFindings->setText(tr("Проверка остановлена"));
+    sbFindings->setStyleSheet(QString());
+    sbFindings->setToolTip(QString());
     return;
-  QStringList FontNotes;
-  for (const TFinding &Finding : FFindings)
-    if (Finding.Position < 0)
-      FontNotes << QString::fromStdString(Finding.Message);
-  sbFindings->setText(tr("Замечаний проверки: %1").arg(FFindings.size()));
+  }
+  if (Findings.empty())
+    return;
+  sbFindings->setText(tr("Замечаний проверки: %1").arg(Findings.size()));
   sbFindings->setStyleSheet(QString());
-  sbFindings->setToolTip(FontNotes.join(u'\n'));
-}
-
-QString TfrmMain::SourceDefinition(int AIndex) const
-{
-  if (FSourceLines.isEmpty() || AIndex < 0 || AIndex >= CurrentFont().Count())
-    return QString();
-  const TShpSourceShape *Shape = FSource.Find(CurrentFont().Shapes(AIndex).Number());
-  if (!Shape || Shape->FirstLine < 1 || Shape->LastLine < Shape->FirstLine ||
-      Shape->LastLine > FSourceLines.size())
-    return QString();
-  // The comment lines right above the header belong to the shape too:
-  // makers describe a shape there.
-  int First = Shape->FirstLine;
-  while (First > 1 && FSourceLines.at(First - 2).trimmed().startsWith(u';'))
-    --First;
-  return FSourceLines.mid(First - 1, Shape->LastLine - First + 1).join(u'\n');
-}
-
-int TfrmMain::SourceLine(int AIndex) const
-{
-  if (FSourceLines.isEmpty() || AIndex < 0 || AIndex >= CurrentFont().Count())
-    return 0;
-  const TShpSourceShape *Shape = FSource.Find(CurrentFont().Shapes(AIndex).Number());
-  return Shape ? Shape->FirstLine : 0;
+  sbFindings->setToolTip(FDocument->FontNotes().join(u'\n'));
 }
 
 void TfrmMain::ShowGlyphNotes(int AIndex)
 {
-  const int Line = SourceLine(AIndex);
+  const int Line = FDocument->SourceLine(AIndex);
   acCopySourceLine->setEnabled(Line > 0);
-  if (!FSourceErrors.isEmpty()) {
-    sbSource->setText(ErrorCountText(int(FSourceErrors.size())));
+  const QStringList &SourceErrors = FDocument->SourceErrors();
+  if (!SourceErrors.isEmpty()) {
+    sbSource->setText(ErrorCountText(int(SourceErrors.size())));
     sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
   } else {
     sbSource->setText(Line > 0 ? tr("строка %1").arg(Line) : QString());
     sbSource->setStyleSheet(QString());
   }
-  QStringList Notes;
   bool Error = false;
-  if (AIndex >= 0 && std::size_t(AIndex) < FGlyphFindings.size())
-    for (const int I : FGlyphFindings[std::size_t(AIndex)]) {
-      const TFinding &Finding = FFindings[std::size_t(I)];
-      Error = Error || Finding.Severity == TSeverity::Error;
-      QString Note = QString::fromStdString(Finding.Message);
-      if (Finding.Line > 0)
-        Note = (Finding.Column > 0 ? QStringLiteral("%1:%2: ").arg(Finding.Line).arg(Finding.Column)
-                                   : QStringLiteral("%1: ").arg(Finding.Line)) +
-               Note;
-      Notes << Note;
-    }
+  const QStringList Notes = FDocument->GlyphNotes(AIndex, Error);
   if (Notes.isEmpty()) {
     sbFindings->clear();
     sbFindings->setToolTip(QString());
@@ -1287,17 +1112,17 @@ void TfrmMain::ShowGlyphNotes(int AIndex)
 
 void TfrmMain::acCopySourceLineExecute()
 {
-  const int Line = SourceLine(SelectedGlyph());
+  const int Line = FDocument->SourceLine(SelectedGlyph());
   if (Line > 0)
     QApplication::clipboard()->setText(
-        QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(FLoadedPath)).arg(Line));
+        QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(FDocument->Path())).arg(Line));
 }
 
 // Commands.
 
 void TfrmMain::acFileExportAsShpExecute()
 {
-  TShxFont &Font = CurrentFont();
+  TShxFont &Font = ShownFont();
   if (Font.FontFileName().empty())
     return;
   const QFileInfo Loaded(FromUtf8Path(Font.FontFileName()));
@@ -1383,7 +1208,7 @@ void TfrmMain::edGlyphFindReturnPressed()
     statusBar()->showMessage(tr("Шрифт не загружен"), 5000);
     return;
   }
-  const std::optional<Word> Number = ParseGlyphQuery(CurrentFont(), Text);
+  const std::optional<Word> Number = ParseGlyphQuery(ShownFont(), Text);
   if (!Number) {
     statusBar()->showMessage(
         tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ").arg(Text),
@@ -1392,7 +1217,7 @@ void TfrmMain::edGlyphFindReturnPressed()
   }
   const int Row = ilGlyphs->RowOfNumber(*Number);
   if (Row < 0) {
-    const QString Character = GlyphCharacter(CurrentFont(), *Number);
+    const QString Character = GlyphCharacter(ShownFont(), *Number);
     statusBar()->showMessage(
         tr("В шрифте нет символа %1%2")
             .arg(GlyphCaption(*Number),
@@ -1451,51 +1276,20 @@ int TfrmMain::SelectedGlyph() const
   return Selected.isEmpty() ? -1 : Selected.constFirst().row();
 }
 
-void TfrmMain::FillGlyphList()
+void TfrmMain::ShowDrawFailures()
 {
-  TShxFont &Font = CurrentFont();
-  // A big font's codes read best in hexadecimal alone ("0x8140").
-  ilGlyphs->SetHexCaptions(Font.FontKind() == fkBigFont);
-  // Only the extents pass runs now; each thumbnail is drawn when its row is
-  // first shown. Glyphs that fail are left out of it and shown as empty
-  // frames that say why; the others draw as ever.
-  std::vector<TGlyphFailure> Failures;
-  std::optional<TThumbnailBox> Box;
-  try {
-    Box = MeasureGlyphExtents(Font, &Failures);
-  } catch (const EShxError &E) {
-    Failures.assign(1, {-1, E.what()});
+  const TNote Note = DrawFailuresNote(FDocument->Font(), FDocument->Failures());
+  QString Text = Note.Text;
+  // A stopped measuring pass: the glyphs it did not reach are empty frames.
+  if (FDocument->MeasuringStopped()) {
+    const QString Stopped = tr("Измерение остановлено: измерено %1 из %2")
+                                .arg(FDocument->Measured())
+                                .arg(FDocument->Font()->Count());
+    Text = Text.isEmpty() ? Stopped : Stopped + QStringLiteral("; ") + Text;
   }
-  ilGlyphs->SetFont(&Font, Box, Failures);
-  ShowDrawFailures(Failures);
-}
-
-void TfrmMain::ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures)
-{
-  if (AFailures.empty()) {
-    sbDrawErrors->clear();
-    sbDrawErrors->setToolTip(QString());
-    return;
-  }
-  const TShxFont &Font = CurrentFont();
-  QStringList Lines;
-  for (const TGlyphFailure &Failure : AFailures) {
-    const QString Message = LocalFontMessage(Failure.Message);
-    Lines << (Failure.Index >= 0 && Failure.Index < Font.Count()
-                  ? QStringLiteral("%1: %2").arg(GlyphCaption(Font.Shapes(Failure.Index).Number()),
-                                                 Message)
-                  : Message);
-  }
-  // A long list would not fit a tool tip: the first ones and how many more.
-  constexpr int ShownLines = 20;
-  if (Lines.size() > ShownLines) {
-    const qsizetype More = Lines.size() - ShownLines;
-    Lines = Lines.mid(0, ShownLines);
-    Lines << tr("… и ещё %1").arg(More);
-  }
-  sbDrawErrors->setText(tr("Не рисуются символов: %1").arg(AFailures.size()));
-  sbDrawErrors->setStyleSheet(QStringLiteral("color: #c00000"));
-  sbDrawErrors->setToolTip(Lines.join(u'\n'));
+  sbDrawErrors->setText(Text);
+  sbDrawErrors->setStyleSheet(Text.isEmpty() ? QString() : QStringLiteral("color: #c00000"));
+  sbDrawErrors->setToolTip(Note.ToolTip);
 }
 
 TGlyphViewStyle TfrmMain::ViewStyle() const
@@ -1517,7 +1311,7 @@ TGlyphViewStyle TfrmMain::ViewStyle() const
 
 void TfrmMain::PaintView(TLastDraw AWhat)
 {
-  TShxFont &Font = CurrentFont();
+  TShxFont &Font = ShownFont();
   imGlyph->SetStyle(ViewStyle());
   imGlyph->SetOrigin(QPoint(FOptions->OrgX(), FOptions->OrgY()));
   if (AWhat == ldGlyph) {
@@ -1528,24 +1322,34 @@ void TfrmMain::PaintView(TLastDraw AWhat)
       return;
     }
     const TShxShape &Shape = Font.Shapes(I);
-    // Everything that can fail comes before anything is shown.
-    // A source's glyph shows its own lines, comments and all.
-    QString Definition = SourceDefinition(I);
-    if (Definition.isEmpty()) {
-      Definition = QString::fromStdString(Shape.GetGlyphDefinition(FOptions->MaxStrLen()));
-      Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
-    if (!FSourceErrors.isEmpty())
-      Definition = FSourceErrors.join(u'\n') + QStringLiteral("\n\n") + Definition;
-    const QString Codes = IncludedCodesText(Shape);
-    imGlyph->ShowGlyph(Shape.Number());
-    FitWhenOutOfView();
-    imGlyph->Redraw();
-    memGlyphDef->setPlainText(Definition);
-    sBar->setText(Codes);
-    sbGlyphInfo->setText(GlyphSummary(Font, I) + tr(" · спецкоды:"));
-    ShowGlyphNotes(I);
     FLastDraw = ldGlyph;
+    FGlyphFailed = false;
+    sBar->setStyleSheet(QString());
+    // Everything that can fail comes before anything is shown. A glyph
+    // that fails says why in the pane and the status bar, without a
+    // dialog; the view keeps its last picture.
+    try {
+      const QString Definition = GlyphDefinition(I);
+      const QString Codes = IncludedCodesText(Shape);
+      imGlyph->ShowGlyph(Shape.Number());
+      FitWhenOutOfView();
+      imGlyph->Redraw();
+      memGlyphDef->setPlainText(Definition);
+      sBar->setText(Codes);
+    } catch (const EShxError &E) {
+      FGlyphFailed = true;
+      const QString Why = tr("Символ не рисуется: %1").arg(LocalFontMessage(E.what()));
+      QString Definition;
+      try {
+        Definition = GlyphDefinition(I);
+      } catch (const EShxError &) {}
+      memGlyphDef->setPlainText(Definition.isEmpty() ? Why
+                                                     : Why + QStringLiteral("\n\n") + Definition);
+      sBar->setText(QStringLiteral("✖ ") + Why);
+      sBar->setStyleSheet(QStringLiteral("color: #c00000"));
+    }
+    sbGlyphInfo->setText(GlyphSummary(Font, I) + (FGlyphFailed ? QString() : tr(" · спецкоды:")));
+    ShowGlyphNotes(I);
   } else if (AWhat == ldText) {
     QString Text = memText->toPlainText();
     Text.replace(u'\n', QStringLiteral("\r\n"));
@@ -1573,6 +1377,20 @@ void TfrmMain::PaintView(TLastDraw AWhat)
   }
 }
 
+QString TfrmMain::GlyphDefinition(int ARow) const
+{
+  // A source's glyph shows its own lines, comments and all.
+  QString Definition = FDocument->SourceDefinition(ARow);
+  if (Definition.isEmpty()) {
+    Definition =
+        QString::fromStdString(ShownFont().Shapes(ARow).GetGlyphDefinition(FOptions->MaxStrLen()));
+    Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  }
+  if (!FDocument->SourceErrors().isEmpty())
+    Definition = FDocument->SourceErrors().join(u'\n') + QStringLiteral("\n\n") + Definition;
+  return Definition;
+}
+
 void TfrmMain::FitWhenOutOfView()
 {
   try {
@@ -1589,6 +1407,7 @@ void TfrmMain::ShowMissingCharacters()
   for (const TMissingChar &M : pnlBigFontText->Missing())
     Names << QString::fromStdString(MissingCharText(M));
   sbGlyphInfo->clear();
+  sBar->setStyleSheet(QString());
   sBar->setText(Names.isEmpty()
                     ? QString()
                     : tr("Нет ни в одном шрифте: %1").arg(Names.join(QStringLiteral(", "))));

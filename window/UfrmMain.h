@@ -11,6 +11,8 @@
 // application's notify() stays only as the last net for anything else.
 #pragma once
 
+#include "FontDocument.h"
+#include "FontList.h"
 #include "GlyphThumbnails.h"
 #include "GlyphView.h"
 #include "ShxCheck.h"
@@ -29,10 +31,10 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QListView;
 class QMenu;
 class QCheckBox;
@@ -43,6 +45,8 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TBigFontTextPage;
+class TFileWatch;
+class TFontPasses;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
@@ -60,14 +64,6 @@ TColor DarkenColor(TColor AColor, Byte APercent);
 // included), in the order the directory gives them.
 void ListFontFiles(const QString &ADir, QStringList &AStrings);
 
-// A shape source (*.shp, any letter case), compiled when opened.
-bool IsShpSourceName(const QString &AFileName);
-
-// Role of the font list's items: true for a shape source.
-inline constexpr int FontSourceRole = Qt::UserRole + 1;
-
-// "1 ошибка", "2 ошибки", "5 ошибок", through tr().
-QString ErrorCountText(int ACount);
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -87,8 +83,13 @@ public:
   const TViewerState &ViewerState() const { return FState; }
   // The checker's findings for the font shown; empty until the check,
   // which runs just after a load, has run.
-  const std::vector<TFinding> &Findings() const { return FFindings; }
-  bool Checked() const { return FChecked; }
+  const std::vector<TFinding> &Findings() const { return FDocument->Findings(); }
+  bool Checked() const { return FDocument->Checked(); }
+  // The font on show, and the document that holds it.
+  TShxFont *Font() const { return FDocument->Font(); }
+  TFontDocument &Document() const { return *FDocument; }
+  // A pass (reading, measuring, checking) runs in the worker.
+  bool Busy() const;
 
   // Opens what the user points at: a folder, or a font file (its folder,
   // with that font selected and loaded), given as a path or a file:// URL.
@@ -117,7 +118,6 @@ private:
   void ShowError(const QString &AMessage);
 
   // Handlers.
-  void cbFontNamesChange();
   void acFileSelDirExecute();
   void acFileOpenFontExecute();
   void acViewFitExecute();
@@ -127,9 +127,6 @@ private:
   void imGlyphViewChanged();
   void memGlyphDefContextMenu(QPoint APos);
   void acCopySourceLineExecute();
-  void WatcherFileChanged();
-  void WatcherDirectoryChanged();
-  void ReloadTimerTimeout();
   void acFileExportAsShpExecute();
   void acRedrawExecute();
   void acDrawTextExecute();
@@ -143,54 +140,43 @@ private:
 
   // Font folder and loading.
   void OpenFolder(QString ADir, const QString &AFontName = QString());
-  void FillFontList();
   // AReload: the same file again after a change on disk; the selected
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
   void LoadSelectedFont(bool AReload = false);
-  // A source: compiled; true when it compiled, its compilation and lines
-  // then in ACompiled and ALines. With errors they are shown instead, and
-  // false. Raises when the file does not read.
-  bool CompileSource(const QString &APath, TShpCompilation &ACompiled, QStringList &ALines);
-  // Loads APath into AFont: a source from its compiled bytes in ACompiled,
-  // a font from its file.
-  static void LoadFontFrom(TShxFont &AFont, const QString &APath, const TShpCompilation &ACompiled);
-  void ShowSourceErrors(const QString &APath, const std::vector<TShpDiagnostic> &AErrors);
-  // Watches APath (and its folder, for a save by rename) for changes.
-  void WatchFile(const QString &APath);
-  // Runs the checker over the font shown and marks the thumbnails.
-  void CheckLoadedFont();
-  // The source lines of the glyph at AIndex, or an empty text when the
-  // font is not a source's.
-  QString SourceDefinition(int AIndex) const;
-  // Line of the header of the glyph at AIndex in its source, or 0.
-  int SourceLine(int AIndex) const;
+  // The worker has read (or failed to read) a font: it goes on show, or
+  // the reason is shown and the font on show stays.
+  void FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload);
+  void ShowSourceErrors(const QString &APath, const QStringList &AErrors);
+  // The checker's findings for the font on show have come.
+  void FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad);
+  // The status bar's progress of the worker's pass, and its stop button.
+  void ShowProgress();
   // The status bar's notes on the glyph at AIndex: its source line, the
   // source's errors, the checker's findings.
   void ShowGlyphNotes(int AIndex);
   // Names in the status bar the characters of the drawn text no font has.
   void ShowMissingCharacters();
-  // After a failed load: the font the list shows, read again, so that the
-  // list, the view and the font agree; or nothing at all.
-  void RestoreLoadedFont();
   void FillRecentMenu();
   void AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption);
 
   // Glyph list and view.
   TGlyphViewStyle ViewStyle() const;
+  // The font on show, or an empty one.
+  TShxFont &ShownFont() const { return Font() ? *Font() : CurrentFont(); }
   // Shows AWhat in the view (ldNone: the axes only) with the current
   // settings, and on success the glyph's definition, codes and summary.
   // Raises the font's error; the view then keeps its picture and nothing
   // else changes.
   void PaintView(TLastDraw AWhat);
   void RedrawView();
+  // The definition pane's text for the glyph at ARow: its source lines or
+  // its bytes, after the source's errors. Raises the font's error.
+  QString GlyphDefinition(int ARow) const;
   // Fits the view's new drawing in when none of it would show.
   void FitWhenOutOfView();
   void ClearGlyphDetails();
-  // Lists the loaded font's glyphs; never raises: glyphs that fail to draw
-  // are listed as empty frames and counted in the status bar.
-  void FillGlyphList();
-  void ShowDrawFailures(const std::vector<TGlyphFailure> &AFailures);
+  void ShowDrawFailures();
   void ApplyThumbnailSize();
   void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
@@ -204,7 +190,7 @@ private:
   QToolBar *tbMain;
   QTabWidget *pcInfo;
   QWidget *tsFile;
-  QComboBox *cbFontNames;
+  TFontList *FFontList;
   QFrame *pnlFontInfo;
   TzebPropView *pvFontInfo;
   QWidget *tsGlyphs;
@@ -228,8 +214,10 @@ private:
   QLabel *sbFindings;
   QLabel *sbSource;
   QLabel *sbDrawErrors;
-  QFileSystemWatcher *FWatcher;
-  QTimer *FReloadTimer;
+  QProgressBar *sbProgress;
+  QToolButton *btnStop;
+  QTimer *FProgressTimer;
+  TFileWatch *FWatch;
 
   // Actions.
   QAction *acFileSelDir;
@@ -251,23 +239,15 @@ private:
   TColor FFrameColor = clBlack;
   TColor FOddRowColor = clBlack;
   TLastDraw FLastDraw = ldNone;
+  // The glyph last chosen does not draw; the pane and status bar say why.
+  bool FGlyphFailed = false;
   std::unique_ptr<TShxOptions> FOptions;
   TViewerState FState;
-  // The file the thumbnail list shows, as loaded.
-  QString FLoadedPath;
-  // For a source: its compilation (the bytes, to read the font back after
-  // a failed load; where its shapes are) and its lines for the definition
-  // pane. Empty for a compiled font.
-  TShpCompilation FSource;
-  QStringList FSourceLines;
-  // The errors of the open source's last compile, shown while they last.
-  QStringList FSourceErrors;
-  // The file watched for changes.
-  QString FWatchedPath;
-  // Findings of the font shown, and per list position the indexes of its own.
-  std::vector<TFinding> FFindings;
-  std::vector<std::vector<int>> FGlyphFindings;
-  bool FChecked = false;
+  // The font on show and its glyph list; the worker's passes.
+  TFontDocument *FDocument;
+  TFontPasses *FPasses;
+  // The glyph number to select once the font being read is on show.
+  int FPendingGlyph = -1;
   // Counts loads, so that a check scheduled for an older one is dropped.
   unsigned FLoadCount = 0;
   bool FShown = false;

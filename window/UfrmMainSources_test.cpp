@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -34,8 +35,24 @@ namespace {
 // Generous: a reload waits for the watcher and a short quiet time.
 constexpr int ReloadTimeoutMs = 10000;
 
+// Runs the events until every window's worker is done, then a few more.
 void Settle()
 {
+  QElapsedTimer Clock;
+  Clock.start();
+  auto Busy = [] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (auto *Form = qobject_cast<TfrmMain *>(Window); Form && Form->Busy())
+        return true;
+    return false;
+  };
+  do {
+    // Queued handlers first: one of them may start a pass.
+    for (int I = 0; I < 5; ++I)
+      QCoreApplication::processEvents();
+    while (Busy() && Clock.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (Busy() && Clock.elapsed() < 60000);
   for (int I = 0; I < 5; ++I)
     QCoreApplication::processEvents();
 }

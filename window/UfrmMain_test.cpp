@@ -17,6 +17,7 @@
 #include "QtCanvas.h"
 #include "ShxFileBuilder.h"
 #include "ShxIniFile.h"
+#include "StepBombFont.h"
 #include "UfrmMain.h"
 #include "zebPropView.h"
 
@@ -35,11 +36,13 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -67,8 +70,24 @@ namespace {
 
 const QString FontsDir = QStringLiteral(GLYPHWELL_FONTS_DIR);
 
+// Runs the events until every window's worker is done, then a few more.
 void Settle()
 {
+  QElapsedTimer Clock;
+  Clock.start();
+  auto Busy = [] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (auto *Form = qobject_cast<TfrmMain *>(Window); Form && Form->Busy())
+        return true;
+    return false;
+  };
+  do {
+    // Queued handlers first: one of them may start a pass.
+    for (int I = 0; I < 5; ++I)
+      QCoreApplication::processEvents();
+    while (Busy() && Clock.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (Busy() && Clock.elapsed() < 60000);
   for (int I = 0; I < 5; ++I)
     QCoreApplication::processEvents();
 }
@@ -175,6 +194,8 @@ private slots:
   void NoStalePictures();
   void DrawErrorsShownWhereTheWorkStarts();
   void FailingGlyphsLeaveTheRestOfTheFont();
+  void LongPassLeavesTheWindowFreeAndStops();
+  void FontListSortedByNameAndItsOrderRemembered();
   void SmallThings();
   void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
@@ -448,13 +469,14 @@ void TfrmMainTest::RememberedNameSelectedWithoutRegardToCase()
             {{"ltypeshp.shx", "a.shx"}, {"iso3098.shx", "X.SHX"}, {"ltypeshp.shx", "z.shx"}});
 
   ChooseFolder(First);
-  QCOMPARE(CurrentFont().Count(), 5);
+  QCOMPARE(Form().Font()->Count(), 5);
   ChooseFolder(Second);
   QVERIFY(FErrors.isEmpty());
   QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("X.SHX"));
   // Loaded from the new folder under the name the folder gives it.
-  QCOMPARE(QString::fromStdString(CurrentFont().FontFileName()), Second + QStringLiteral("/X.SHX"));
-  QCOMPARE(CurrentFont().Count(), 318);
+  QCOMPARE(QString::fromStdString(Form().Font()->FontFileName()),
+           Second + QStringLiteral("/X.SHX"));
+  QCOMPARE(Form().Font()->Count(), 318);
 }
 
 void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
@@ -482,7 +504,7 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
       Settle();
     }
     QVERIFY(FErrors.isEmpty());
-    QCOMPARE(List->model()->rowCount(), CurrentFont().Count());
+    QCOMPARE(List->model()->rowCount(), Form().Font()->Count());
     if (Name == QStringLiteral("kst32b.shx")) {
       QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=kst32b.shx", "Имя шрифта=kst32b",
                                     "Тип шрифта=" + QString::fromStdString(FontKindName(fkUniFont)),
@@ -491,7 +513,7 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
       QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("10 (0xA)"));
       const int A = ThumbnailRow(65);
       QVERIFY(A >= 0);
-      QCOMPARE(CurrentFont().Shapes(A).Number(), Word(65));
+      QCOMPARE(Form().Font()->Shapes(A).Number(), Word(65));
       QVERIFY(ThumbnailRow(0x30A2) >= 0); // a katakana: upper-case hexadecimal
       QCOMPARE(GlyphCaption(255), QStringLiteral("255 (0xFF)"));
     } else {
@@ -517,7 +539,7 @@ void TfrmMainTest::GlyphClickAndDeselect()
 
   QCOMPARE(Form().LastDraw(), ldGlyph);
   QString Expected = QString::fromStdString(
-      CurrentFont().Shapes(Row).GetGlyphDefinition(Form().Options().MaxStrLen()));
+      Form().Font()->Shapes(Row).GetGlyphDefinition(Form().Options().MaxStrLen()));
   Expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Expected);
   QVERIFY(Expected.startsWith(QStringLiteral("*71,")));
@@ -597,7 +619,7 @@ void TfrmMainTest::ExtentsRectangleOnlyFromThisPaint()
   QVERIFY(DrawnPixels(View(), Bounds) > 20);
   // The dotted rectangle runs along the glyph's extents, mapped with y up.
   double X0, X1, Y0, Y1;
-  CurrentFont().GetBounds(X0, X1, Y0, Y1);
+  Form().Font()->GetBounds(X0, X1, Y0, Y1);
   const QRect Expected(QPoint(Form().Options().OrgX() + int(std::nearbyint(X0)),
                               Form().Options().OrgY() - int(std::nearbyint(Y1))),
                        QPoint(Form().Options().OrgX() + int(std::nearbyint(X1)),
@@ -879,9 +901,9 @@ void TfrmMainTest::ExportMatchesFontCoreExport()
   QVERIFY(FErrors.isEmpty());
   QCOMPARE(FSaveArgs, QStringList({Dir + u'/', "sample.font.shp",
                                    "Файлы описания форм AutoCAD (*.shp)", "shp"}));
-  QCOMPARE(int(CurrentFont().MaxStrLen()), 40);
+  QCOMPARE(int(Form().Font()->MaxStrLen()), 40);
   const QString Reference = FTemp->filePath(QStringLiteral("reference.shp"));
-  CurrentFont().ExportToShpFile(Reference.toStdString());
+  Form().Font()->ExportToShpFile(Reference.toStdString());
   QFile Ours(FSaveAnswer), Theirs(Reference);
   QVERIFY(Ours.open(QIODevice::ReadOnly) && Theirs.open(QIODevice::ReadOnly));
   const QByteArray Written = Ours.readAll();
@@ -964,6 +986,32 @@ void TfrmMainTest::HelpOpensPdfBesideExecutable()
   // The designed hint, and the command's keys after it.
   QCOMPARE(Find<QAction>("acFileSelDir")->toolTip(),
            QStringLiteral("Указать папку шрифтов... (Ctrl+O)"));
+}
+
+void TfrmMainTest::FontListSortedByNameAndItsOrderRemembered()
+{
+  const QString Dir = FTemp->filePath(QStringLiteral("sorted"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"ltypeshp.shx", "b10.shx"}, {"ltypeshp.shx", "b9.shx"}});
+  ChooseFolder(Dir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  QCOMPARE(Names->itemText(0), QStringLiteral("b9.shx"));
+  // The first by name is the one loaded.
+  QCOMPARE(Form().FontFileName(), QStringLiteral("b9.shx"));
+  // The folder's order, chosen by the user, holds for the next run.
+  Find<QToolButton>("btnFontOrder")->click();
+  Settle();
+  QCOMPARE(Form().FontFileName(), QStringLiteral("b9.shx"));
+  QVERIFY(Form().close());
+  NewForm();
+  QVERIFY(!Find<QToolButton>("btnFontOrder")->isChecked());
+  ChooseFolder(Dir);
+  QStringList Folder;
+  ListFontFiles(Dir, Folder);
+  QStringList Listed;
+  for (int I = 0; I < Find<QComboBox>("cbFontNames")->count(); ++I)
+    Listed << Find<QComboBox>("cbFontNames")->itemText(I);
+  QCOMPARE(Listed, Folder);
 }
 
 void TfrmMainTest::SettingsSavedOnClose()
@@ -1107,7 +1155,7 @@ void TfrmMainTest::FindGlyph()
   }
   const QModelIndexList Selected = List->selectionModel()->selectedIndexes();
   QCOMPARE(Selected.size(), 1);
-  QCOMPARE(CurrentFont().Shapes(Selected.first().row()).Number(), Word(Number));
+  QCOMPARE(Form().Font()->Shapes(Selected.first().row()).Number(), Word(Number));
   QCOMPARE(Form().LastDraw(), ldGlyph);
   QVERIFY(Find<QPlainTextEdit>("memGlyphDef")
               ->toPlainText()
@@ -1129,8 +1177,8 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   const int Row = ThumbnailRow(71);
   SelectThumbnail(Row);
   const QString Summary = Find<QLabel>("sbGlyphInfo")->text();
-  const TShxShape &Shape = CurrentFont().Shapes(Row);
-  QCOMPARE(Summary, GlyphSummary(CurrentFont(), Row) + QStringLiteral(" · спецкоды:"));
+  const TShxShape &Shape = Form().Font()->Shapes(Row);
+  QCOMPARE(Summary, GlyphSummary(*Form().Font(), Row) + QStringLiteral(" · спецкоды:"));
   QVERIFY2(Summary.startsWith(QStringLiteral("71 (0x47) · «G» U+0047 · ")), qPrintable(Summary));
   // The byte count is the definition's, as its header gives it (the
   // record's count adds the name and its ending zero).
@@ -1142,7 +1190,7 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   QCOMPARE(Find<QLabel>("sBar")->text(), QStringLiteral("0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
   const QString Tip =
       Find<QListView>("lvGlyphs")->model()->index(Row, 0).data(Qt::ToolTipRole).toString();
-  QCOMPARE(Tip, GlyphSummary(CurrentFont(), Row) +
+  QCOMPARE(Tip, GlyphSummary(*Form().Font(), Row) +
                     QStringLiteral("\nСпецкоды: 0x0, 0x1, 0x2, 0x8, 0x9, 0xE"));
 
   // A shapes file names the code page's character.
@@ -1150,7 +1198,7 @@ void TfrmMainTest::GlyphSummaryAndToolTip()
   Shapes.LoadFromFile(FontPath(QStringLiteral("ltypeshp.shx")).toStdString());
   QCOMPARE(GlyphCharacter(Shapes, 0xC6), QStringLiteral("Ж")); // Windows-1251
   QCOMPARE(GlyphCharacter(Shapes, 0x416), QString());
-  QCOMPARE(GlyphCharacter(CurrentFont(), 10), QString()); // a control character
+  QCOMPARE(GlyphCharacter(*Form().Font(), 10), QString()); // a control character
   QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("Ж")), std::optional<Word>(0xC6));
   QCOMPARE(ParseGlyphQuery(Shapes, QStringLiteral("ツ")), std::nullopt);
 }
@@ -1249,7 +1297,7 @@ void TfrmMainTest::OpenPathFolderFontAndDrop()
   Settle();
   QCOMPARE(Form().FontsDirPath(), Dir + u'/');
   QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("b.shx"));
-  QCOMPARE(CurrentFont().Count(), 318);
+  QCOMPARE(Form().Font()->Count(), 318);
   QCOMPARE(Form().windowTitle(), QStringLiteral("Glyphwell - %1/").arg(Dir));
 
   // A folder (here as a launcher's URL): its remembered font, as when the
@@ -1263,13 +1311,13 @@ void TfrmMainTest::OpenPathFolderFontAndDrop()
   Settle();
   QCOMPARE(FErrors.size(), 1);
   QVERIFY(FErrors.first().contains(QStringLiteral("missing.shx")));
-  QCOMPARE(CurrentFont().Count(), 318);
+  QCOMPARE(Form().Font()->Count(), 318);
 
   // "Открыть файл шрифта": the chosen file is opened the same way.
   FOpenFileAnswer = Dir + QStringLiteral("/a.shx");
   Trigger("acFileOpenFont");
   QCOMPARE(Form().FontFileName(), QStringLiteral("a.shx"));
-  QCOMPARE(CurrentFont().Count(), 5);
+  QCOMPARE(Form().Font()->Count(), 5);
   QCOMPARE(Find<QAction>("acFileOpenFont")->shortcut(),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
 
@@ -1288,7 +1336,7 @@ void TfrmMainTest::OpenPathFolderFontAndDrop()
     return true;
   };
   QVERIFY(Drop(Dir + QStringLiteral("/c.SHX")));
-  QCOMPARE(CurrentFont().Count(), 6721);
+  QCOMPARE(Form().Font()->Count(), 6721);
   QVERIFY(!Drop(FontPath(QStringLiteral("LICENSE_KST32B_v2.txt"))));
   QVERIFY(Drop(FontsDir));
   QCOMPARE(Form().FontsDirPath(), QDir::cleanPath(FontsDir) + u'/');
@@ -1346,10 +1394,10 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   Settle();
   QCOMPARE(Form().FontsDirPath(), Second + u'/');
   QCOMPARE(Find<QComboBox>("cbFontNames")->currentText(), QStringLiteral("b.shx"));
-  QCOMPARE(CurrentFont().Count(), 318);
+  QCOMPARE(Form().Font()->Count(), 318);
   const QModelIndexList Selected = Find<QListView>("lvGlyphs")->selectionModel()->selectedIndexes();
   QCOMPARE(Selected.size(), 1);
-  QCOMPARE(CurrentFont().Shapes(Selected.first().row()).Number(), Word(65));
+  QCOMPARE(Form().Font()->Shapes(Selected.first().row()).Number(), Word(65));
   // The folder dialog starts where the user was.
   ChooseFolder(QString());
   QCOMPARE(FFolderStart, Second + u'/');
@@ -1419,6 +1467,63 @@ void TfrmMainTest::NoStalePictures()
   QCOMPARE(FErrors, QStringList());
 }
 
+// Paints seen by the watched widget.
+class TPaintCount : public QObject {
+public:
+  int Paints = 0;
+
+protected:
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override
+  {
+    if (AEvent->type() == QEvent::Paint)
+      ++Paints;
+    return QObject::eventFilter(AObject, AEvent);
+  }
+};
+
+void TfrmMainTest::LongPassLeavesTheWindowFreeAndStops()
+{
+  // Every glyph runs to the step limit: measuring and checking all of
+  // them would take long, and the window must not wait for that.
+  constexpr int Glyphs = 1000;
+  const QString Dir = FTemp->filePath(QStringLiteral("bomb"));
+  QVERIFY(QDir().mkpath(Dir));
+  WriteFile(Dir + QStringLiteral("/bomb.shx"),
+            QByteArray::fromStdString(StepBombShapesFile(Glyphs)));
+  Form().OpenPath(Dir + QStringLiteral("/bomb.shx"));
+  QVERIFY(Form().Busy());
+  auto *Progress = Find<QProgressBar>("sbProgress");
+  QTRY_VERIFY(Progress->isVisible() && Progress->value() > 0);
+
+  // Meanwhile the window takes events: a resize is laid out and painted.
+  TPaintCount Count;
+  auto *View = Find<TGlyphView>("imGlyph");
+  View->installEventFilter(&Count);
+  const QSize Before = View->size();
+  Form().resize(Form().width() + 60, Form().height());
+  QTRY_VERIFY(View->width() == Before.width() + 60 && Count.Paints > 0);
+  QVERIFY(Form().Busy());
+
+  // Esc stops the pass: the glyphs measured so far stay, and it says so.
+  QTest::keyClick(&Form(), Qt::Key_Escape);
+  auto *List = Find<QListView>("lvGlyphs");
+  QTRY_COMPARE(List->model()->rowCount(), Glyphs + 3);
+  QVERIFY(Form().Document().MeasuringStopped());
+  const int Measured = Form().Document().Measured();
+  QVERIFY(Measured > 0 && Measured < Glyphs + 3);
+  QVERIFY2(Find<QLabel>("sbDrawErrors")->text().contains(QString::number(Measured)),
+           qPrintable(Find<QLabel>("sbDrawErrors")->text()));
+  // A glyph the pass did not reach is an empty frame that says why.
+  QVERIFY(!qobject_cast<TGlyphListModel *>(List->model())->Failure(Glyphs + 2).isEmpty());
+
+  // The check runs now, as long; closing the window stops it at once.
+  QVERIFY(Form().Busy());
+  QVERIFY(FErrors.isEmpty());
+  QVERIFY(Form().close());
+  QVERIFY(!Form().Busy());
+  QVERIFY(!Form().isVisible());
+}
+
 void TfrmMainTest::FailingGlyphsLeaveTheRestOfTheFont()
 {
   const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
@@ -1486,16 +1591,27 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   const QString Definition = Find<QPlainTextEdit>("memGlyphDef")->toPlainText();
   const QImage Good = View();
 
-  // Glyph B fails: one message, the view and the pane keep what they showed.
+  // Glyph B fails: no dialog; the pane and the status line say why, the
+  // view keeps what it showed.
   List->selectionModel()->select(List->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
   Settle();
-  QCOMPARE(FErrors.size(), 1);
+  QVERIFY2(FErrors.isEmpty(), qPrintable(FErrors.join(u'\n')));
   QCOMPARE(View(), Good);
-  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Definition);
-  // A resize repaints the failing state once more, without a flood.
+  const QString Failed = Find<QPlainTextEdit>("memGlyphDef")->toPlainText();
+  QVERIFY2(Failed.startsWith(QStringLiteral("Символ не рисуется: ")) && Failed.contains(u'B') &&
+               Failed != Definition,
+           qPrintable(Failed));
+  // The glyph's bytes below the reason: "7,99" calls the missing shape.
+  QVERIFY2(Failed.contains(QStringLiteral("7,99")), qPrintable(Failed));
+  QVERIFY(Find<QLabel>("sBar")->text().contains(QStringLiteral("Символ не рисуется")));
+  // A resize repaints the failing state once more, still without a dialog.
   Form().resize(Form().width() + 20, Form().height());
   Settle();
-  QVERIFY(FErrors.size() <= 2);
+  QVERIFY(FErrors.isEmpty());
+  // Back on a glyph that draws, nothing of the failure stays.
+  SelectThumbnail(0);
+  QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Definition);
+  QVERIFY(!Find<QLabel>("sBar")->text().contains(QStringLiteral("Символ не рисуется")));
 
   // Export into a folder that is not there: said so, the program goes on.
   FErrors.clear();
@@ -1621,7 +1737,7 @@ void TfrmMainTest::BigFontWithACompanion()
   Names->setCurrentIndex(Names->findText(QStringLiteral("big.shx")));
   Settle();
   QVERIFY(FErrors.isEmpty());
-  QCOMPARE(CurrentFont().FontKind(), fkBigFont);
+  QCOMPARE(Form().Font()->FontKind(), fkBigFont);
   QStringList Rows;
   const TProps &Props = Find<TzebPropView>("pvFontInfo")->Props();
   for (int I = 0; I < Props.Count(); ++I)
@@ -1669,7 +1785,7 @@ void TfrmMainTest::BigFontTextThroughTheLayout()
   auto *Names = Find<QComboBox>("cbFontNames");
   Names->setCurrentIndex(Names->findText(QStringLiteral("gb.shx")));
   Settle();
-  QCOMPARE(CurrentFont().CodePage(), std::string("gbk"));
+  QCOMPARE(Form().Font()->CodePage(), std::string("gbk"));
 
   // The find field takes the character; the summary names it and its name.
   Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
@@ -1706,14 +1822,14 @@ void TfrmMainTest::BigFontTextThroughTheLayout()
   // The text page draws what the shared layout draws.
   TShxFont Iso;
   Iso.LoadFromFile(FontPath(QStringLiteral("iso3098.shx")).toStdString());
-  Iso.SetTextHeight(CurrentFont().TextHeight());
+  Iso.SetTextHeight(Form().Font()->TextHeight());
   const TMapInfo Map{1, 1, 1, -1, 0, 0};
   TRecordingPathCanvas Page, Shared;
   auto *PagePanel = Form().findChild<TBigFontTextPage *>();
   QVERIFY(PagePanel);
-  PagePanel->Draw(&Page, CurrentFont(), "AB中文", false, Map);
-  DrawTextLayout(&Shared, &Iso, &CurrentFont(), LayoutText("AB中文", &Iso, &CurrentFont(), {}), 0,
-                 0, Map);
+  PagePanel->Draw(&Page, *Form().Font(), "AB中文", false, Map);
+  DrawTextLayout(&Shared, &Iso, Form().Font(), LayoutText("AB中文", &Iso, Form().Font(), {}), 0, 0,
+                 Map);
   QVERIFY(!Shared.Path.isEmpty());
   QCOMPARE(Page.Path, Shared.Path);
 }

@@ -76,6 +76,7 @@ void TViewerState::Load(const QString &AFileName)
   Glyph = int(Ini.ReadInteger(Section, QStringLiteral("Glyph"), Glyph));
   if (Glyph < -1 || Glyph > 0xFFFF)
     Glyph = -1;
+  FontsByName = Ini.ReadInteger(Section, QStringLiteral("FontsByName"), 1) != 0;
 }
 
 void TViewerState::Save(const QString &AFileName) const
@@ -94,5 +95,6 @@ void TViewerState::Save(const QString &AFileName) const
     Ini.WriteString(Section, QStringLiteral("Text"), EscapeLines(Text));
   Ini.WriteInteger(Section, QStringLiteral("Page"), Page);
   Ini.WriteInteger(Section, QStringLiteral("Glyph"), Glyph);
+  Ini.WriteInteger(Section, QStringLiteral("FontsByName"), FontsByName ? 1 : 0);
   Ini.UpdateFile();
 }

@@ -29,6 +29,8 @@ struct TViewerState {
   int Page = 0;
   // The number of the glyph selected in the last font; -1 for none.
   int Glyph = -1;
+  // The font list sorted by name (else in the folder's order).
+  bool FontsByName = true;
 
   // Moves AFolder to the front of the recent folders.
   void AddRecentFolder(const QString &AFolder);

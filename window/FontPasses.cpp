@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "FontPasses.h"
+
+#include <QThread>
+
+TFontPasses::TFontPasses(QObject *AParent) : QObject(AParent) {}
+
+TFontPasses::~TFontPasses()
+{
+  Cancel();
+}
+
+void TFontPasses::StartRead(const QString &APath, bool AReload)
+{
+  Run(TStage::Reading, [this, APath, AReload](TPassControl &AControl) -> std::function<void()> {
+    std::shared_ptr<TFontRead> Made = ReadFontForViewer(APath, AControl);
+    return [this, Made, AReload] { emit Read(Made, AReload); };
+  });
+}
+
+void TFontPasses::StartCheck(const QString &APath, TShpCompilation ASource, int AExpectedCount,
+                             unsigned ALoad)
+{
+  auto Source = std::make_shared<TShpCompilation>(std::move(ASource));
+  Run(TStage::Checking,
+      [this, APath, Source, AExpectedCount,
+       ALoad](TPassControl &AControl) -> std::function<void()> {
+        bool Stopped = false;
+        auto Findings = std::make_shared<std::vector<TFinding>>(
+            CheckFontForViewer(APath, *Source, AExpectedCount, AControl, Stopped));
+        return [this, Findings, Stopped, ALoad] { emit Checked(Findings, Stopped, ALoad); };
+      });
+}
+
+void TFontPasses::Stop()
+{
+  if (FControl)
+    FControl->Stop = true;
+}
+
+void TFontPasses::Cancel()
+{
+  if (!FThread)
+    return;
+  FControl->Stop = true;
+  // The pass ends within one glyph; its hand-over, queued for this
+  // thread, finds another generation and is dropped.
+  ++FGeneration;
+  FThread->wait();
+  delete FThread;
+  FThread = nullptr;
+  FControl.reset();
+  FStage = TStage::Idle;
+  emit StageChanged();
+}
+
+void TFontPasses::Run(TStage AStage, std::function<std::function<void()>(TPassControl &)> AWork)
+{
+  Cancel();
+  auto Control = std::make_shared<TPassControl>();
+  // Written by the worker, read here only after its thread has finished.
+  auto Deliver = std::make_shared<std::function<void()>>();
+  FControl = Control;
+  FThread =
+      QThread::create([Control, Deliver, Work = std::move(AWork)] { *Deliver = Work(*Control); });
+  const unsigned Generation = ++FGeneration;
+  connect(
+      FThread, &QThread::finished, this,
+      [this, Deliver, Generation] {
+        if (Generation != FGeneration)
+          return;
+        FThread->wait();
+        FThread->deleteLater();
+        FThread = nullptr;
+        FControl.reset();
+        FStage = TStage::Idle;
+        emit StageChanged();
+        if (*Deliver)
+          (*Deliver)();
+      },
+      Qt::QueuedConnection);
+  FStage = AStage;
+  emit StageChanged();
+  FThread->start();
+}
