@@ -6,6 +6,7 @@
 #include "CliCommon.h"
 #include "CliConvert.h"
 #include "CliJson.h"
+#include "CliOutput.h"
 #include "CliText.h"
 
 #include "ShxCodePage.h"
@@ -168,15 +169,19 @@ std::string PathData(const std::vector<TStroke> &AStrokes)
 }
 
 // Every glyph's strokes, in list order; failures are reported and the
-// glyph is left out.
+// glyph is left out. Every format writes a point in 4 bytes at least: more
+// points than AMaxBytes / 4 stop the conversion before they fill the
+// memory.
 struct TFontStrokes {
   std::vector<const TShxShape *> Shapes;
   std::vector<TGlyphStrokes> Glyphs;
 };
 
-TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx)
+TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, long long AMaxBytes,
+                        TCliContext &ACtx)
 {
   TFontStrokes R;
+  long long Points = 0;
   TStrokeCanvas Canvas(96, MaxStrokePoints);
   PositionStack().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
@@ -191,6 +196,10 @@ TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &
                        "glyph " + GlyphLabel(Shape.Number()) + ": " + G.Error + "; left out");
       continue;
     }
+    for (const TStroke &S : G.Strokes)
+      Points += (long long)S.size();
+    if (Points > AMaxBytes / 4)
+      throw EOutputLimit(AMaxBytes);
     R.Shapes.push_back(&Shape);
     R.Glyphs.push_back(std::move(G));
   }
@@ -225,15 +234,14 @@ std::string MissingBoxPath(double AHeight, double AAdvance)
 
 // AEm is units-per-em, in font units; 0 for the font's Above, so that a
 // capital stands as tall as the font size, as a CAD text height has it.
-std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TTextStrokes *AText, double AEm)
+void WriteSvgFont(std::ostream &Out, TShxFont &AFont, const std::string &AFile,
+                  const TFontStrokes &AStrokes, const TTextStrokes *AText, double AEm)
 {
   const std::string Title = FontTitle(AFont, AFile);
   // A big font may give Above as 0: its tallest glyph stands for it.
   const double Above = std::max(1.0, AFont.ScaleAbove());
   const double Em = AEm > 0 ? AEm : Above;
   const double Advance = SpaceAdvance(AFont, AStrokes);
-  std::ostringstream Out;
   Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
@@ -280,7 +288,6 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
         << PathData(AText->Strokes) << "\"/>\n";
   }
   Out << "</svg>\n";
-  return Out.str();
 }
 
 // LibreCAD lays a character out after the previous one's right edge plus
@@ -328,8 +335,8 @@ void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &
   }
 }
 
-std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TCliArgs &AArgs)
+void WriteLffFont(std::ostream &Out, TShxFont &AFont, const std::string &AFile,
+                  const TFontStrokes &AStrokes, const TCliArgs &AArgs)
 {
   // LibreCAD scales a text so that 9 units are the text height. By CAD's
   // rule the font's Above is the text height; by LibreCAD's own fonts the
@@ -341,7 +348,6 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
   const double K = LffCapHeight / Height;
   const auto U = [&](int AThousandths) { return Decimal(AThousandths / 1000.0 * K, 4); };
   const std::string Source = std::filesystem::path(AFile).filename().string();
-  std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
       << "# Name:              " << FontTitle(AFont, AFile) << "\n"
@@ -372,7 +378,6 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
     }
     Out << "\n";
   }
-  return Out.str();
 }
 
 // Every glyph in a cell of its own, cols to a row, at the text height (the
@@ -538,7 +543,6 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
       // A big font's glyphs map to characters through the code page given.
       if (Font.FontKind() == fkBigFont && AArgs.Has(OptCodePage))
         Font.SetCodePage(FindCodePage(AArgs.Text(OptCodePage))->Name);
-      std::string Bytes;
       std::optional<TTextStrokes> Text;
       TTextLayout Layout;
       if (HasText) {
@@ -561,35 +565,37 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         Font.SetBackwards(false);
         Font.SetUpsideDown(false);
       }
-      switch (F.Format) {
-      case TFormat::SvgFont:
-        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr,
-                        AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
-        break;
-      case TFormat::Lff:
-        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx), AArgs);
-        break;
-      case TFormat::Dxf:
-        if (Text) {
-          Bytes = DxfDocument(Text->Strokes, {}, Dxf);
-        } else {
-          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx), Height, Cols);
-          TDxfSettings WithLabels = Dxf;
-          WithLabels.LabelHeight = Sheet.LabelHeight;
-          Bytes = DxfDocument(Sheet.Strokes, Sheet.Labels, WithLabels);
+      // Each format written straight into the output file.
+      const long long MaxBytes = MaxOutputSizeOf(AArgs);
+      const auto Write = [&](std::ostream &Out) {
+        switch (F.Format) {
+        case TFormat::SvgFont:
+          WriteSvgFont(Out, Font, File, RecordFont(Font, File, MaxBytes, ACtx),
+                       Text ? &*Text : nullptr, AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
+          break;
+        case TFormat::Lff:
+          WriteLffFont(Out, Font, File, RecordFont(Font, File, MaxBytes, ACtx), AArgs);
+          break;
+        case TFormat::Dxf:
+          if (Text) {
+            WriteDxfDocument(Out, Text->Strokes, {}, Dxf, MaxOutputSizeOf(AArgs));
+          } else {
+            const TSheet Sheet =
+                SheetStrokes(Font, RecordFont(Font, File, MaxBytes, ACtx), Height, Cols);
+            TDxfSettings WithLabels = Dxf;
+            WithLabels.LabelHeight = Sheet.LabelHeight;
+            WriteDxfDocument(Out, Sheet.Strokes, Sheet.Labels, WithLabels, MaxOutputSizeOf(AArgs));
+          }
+          break;
+        case TFormat::Json:
+          if (Text)
+            WriteTextJson(Out, File, AArgs, Layout, *Text);
+          else
+            WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
+          break;
         }
-        break;
-      case TFormat::Json: {
-        std::ostringstream Out;
-        if (Text)
-          WriteTextJson(Out, File, AArgs, Layout, *Text);
-        else
-          WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
-        Bytes = Out.str();
-        break;
-      }
-      }
-      WriteBatchOutput(AArgs, File, Output, Bytes, ACtx);
+      };
+      WriteBatchOutput(AArgs, File, Output, Write, ACtx);
     } catch (const std::exception &E) {
       ACtx.ReportError(File, E.what());
     }
@@ -642,6 +648,8 @@ const TCommand &ConvertCommand()
        &OptOutDir,
        &OptForce,
        &OptArcSmoothness,
+       &OptMaxSteps,
+       &OptMaxOutputSize,
        &OptText,
        &OptBigFont,
        &OptCodePage,

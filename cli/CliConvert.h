@@ -4,6 +4,7 @@
 
 #include "CliStrokes.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ struct TDxfSettings {
 inline constexpr const char *DxfLabelLayer = "LABELS";
 
 // Polylines in thousandths (of a millimetre or of a font unit, as the
-// caller chose) as a DXF document made with dxflib: one LWPOLYLINE per
-// stroke on the settings' layer, one TEXT per label on DxfLabelLayer in the
-// Standard style, every object owned and $HANDSEED above every handle.
-// Fails with EShxError when the document cannot be made.
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TDxfLabel> &ALabels,
-                        const TDxfSettings &ASettings);
+// caller chose) as a DXF document made with dxflib, written to AOut: one
+// LWPOLYLINE per stroke on the settings' layer, one TEXT per label on
+// DxfLabelLayer in the Standard style, every object owned and $HANDSEED
+// above every handle. Fails with EShxError when the document cannot be
+// made, and with EOutputLimit (CliOutput.h) when it would pass AMaxBytes.
+void WriteDxfDocument(std::ostream &AOut, const std::vector<TStroke> &AStrokes,
+                      const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings,
+                      long long AMaxBytes);

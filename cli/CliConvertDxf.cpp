@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // DXF through dxflib, the DXF library of CAD programs. dxflib writes to a
-// named file only, so the document goes to a private temporary file first
-// and comes back as bytes for the tool's own safe replacement of the
-// target.
+// named file only, so the document goes to a private temporary file first,
+// watched so that it grows no larger than the output may, and is then
+// copied in blocks into the output stream.
 #include "CliConvert.h"
+#include "CliOutput.h"
 
 #include <dl_dxf.h>
 
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -37,6 +40,29 @@ public:
 
 private:
   std::string FName;
+};
+
+// Keeps the temporary document within the output's limit: its size is
+// looked at whenever about a megabyte more may have been written.
+class TSizeWatch {
+public:
+  TSizeWatch(const std::string &AName, long long ALimit) : FName(AName), FLimit(ALimit) {}
+  // Before a polyline of APoints points.
+  void Before(std::size_t APoints)
+  {
+    FPending += 64 * (long long)APoints + 256;
+    if (FPending < (1 << 20))
+      return;
+    FPending = 0;
+    struct stat St {};
+    if (::stat(FName.c_str(), &St) == 0 && St.st_size > FLimit)
+      throw EOutputLimit(FLimit);
+  }
+
+private:
+  const std::string &FName;
+  long long FLimit;
+  long long FPending = 0;
 };
 
 // A record's group codes and values, written in order.
@@ -233,10 +259,12 @@ void WriteObjects(DL_WriterA &AW)
 
 } // namespace
 
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TDxfLabel> &ALabels,
-                        const TDxfSettings &ASettings)
+void WriteDxfDocument(std::ostream &AOut, const std::vector<TStroke> &AStrokes,
+                      const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings,
+                      long long AMaxBytes)
 {
   TTempName Temp;
+  TSizeWatch Watch(Temp.Name(), AMaxBytes);
   unsigned long HandleSeed = 0;
   {
     DL_Dxf Dxf;
@@ -249,6 +277,7 @@ std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<
     const double K = ASettings.PerThousandth;
     const DL_Attributes Layer(ASettings.Layer, 256, -1, "BYLAYER", 1.0);
     for (const TStroke &S : AStrokes) {
+      Watch.Before(S.size());
       Dxf.writePolyline(*W, DL_PolylineData(int(S.size()), 0, 0, 0), Layer);
       for (const TStrokePoint &P : S)
         Dxf.writeVertex(*W, DL_VertexData(P.X * K, P.Y * K, 0.0, 0.0));
@@ -267,18 +296,30 @@ std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<
     W->close();
   }
   std::ifstream In(Temp.Name(), std::ios::binary);
-  std::ostringstream Bytes;
-  Bytes << In.rdbuf();
-  if (!In.good() && !In.eof())
-    throw EShxError("cannot read back the DXF document");
   // dxflib writes $HANDSEED as FFFF: the handle after the last one given.
-  std::string Document = Bytes.str();
-  const std::string Seed = "$HANDSEED\n  5\nFFFF\n";
-  const std::size_t At = Document.find(Seed);
-  if (At == std::string::npos)
+  // It stands in the header, in the first block.
+  const std::unique_ptr<char[]> Block = std::make_unique<char[]>(TBlockBuffer::BlockSize);
+  bool First = true;
+  while (In) {
+    In.read(Block.get(), std::streamsize(TBlockBuffer::BlockSize));
+    std::string_view Bytes(Block.get(), std::size_t(In.gcount()));
+    if (!First) {
+      AOut.write(Bytes.data(), std::streamsize(Bytes.size()));
+      continue;
+    }
+    First = false;
+    const std::string_view Seed = "$HANDSEED\n  5\nFFFF\n";
+    const std::size_t At = Bytes.find(Seed);
+    if (At == std::string_view::npos)
+      throw EShxError("the DXF document has no handle seed");
+    char Hex[32];
+    std::snprintf(Hex, sizeof Hex, "%lX", HandleSeed);
+    AOut << Bytes.substr(0, At) << "$HANDSEED\n  5\n"
+         << Hex << "\n"
+         << Bytes.substr(At + Seed.size());
+  }
+  if (!In.eof())
+    throw EShxError("cannot read back the DXF document");
+  if (First)
     throw EShxError("the DXF document has no handle seed");
-  char Hex[32];
-  std::snprintf(Hex, sizeof Hex, "%lX", HandleSeed);
-  Document.replace(At, Seed.size(), "$HANDSEED\n  5\n" + std::string(Hex) + "\n");
-  return Document;
 }

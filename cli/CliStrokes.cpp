@@ -81,6 +81,9 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
     for (int I = 0; I < 4; ++I)
       G.Bounds[I] = B[I] / K;
     G.Strokes = ACanvas.TakeStrokes();
+  } catch (const EShxStepBudget &) {
+    ACanvas.TakeStrokes();
+    throw; // ends the font's glyphs
   } catch (const std::exception &E) {
     ACanvas.TakeStrokes();
     G.Error = E.what();
