@@ -47,11 +47,13 @@ void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
   };
   ForEachFile(AArgs, ACtx, Failed, [&](const std::string &AFile) {
     std::vector<TFinding> Findings;
+    TStepBudget Budget(MaxStepsOf(AArgs));
     if (IsShpSource(AFile)) {
-      Findings = CheckShpSource(ReadSource(AFile), AFile);
+      Findings = CheckShpSource(ReadSource(AFile), AFile, &Budget);
     } else {
       TShxFont Font;
       Font.LoadFromFile(AFile);
+      Font.SetStepBudget(&Budget);
       Findings = CheckFont(Font);
     }
     for (const TFinding &F : Findings)
@@ -115,7 +117,7 @@ const TCommand &CheckCommand()
       "With --json: a JSON array with one object per file and its findings\n"
       "(kind, severity, glyph, position, byte, line, column, message; those not\n"
       "known are left out).\n",
-      {&OptJson, &OptStrict},
+      {&OptJson, &OptStrict, &OptMaxSteps},
       RunCheck};
   return Command;
 }

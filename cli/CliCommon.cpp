@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommon.h"
 #include "CliJson.h"
+#include "CliOutput.h"
 
 #include "GlyphwellLanguage.h"
 #include "GlyphwellPaths.h"
@@ -106,6 +107,14 @@ void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AF
   }
 }
 
+std::int64_t MaxStepsOf(const TCliArgs &AArgs)
+{
+  for (const TOption *Option : AArgs.Options())
+    if (Option == &OptMaxSteps)
+      return AArgs.Int(OptMaxSteps);
+  return DefaultFontSteps;
+}
+
 void TFontBatch::LoadNext()
 {
   FFont.reset();
@@ -113,6 +122,9 @@ void TFontBatch::LoadNext()
     const std::string &File = FFiles[FNext++];
     try {
       FFont.emplace().LoadFromFile(File);
+      FBudget.reset();
+      FBudget.emplace(FMaxSteps);
+      FFont->SetStepBudget(&*FBudget);
       return;
     } catch (const std::exception &E) {
       FFont.reset();
@@ -256,22 +268,6 @@ std::optional<std::string> BatchOutputPath(const TCliArgs &AArgs, const std::str
   return OutputPathFor(AInput, AExtension, AArgs.Text(OptOutput), AArgs.Text(OptOutDir));
 }
 
-bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const std::string &AOutput,
-                      std::string_view ABytes, TCliContext &ACtx)
-{
-  try {
-    // Exclusive unless --force: MayWriteOutput's check and the write are
-    // then one step, and of two runs at once only one makes the file.
-    WriteFileAtomically(AOutput, ABytes,
-                        AArgs.Has(OptForce) ? TWriteMode::wmReplace : TWriteMode::wmCreateNew);
-  } catch (const std::exception &E) {
-    ReportWriteError(AInput, AOutput, E, ACtx);
-    return false;
-  }
-  ACtx.Out << AInput << " -> " << AOutput << '\n';
-  return true;
-}
-
 bool OutDirReady(const TCliArgs &AArgs, TCliContext &ACtx)
 {
   const std::string Dir = AArgs.Text(OptOutDir);
@@ -330,6 +326,11 @@ bool WouldReplaceInput(const std::string &AInput, const std::string &AOutput, TC
 void ReportWriteError(const std::string &AInput, const std::string &AOutput,
                       const std::exception &AError, TCliContext &ACtx)
 {
+  // The limit and the write's own failures name the output.
+  if (dynamic_cast<const EOutputLimit *>(&AError)) {
+    ACtx.ReportError(AOutput, AError.what());
+    return;
+  }
   const auto *FileError = dynamic_cast<const EShxFileError *>(&AError);
   if (FileError && FileError->Errno() == EEXIST)
     ACtx.ReportError(AOutput, "already exists; not overwritten (use --force to replace it)");

@@ -115,6 +115,10 @@ std::string ErrorText(const std::exception &AError);
 bool LoadFontReporting(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
                        std::string *AError = nullptr);
 
+// The steps all glyph runs of one font may take in this command:
+// --max-steps when the command takes it, else DefaultFontSteps.
+std::int64_t MaxStepsOf(const TCliArgs &AArgs);
+
 // What a command does with a file that failed: AError is the error's own
 // message (the font core's, untranslated), for a JSON entry.
 using TFileFailed = std::function<void(const std::string &AFile, const std::string &AError)>;
@@ -128,7 +132,7 @@ using TFileFailed = std::function<void(const std::string &AFile, const std::stri
 class TFontBatch {
 public:
   TFontBatch(const TCliArgs &AArgs, TCliContext &ACtx, TFileFailed AFailed = nullptr)
-      : FFiles(AArgs.Files()), FCtx(ACtx), FFailed(std::move(AFailed))
+      : FFiles(AArgs.Files()), FCtx(ACtx), FFailed(std::move(AFailed)), FMaxSteps(MaxStepsOf(AArgs))
   {}
 
   struct TLoaded {
@@ -165,6 +169,9 @@ private:
   TCliContext &FCtx;
   TFileFailed FFailed;
   std::size_t FNext = 0;
+  // Each font draws within a step budget of its own (MaxStepsOf).
+  std::int64_t FMaxSteps;
+  std::optional<TStepBudget> FBudget;
   std::optional<TShxFont> FFont;
 };
 
@@ -221,12 +228,6 @@ bool OutputNameDerivable(const std::string &AInput, TCliContext &ACtx);
 // from the input.
 std::optional<std::string> BatchOutputPath(const TCliArgs &AArgs, const std::string &AInput,
                                            const std::string &AExtension, TCliContext &ACtx);
-
-// Writes ABytes as AOutput in one step: exclusively (a file made meanwhile is
-// not replaced) unless --force. Prints "INPUT -> OUTPUT", or reports the
-// failure (ReportWriteError) and returns false.
-bool WriteBatchOutput(const TCliArgs &AArgs, const std::string &AInput, const std::string &AOutput,
-                      std::string_view ABytes, TCliContext &ACtx);
 
 // The --out-dir folder, when given, must exist: a mistyped name should not
 // quietly make a new folder. Reports and returns false otherwise.

@@ -7,6 +7,7 @@
 #include "CliCommon.h"
 #include "CliConvert.h"
 #include "CliJson.h"
+#include "CliOutput.h"
 #include "CliText.h"
 
 #include "ShxCodePage.h"
@@ -178,11 +179,14 @@ std::string PathData(const std::vector<TStroke> &AStrokes)
 }
 
 // Every glyph's strokes, in list order, with their arcs when AKeepArcs;
-// failures are reported and the glyph is left out.
-TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &ACtx,
-                        bool AKeepArcs = false)
+// failures are reported and the glyph is left out. Every format writes a
+// point in 4 bytes at least: more points than AMaxBytes / 4 stop the
+// conversion before they fill the memory.
+TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, long long AMaxBytes,
+                        TCliContext &ACtx, bool AKeepArcs = false)
 {
   TFontStrokes R;
+  long long Points = 0;
   TStrokeCanvas Canvas(96, MaxStrokePoints, AKeepArcs);
   PositionStack().Clear();
   for (int I = 0; I < AFont.Count(); ++I) {
@@ -197,6 +201,10 @@ TFontStrokes RecordFont(TShxFont &AFont, const std::string &AFile, TCliContext &
                        "glyph " + GlyphLabel(Shape.Number()) + ": " + G.Error + "; left out");
       continue;
     }
+    for (const TStroke &S : G.Strokes)
+      Points += (long long)S.size();
+    if (Points > AMaxBytes / 4)
+      throw EOutputLimit(AMaxBytes);
     R.Shapes.push_back(&Shape);
     R.Glyphs.push_back(std::move(G));
   }
@@ -231,15 +239,14 @@ std::string MissingBoxPath(double AHeight, double AAdvance)
 
 // AEm is units-per-em, in font units; 0 for the font's Above, so that a
 // capital stands as tall as the font size, as a CAD text height has it.
-std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TTextStrokes *AText, double AEm)
+void WriteSvgFont(std::ostream &Out, TShxFont &AFont, const std::string &AFile,
+                  const TFontStrokes &AStrokes, const TTextStrokes *AText, double AEm)
 {
   const std::string Title = FontTitle(AFont, AFile);
   // A big font may give Above as 0: its tallest glyph stands for it.
   const double Above = std::max(1.0, AFont.ScaleAbove());
   const double Em = AEm > 0 ? AEm : Above;
   const double Advance = SpaceAdvance(AFont, AStrokes);
-  std::ostringstream Out;
   Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
@@ -286,7 +293,6 @@ std::string SvgFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
         << PathData(AText->Strokes) << "\"/>\n";
   }
   Out << "</svg>\n";
-  return Out.str();
 }
 
 // The right edge of what a glyph draws (in thousandths), INT_MIN when it
@@ -367,8 +373,8 @@ void CapitalHeight(const TShxFont &AFont, const TFontStrokes &AStrokes, double &
   }
 }
 
-std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStrokes &AStrokes,
-                    const TCliArgs &AArgs)
+void WriteLffFont(std::ostream &Out, TShxFont &AFont, const std::string &AFile,
+                  const TFontStrokes &AStrokes, const TCliArgs &AArgs)
 {
   // LibreCAD scales a text so that 9 units are the text height. By CAD's
   // rule the font's Above is the text height; by LibreCAD's own fonts the
@@ -388,7 +394,6 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
   for (std::size_t I = 0; Fixed > 0 && I < AStrokes.Shapes.size(); ++I)
     if (GlyphCharacter(AFont, AStrokes.Shapes[I]->Number()))
       Pad = std::max(Pad, RightEdge(AStrokes.Glyphs[I]));
-  std::ostringstream Out;
   Out << "# Format:            LibreCAD Font 1\n"
       << "# Creator:           glyphwell-cli\n"
       << "# Name:              " << FontTitle(AFont, AFile) << "\n"
@@ -434,7 +439,6 @@ std::string LffFont(TShxFont &AFont, const std::string &AFile, const TFontStroke
       Out << U(Pad) << ",0;" << U(Pad) << ",0\n";
     Out << "\n";
   }
-  return Out.str();
 }
 
 // Every glyph in a cell of its own, cols to a row, at the text height (the
@@ -627,7 +631,6 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
       // A big font's glyphs map to characters through the code page given.
       if (Font.FontKind() == fkBigFont && AArgs.Has(OptCodePage))
         Font.SetCodePage(FindCodePage(AArgs.Text(OptCodePage))->Name);
-      std::string Bytes;
       std::optional<TTextStrokes> Text;
       TTextLayout Layout;
       if (HasText) {
@@ -650,58 +653,62 @@ void RunConvert(const TCliArgs &AArgs, TCliContext &ACtx)
         Font.SetBackwards(false);
         Font.SetUpsideDown(false);
       }
-      switch (F.Format) {
-      case TFormat::SvgFont:
-        Bytes = SvgFont(Font, File, RecordFont(Font, File, ACtx), Text ? &*Text : nullptr,
-                        AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
-        break;
-      case TFormat::Lff:
-        Bytes = LffFont(Font, File, RecordFont(Font, File, ACtx, true), AArgs);
-        break;
-      case TFormat::Dxf:
-        if (Text) {
-          Bytes = DxfDocument(Text->Strokes, Text->Arcs, {}, Dxf);
-        } else {
-          const TSheet Sheet = SheetStrokes(Font, RecordFont(Font, File, ACtx, true), Height, Cols);
-          TDxfSettings WithLabels = Dxf;
-          WithLabels.LabelHeight = Sheet.LabelHeight;
-          Bytes = DxfDocument(Sheet.Strokes, Sheet.Arcs, Sheet.Labels, WithLabels);
+      // Each format written straight into the output file.
+      const long long MaxBytes = MaxOutputSizeOf(AArgs);
+      const auto Write = [&](std::ostream &Out) {
+        switch (F.Format) {
+        case TFormat::SvgFont:
+          WriteSvgFont(Out, Font, File, RecordFont(Font, File, MaxBytes, ACtx),
+                       Text ? &*Text : nullptr, AArgs.Has(OptSvgEm) ? AArgs.Double(OptSvgEm) : 0.0);
+          break;
+        case TFormat::Lff:
+          WriteLffFont(Out, Font, File, RecordFont(Font, File, MaxBytes, ACtx, true), AArgs);
+          break;
+        case TFormat::Dxf:
+          if (Text) {
+            WriteDxfDocument(Out, Text->Strokes, Text->Arcs, {}, Dxf);
+          } else {
+            const TSheet Sheet =
+                SheetStrokes(Font, RecordFont(Font, File, MaxBytes, ACtx, true), Height, Cols);
+            TDxfSettings WithLabels = Dxf;
+            WithLabels.LabelHeight = Sheet.LabelHeight;
+            WriteDxfDocument(Out, Sheet.Strokes, Sheet.Arcs, Sheet.Labels, WithLabels);
+          }
+          break;
+        case TFormat::Otf: {
+          TTextFonts Fonts;
+          TakeTextFonts(Font, AArgs, Fonts);
+          // The leading font gives the em and the names: the font, else the
+          // big font alone.
+          TShxFont &Lead = Fonts.Font ? *Fonts.Font : *Fonts.Big;
+          const TFontStrokes LeadStrokes = RecordFont(Lead, File, MaxBytes, ACtx);
+          std::optional<TFontStrokes> BigStrokes;
+          if (Fonts.Font && Fonts.Big) {
+            Fonts.Big->SetArcSmoothness(ArcSmoothness);
+            BigStrokes = RecordFont(*Fonts.Big, AArgs.Text(OptBigFont), MaxBytes, ACtx);
+          }
+          const TOtfSource Big{Fonts.Big, BigStrokes ? &*BigStrokes : nullptr};
+          TOtfSettings Otf;
+          Otf.Outline = OtfOutline;
+          Otf.Pen = AArgs.Has(OptOtfPen) ? AArgs.Double(OptOtfPen) : 0.0;
+          Otf.Title = FontTitle(Lead, File);
+          Otf.Source = std::filesystem::path(File).filename().string();
+          if (BigStrokes)
+            Otf.BigSource = std::filesystem::path(AArgs.Text(OptBigFont)).filename().string();
+          const std::string Bytes =
+              OtfFont({&Lead, &LeadStrokes}, BigStrokes ? &Big : nullptr, Otf);
+          Out.write(Bytes.data(), std::streamsize(Bytes.size()));
+          break;
         }
-        break;
-      case TFormat::Otf: {
-        TTextFonts Fonts;
-        TakeTextFonts(Font, AArgs, Fonts);
-        // The leading font gives the em and the names: the font, else the
-        // big font alone.
-        TShxFont &Lead = Fonts.Font ? *Fonts.Font : *Fonts.Big;
-        const TFontStrokes LeadStrokes = RecordFont(Lead, File, ACtx);
-        std::optional<TFontStrokes> BigStrokes;
-        if (Fonts.Font && Fonts.Big) {
-          Fonts.Big->SetArcSmoothness(ArcSmoothness);
-          BigStrokes = RecordFont(*Fonts.Big, AArgs.Text(OptBigFont), ACtx);
+        case TFormat::Json:
+          if (Text)
+            WriteTextJson(Out, File, AArgs, Layout, *Text);
+          else
+            WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
+          break;
         }
-        const TOtfSource Big{Fonts.Big, BigStrokes ? &*BigStrokes : nullptr};
-        TOtfSettings Otf;
-        Otf.Outline = OtfOutline;
-        Otf.Pen = AArgs.Has(OptOtfPen) ? AArgs.Double(OptOtfPen) : 0.0;
-        Otf.Title = FontTitle(Lead, File);
-        Otf.Source = std::filesystem::path(File).filename().string();
-        if (BigStrokes)
-          Otf.BigSource = std::filesystem::path(AArgs.Text(OptBigFont)).filename().string();
-        Bytes = OtfFont({&Lead, &LeadStrokes}, BigStrokes ? &Big : nullptr, Otf);
-        break;
-      }
-      case TFormat::Json: {
-        std::ostringstream Out;
-        if (Text)
-          WriteTextJson(Out, File, AArgs, Layout, *Text);
-        else
-          WriteGlyphsJson(Out, Font, File, Byte(OptMaxStrLen.Default.value_or(20)), true);
-        Bytes = Out.str();
-        break;
-      }
-      }
-      WriteBatchOutput(AArgs, File, Output, Bytes, ACtx);
+      };
+      WriteBatchOutput(AArgs, File, Output, Write, ACtx);
     } catch (const std::exception &E) {
       ACtx.ReportError(File, E.what());
     }
@@ -761,6 +768,8 @@ const TCommand &ConvertCommand()
        &OptOutDir,
        &OptForce,
        &OptArcSmoothness,
+       &OptMaxSteps,
+       &OptMaxOutputSize,
        &OptText,
        &OptBigFont,
        &OptCodePage,

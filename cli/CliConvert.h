@@ -4,6 +4,7 @@
 
 #include "CliStrokes.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,15 @@ struct TDxfSettings {
 inline constexpr const char *DxfLabelLayer = "LABELS";
 
 // Polylines in thousandths (of a millimetre or of a font unit, as the
-// caller chose) as a DXF document, its tables and objects made with dxflib:
-// one LWPOLYLINE per stroke on the settings' layer, its arcs (AArcs) as
-// bulges, one TEXT per label on DxfLabelLayer in the Standard style, every
-// object owned and $HANDSEED above every handle. Fails with EShxError when
-// the document cannot be made.
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TStrokeArc> &AArcs,
-                        const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings);
+// caller chose) as a DXF document written to AOut, its tables and objects
+// made with dxflib: one LWPOLYLINE per stroke on the settings' layer, its
+// arcs (AArcs) as bulges, one TEXT per label on DxfLabelLayer in the
+// Standard style, every object owned and $HANDSEED above every handle.
+// Fails with EShxError when the document cannot be made; AOut's own limit
+// (CliOutput.h) bounds its size.
+void WriteDxfDocument(std::ostream &AOut, const std::vector<TStroke> &AStrokes,
+                      const std::vector<TStrokeArc> &AArcs, const std::vector<TDxfLabel> &ALabels,
+                      const TDxfSettings &ASettings);
 
 // Every glyph's strokes, in list order (glyphs that fail to draw are left
 // out).

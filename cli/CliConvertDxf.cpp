@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // DXF: the header, tables and objects through dxflib, the DXF library of
 // CAD programs, the entities written here. dxflib writes to a named file
-// only, so its part goes to a private temporary file first and comes back
-// as bytes; the document goes to the tool's own safe replacement of the
-// target.
+// only, so its part goes to a private temporary file first and is read
+// back; the entities go into the output stream in large blocks.
 #include "CliConvert.h"
+#include "CliOutput.h"
 
 #include <dl_dxf.h>
 
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -318,8 +319,9 @@ private:
 
 } // namespace
 
-std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<TStrokeArc> &AArcs,
-                        const std::vector<TDxfLabel> &ALabels, const TDxfSettings &ASettings)
+void WriteDxfDocument(std::ostream &AOut, const std::vector<TStroke> &AStrokes,
+                      const std::vector<TStrokeArc> &AArcs, const std::vector<TDxfLabel> &ALabels,
+                      const TDxfSettings &ASettings)
 {
   // dxflib writes the document around an empty entities section; the
   // entities go in after.
@@ -352,30 +354,36 @@ std::string DxfDocument(const std::vector<TStroke> &AStrokes, const std::vector<
   if (At == std::string::npos || SeedAt == std::string::npos || SeedAt > At)
     throw EShxError("the DXF document has no handle seed or no entities section");
 
-  std::size_t Points = 0;
-  for (const TStroke &S : AStrokes)
-    Points += S.size();
-  std::string Document;
-  // About 30 bytes a point and 60 an entity.
-  Document.reserve(Frame.size() + 30 * Points + 60 * AStrokes.size() + 120 * ALabels.size());
+  // The entities gather in a block that goes to AOut whenever it is full.
+  std::string Block;
+  Block.reserve(TBlockBuffer::BlockSize + 4096);
+  const auto Flush = [&] {
+    AOut.write(Block.data(), std::streamsize(Block.size()));
+    Block.clear();
+  };
   // dxflib holds $HANDSEED as FFFF until the document is complete; it is
   // the handle after the last entity's.
   char Hex[32];
   std::snprintf(Hex, sizeof Hex, "%lX", HandleSeed + AStrokes.size() + ALabels.size());
-  Document.append(Frame, 0, SeedAt);
-  Document += "$HANDSEED\n  5\n";
-  Document += Hex;
-  Document += '\n';
-  Document.append(Frame, SeedAt + Seed.size(), At + Section.size() - SeedAt - Seed.size());
-  TEntityWriter W(Document, HandleSeed, ASettings.ThousandthsPerUnit);
+  Block.append(Frame, 0, SeedAt);
+  Block += "$HANDSEED\n  5\n";
+  Block += Hex;
+  Block += '\n';
+  Block.append(Frame, SeedAt + Seed.size(), At + Section.size() - SeedAt - Seed.size());
+  TEntityWriter W(Block, HandleSeed, ASettings.ThousandthsPerUnit);
   std::vector<TBulgePoint> Line;
   std::size_t Arc = 0;
   for (std::size_t I = 0; I < AStrokes.size(); ++I) {
     BulgePoints(AStrokes[I], I, AArcs, Arc, Line);
     W.Polyline(ASettings.Layer, Line);
+    if (Block.size() >= TBlockBuffer::BlockSize)
+      Flush();
   }
-  for (const TDxfLabel &L : ALabels)
+  for (const TDxfLabel &L : ALabels) {
     W.Text(DxfLabelLayer, L.X, L.Y, ASettings.LabelHeight, L.Text);
-  Document.append(Frame, At + Section.size());
-  return Document;
+    if (Block.size() >= TBlockBuffer::BlockSize)
+      Flush();
+  }
+  Block.append(Frame, At + Section.size());
+  Flush();
 }

@@ -95,6 +95,8 @@ TGlyphDrawing DrawingOf(TShxFont &AFont, int APosition)
     D.EndX = X;
     D.EndY = Y;
     D.Ok = true;
+  } catch (const EShxStepBudget &) {
+    throw; // ends the comparison
   } catch (const std::exception &E) {
     D.Error = E.what();
   }
@@ -241,7 +243,19 @@ void RunDiff(const TCliArgs &AArgs, TCliContext &ACtx)
     ACtx.SetExitStatus(2);
     return;
   }
-  const TFontDiff Diff = CompareFonts(A, B);
+  // Each font draws within a budget of its own.
+  TStepBudget BudgetA(MaxStepsOf(AArgs)), BudgetB(MaxStepsOf(AArgs));
+  A.SetStepBudget(&BudgetA);
+  B.SetStepBudget(&BudgetB);
+  TFontDiff Diff;
+  try {
+    Diff = CompareFonts(A, B);
+  } catch (const EShxStepBudget &E) {
+    // The message names the font whose glyphs took the steps.
+    ACtx.ReportError(A.StepBudget()->Spent() ? FileA : FileB, E.what());
+    ACtx.SetExitStatus(2);
+    return;
+  }
 
   if (AArgs.Has(OptJson)) {
     TJsonWriter Json(ACtx.Out);
@@ -380,7 +394,7 @@ const TCommand &DiffCommand()
       "Exit status, as diff(1): 0 the fonts are the same, 1 they differ, 2 wrong\n"
       "usage or a font that cannot be read or compiled, or a sheet that cannot\n"
       "be written.\n",
-      {&OptJson, &OptDiffSheet, &OptDiffCols, &OptDiffCell},
+      {&OptJson, &OptDiffSheet, &OptDiffCols, &OptDiffCell, &OptMaxSteps},
       RunDiff};
   return Command;
 }

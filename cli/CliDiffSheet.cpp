@@ -105,6 +105,8 @@ bool DrawSheet(const TDiffSheetJob &AJob, TCliContext &ACtx)
                   ASurface.Canvas().SetPenColor(clBlack);
                   Font.Positions().Clear();
                   Font.DrawChar(&ASurface.Canvas(), G.Number, 0, 0, Map);
+                } catch (const EShxStepBudget &) {
+                  throw;
                 } catch (const std::exception &) {
                   Frame = FailedFrameColor; // the diff says why
                 }

@@ -3,6 +3,7 @@
 // beside the fonts by default, never replacing a file unless told to.
 #include "ShxCheck.h"
 #include "CliCommon.h"
+#include "CliOutput.h"
 
 #include "ShxCodePage.h"
 #include "ShxFileIo.h"

@@ -4,6 +4,7 @@
 // and extents.
 #include "CliCommon.h"
 #include "CliJson.h"
+#include "CliOutput.h"
 #include "CliStrokes.h"
 
 #include "ShxCodePage.h"
@@ -148,6 +149,8 @@ TGlyphReport ExamineGlyph(TShxFont &AFont, TShxShape &AShape, Byte AMaxStrLen)
     R.End[0] = X;
     R.End[1] = Y;
     AShape.GetBounds(R.Bounds[0], R.Bounds[1], R.Bounds[2], R.Bounds[3]);
+  } catch (const EShxStepBudget &) {
+    throw; // ends the font's glyphs
   } catch (const std::exception &E) {
     R.RunError = E.what();
   }
@@ -293,14 +296,25 @@ void RunGlyphs(const TCliArgs &AArgs, TCliContext &ACtx)
   };
   for (const auto &[File, Font] : TFontBatch(AArgs, ACtx, Failed)) {
     Font.SetArcSmoothness(ArcSmoothness);
-    if (Json) {
-      WriteGlyphsJson(ACtx.Out, Font, File, MaxStrLen, AArgs.Has(OptPaths));
-      continue;
-    }
-    PositionStack().Clear();
-    for (int I = 0; I < Font.Count(); ++I) {
-      TShxShape &Shape = Font.Shapes(I);
-      ACtx.Out << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
+    try {
+      WriteBounded(AArgs, ACtx.Out, [&](std::ostream &AOut) {
+        if (Json) {
+          WriteGlyphsJson(AOut, Font, File, MaxStrLen, AArgs.Has(OptPaths));
+          return;
+        }
+        PositionStack().Clear();
+        for (int I = 0; I < Font.Count(); ++I) {
+          TShxShape &Shape = Font.Shapes(I);
+          AOut << TextGlyph(Shape, ExamineGlyph(Font, Shape, MaxStrLen)) << '\n';
+        }
+      });
+    } catch (const EShxStepBudget &E) {
+      // What was written stays; the document ends there.
+      ACtx.Out << '\n';
+      ACtx.ReportError(File, E.what());
+    } catch (const EOutputLimit &E) {
+      ACtx.Out << '\n';
+      ACtx.ReportError(File, E.what());
     }
   }
 }
@@ -385,7 +399,7 @@ const TCommand &GlyphsCommand()
       "\"paths\", a list of polylines, each a list of [x, y] points in font units\n"
       "(a dot is its point twice); arcs are drawn as chords at --arc-smoothness,\n"
       "as by 'convert'.\n",
-      {&OptMaxStrLen, &OptArcSmoothness, &OptJson, &OptPaths},
+      {&OptMaxStrLen, &OptArcSmoothness, &OptJson, &OptPaths, &OptMaxSteps, &OptMaxOutputSize},
       RunGlyphs};
   return Command;
 }

@@ -242,6 +242,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
       AFont.DrawChar(&Measure, Number, 0, 0, NoMap);
     } catch (const ERenderBudget &) {
       throw;
+    } catch (const EShxStepBudget &) {
+      throw;
     } catch (const std::exception &) {
       continue; // reported when the cell is drawn
     }
@@ -321,6 +323,8 @@ void RenderSheet(TShxFont &AFont, const std::string &AFile, const TRenderSetting
             if (S.Bounds && HasExtents(Xmin, Xmax, Ymin, Ymax))
               DrawExtentsRect(Canvas, Map, Xmin, Xmax, Ymin, Ymax, BoundsColor);
           } catch (const ERenderBudget &) {
+            throw;
+          } catch (const EShxStepBudget &) {
             throw;
           } catch (const std::exception &E) {
             Failed = true;
@@ -407,6 +411,9 @@ void RunRender(const TCliArgs &AArgs, TCliContext &ACtx)
   TShxFont Font;
   if (!LoadFontReporting(Font, File, ACtx))
     return;
+  // The font and the big font beside it draw within one budget.
+  TStepBudget Budget(MaxStepsOf(AArgs));
+  Font.SetStepBudget(&Budget);
   Font.SetTextHeight(Height);
   Font.SetObliqueAngle(Oblique);
   Font.SetWidthFactor(WidthFactor);
@@ -490,7 +497,7 @@ const TCommand &RenderCommand()
        &OptCodePage,     &OptMissing,    &OptSheet,         &OptGrid,        &OptCols,
        &OptCell,         &OptHeight,     &OptOblique,       &OptWidthFactor, &OptLineWeight,
        &OptBackwards,    &OptUpsideDown, &OptArcSmoothness, &OptBounds,      &OptDpi,
-       &OptMargin,       &OptMaxPoints},
+       &OptMargin,       &OptMaxPoints,  &OptMaxSteps},
       RunRender};
   return Command;
 }

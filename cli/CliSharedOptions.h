@@ -5,6 +5,7 @@
 
 #include "CliOptions.h"
 
+#include "ShxFont.h"
 #include "ShxLimits.h"
 
 inline constexpr TOption OptJson("json", 0, nullptr, "write JSON instead of text lines");
@@ -15,6 +16,11 @@ inline constexpr TOption OptOutput("output", 'o', "OUT", "the output file (one i
 inline constexpr TOption OptOutDir("out-dir", 0, "DIR",
                                    "write the outputs into DIR, named after the inputs");
 inline constexpr TOption OptForce("force", 0, nullptr, "replace existing output files");
+
+// The steps all glyph runs of a font may take in one command (TStepBudget).
+inline constexpr TOption OptMaxSteps =
+    TOption("max-steps", 0, "N", "stop a font's drawing past N steps of all its glyphs")
+        .Integer(double(DefaultFontSteps), 1000, 2000000000);
 
 inline constexpr TOption OptMaxStrLen = TOption("max-str-len", 0, "N", "definition bytes per line")
                                             .Integer(20, MaxStrLenMin, MaxStrLenMax);

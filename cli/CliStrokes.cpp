@@ -138,6 +138,10 @@ TGlyphStrokes RecordGlyph(TShxFont &AFont, TShxShape &AShape, TStrokeCanvas &ACa
       G.Bounds[I] = B[I] / K;
     G.Strokes = ACanvas.TakeStrokes();
     G.Arcs = ACanvas.TakeArcs();
+  } catch (const EShxStepBudget &) {
+    ACanvas.TakeStrokes();
+    ACanvas.TakeArcs();
+    throw; // ends the font's glyphs
   } catch (const std::exception &E) {
     ACanvas.TakeStrokes();
     ACanvas.TakeArcs();

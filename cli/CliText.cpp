@@ -52,6 +52,8 @@ void TakeTextFonts(TShxFont &AFont, const TCliArgs &AArgs, TTextFonts &AFonts)
     if (AFont.FontKind() == fkBigFont)
       throw EShxError("a big font pairs with a font of another kind, not with a big font");
     ShareTextSettings(AFont, Paired);
+    // The two fonts of the text draw within one budget.
+    Paired.SetStepBudget(AFont.StepBudget());
     AFonts.Big = &Paired;
   }
   if (AFonts.Big && AArgs.Has(OptCodePage))

@@ -54,7 +54,11 @@ std::string MainHelp()
           "version.\n"
           "Exit status: 0 success, 1 a font or file error (reported as \"FILE: message\"\n"
           "on standard error; other fonts of the same run still go ahead), 2 wrong usage;\n"
-          "diff exits as diff(1) does: 1 when the fonts differ, 2 on any trouble.\n";
+          "diff exits as diff(1) does: 1 when the fonts differ, 2 on any trouble.\n"
+          "The glyphs of one font may take 200 million drawing steps in all in one\n"
+          "command (--max-steps), and an output file or document may hold 512 MiB\n"
+          "(--max-output); past either the command stops with an error and\n"
+          "leaves no partial file.\n";
   return Text;
 }
 

@@ -150,6 +150,9 @@ void TShxFont::MeasureFallbackAbove()
   double Saved[4];
   GetBounds(Saved[0], Saved[1], Saved[2], Saved[3]);
   const TPositionStack SavedStack = Positions();
+  // Within a budget: past it the glyphs measured so far decide.
+  TStepBudget Own;
+  TStepBudgetScope Scope(*this, FStepBudget ? *FStepBudget : Own);
   double Tallest = 0.0;
   for (const auto &Shape : FShapes) {
     try {
@@ -160,6 +163,8 @@ void TShxFont::MeasureFallbackAbove()
       GetBounds(Xmin, Xmax, Ymin, Ymax);
       if (Ymin <= Ymax)
         Tallest = std::max(Tallest, Ymax - Ymin);
+    } catch (const EShxStepBudget &) {
+      break;
     } catch (const EShxError &) {
       // A glyph that cannot be drawn alone does not count.
     }

@@ -251,6 +251,8 @@ TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFind
     TShxRun Run(AFont, nullptr, &Sink);
     Run.Run(Shape, X, Y, 1.0);
     End = {true, Sink.Ink, Sink.LastDrawn, X, Y};
+  } catch (const EShxStepBudget &) {
+    throw;
   } catch (const std::exception &E) {
     Failed.emplace_back("run", E.what());
   }
@@ -733,10 +735,24 @@ std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AS
   Ends.reserve(std::size_t(AFont.Count()));
   const std::vector<TStackEffect> Effects = StackEffects(AFont);
   AFont.Positions().Clear();
+  // The runs of all glyphs share one budget; past it the glyphs left are
+  // checked without running them.
+  TDefaultStepBudget Budget(AFont);
+  std::string Stopped;
   for (int I = 0; I < AFont.Count(); ++I) {
     if (AStopped && AStopped())
       return Findings;
-    Ends.push_back(CheckRuns(AFont, I, Findings));
+    if (Stopped.empty()) {
+      try {
+        Ends.push_back(CheckRuns(AFont, I, Findings));
+      } catch (const EShxStepBudget &E) {
+        Stopped = "the glyphs from position " + std::to_string(I) + " of " +
+                  std::to_string(AFont.Count()) + " on were not run: " + E.what();
+        Ends.push_back({});
+      }
+    } else {
+      Ends.push_back({});
+    }
     std::vector<TFinding> Static = CheckDefinition(AFont, I, Effects);
     Findings.insert(Findings.end(), Static.begin(), Static.end());
     CheckNumber(AFont, I, FirstAt, Findings);
@@ -750,6 +766,8 @@ std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AS
     return unsigned(A.Position) < unsigned(B.Position);
   });
   CheckHeader(AFont, Findings);
+  if (!Stopped.empty())
+    Findings.push_back(FontFinding("steps", Stopped, TSeverity::Error));
   // Text breaks into lines through the font's glyph 10; CAD programs that
   // lay out lines themselves do without it. A big font's single bytes, the
   // line feed among them, come from the primary font.
@@ -839,7 +857,8 @@ void PlaceInSource(std::vector<TFinding> &AFindings, const TShxFont &AFont,
   }
 }
 
-std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName)
+std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName,
+                                     TStepBudget *ABudget)
 {
   const TShpCompilation Compiled = CompileShpReporting(ASource, ASourceName);
   std::vector<TFinding> Findings;
@@ -855,6 +874,7 @@ std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string
 
   TShxFont Font;
   Font.LoadFromBytes(Compiled.Bytes.data(), Compiled.Bytes.size(), ASourceName);
+  Font.SetStepBudget(ABudget);
   std::vector<TFinding> FontFindings = CheckFont(Font);
   PlaceInSource(FontFindings, Font, Compiled);
   // Font-level findings come last in CheckFont's order; the source's own

@@ -94,7 +94,9 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont);
 // for a text font (one with a header record), where the glyph leaves the
 // pen (see LayoutFindings). Per font: the header values out of range, a
 // missing line feed, duplicate names in a shapes file, and the sub-shape
-// calls across the font (see CallFindings).
+// calls across the font (see CallFindings). The glyph runs share the
+// font's step budget (a budget of DefaultFontSteps without one); past it
+// the glyphs left are not run, and a font finding "steps" says from where.
 std::vector<TFinding> CheckFont(TShxFont &AFont);
 // The same, asking AStopped before each glyph: once it says yes, the
 // findings of the glyphs run so far come back and AStopped is left true.
@@ -147,7 +149,9 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont);
 // of its byte (the glyph's header line for a finding about the whole glyph,
 // the header record's for one about the font); and each line longer than
 // MaxSourceLineLength ("long-line", an error: CAD programs refuse it).
-std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName);
+// The compiled font's runs spend ABudget when given.
+std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string &ASourceName,
+                                     TStepBudget *ABudget = nullptr);
 
 // Places the findings for AFont, compiled from ACompiled, in its source:
 // at the line and column of the byte a finding points at, else at the

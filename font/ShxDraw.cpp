@@ -83,6 +83,7 @@ void TShxFont::DrawText(TCanvas *ACanvas, const std::u16string &AText, int AX, i
                         const TMapInfo &AMapInfo)
 {
   TCanvasGuard Guard(*this, ACanvas);
+  TDefaultStepBudget Budget(*this);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   TShxRun Run(*this, FCanvas);
@@ -106,6 +107,7 @@ void TShxFont::DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, do
                             double &AX, double &AY)
 {
   ResetBounds();
+  TDefaultStepBudget Budget(*this);
   TShxRun Run(*this, nullptr, &ASink);
   for (char16_t Unit : FFontKind == fkBigFont ? MapTextToCodes(AText) : AText) {
     const int Index = GetShapeIndex(Word(Unit));
@@ -118,6 +120,7 @@ void TShxFont::DrawGridChars(TCanvas *ACanvas, int ACols, int AX, int AY, int dX
                              const TMapInfo &AMapInfo)
 {
   TCanvasGuard Guard(*this, ACanvas);
+  TDefaultStepBudget Budget(*this);
   double X, Y;
   BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   const double StepX = dX != 0 ? dX * FScale : ScaleAbove() * FScale;
@@ -143,25 +146,57 @@ void TShxFont::CalcBounds(bool SkipLineFeed)
 
 void TShxFont::CalcBounds(bool SkipLineFeed, int AFirst, int AEnd)
 {
+  TStepBudget Own;
+  TStepBudget &Budget = FStepBudget ? *FStepBudget : Own;
+  // The first failure ends the pass, raised as it is.
+  const TShxMeasureResult Result = MeasureBounds(SkipLineFeed, Budget, AFirst, AEnd, true);
+  if (Result.Stopped)
+    throw EShxStepBudget(Result.Message);
+}
+
+TShxMeasureResult TShxFont::MeasureBounds(bool SkipLineFeed, TStepBudget &ABudget, int AFirst,
+                                          int ALast)
+{
+  return MeasureBounds(SkipLineFeed, ABudget, AFirst, ALast, false);
+}
+
+TShxMeasureResult TShxFont::MeasureBounds(bool SkipLineFeed, TStepBudget &ABudget, int AFirst,
+                                          int ALast, bool ARaise)
+{
+  TShxMeasureResult Result;
+  Result.Count = Count();
+  const int Last = ALast < 0 || ALast > Count() ? Count() : ALast;
+  Result.Next = AFirst < 0 ? 0 : AFirst > Last ? Last : AFirst;
   // The scratch surface gives the scale its resolution; what is drawn on
   // it never feeds back into the extents, so the runs draw nothing.
   std::unique_ptr<TCanvas> Scratch = CreateScratchCanvas(100, 100);
   TCanvasGuard Guard(*this, Scratch.get());
+  TStepBudgetScope Scope(*this, ABudget);
   const TMapInfo Map{100, 100, 100, -100, 50, 50};
   ApplyMapInfo(*Scratch, Map);
   FCanvas = Scratch.get();
   UpdateScale();
   TShxRun Run(*this, nullptr);
-  AFirst = std::max(AFirst, 0);
-  AEnd = std::min(AEnd, Count());
-  for (int I = AFirst; I < AEnd; ++I) {
-    TShxShape *Shape = FShapes[std::size_t(I)].get();
-    if (SkipLineFeed && Shape->FNumber == 10)
+  for (; Result.Next < Last; ++Result.Next) {
+    TShxShape &Shape = *FShapes[std::size_t(Result.Next)];
+    if (SkipLineFeed && Shape.FNumber == 10)
       continue;
     ResetBounds();
     double X = 0, Y = 0;
-    Run.Run(*Shape, X, Y, FScale);
+    try {
+      Run.Run(Shape, X, Y, FScale);
+    } catch (const EShxStepBudget &E) {
+      // The shape the budget stopped in is not measured.
+      Result.Stopped = true;
+      Result.Message = E.what();
+      break;
+    } catch (const EShxError &E) {
+      if (ARaise)
+        throw;
+      Result.Failures.push_back({Result.Next, E.what()});
+    }
   }
+  return Result;
 }
 
 void TShxFont::DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *ABigFont,
@@ -173,6 +208,7 @@ void TShxFont::DrawPairedText(TCanvas *ACanvas, TShxFont *APrimary, TShxFont *AB
     return;
   TShxFont *Big = ABigFont ? ABigFont : APrimary;
   TCanvasGuard Guard(*Lead, ACanvas);
+  TDefaultStepBudget Budget(*Lead, Big != Lead ? Big : nullptr);
   double X, Y;
   Lead->BeginDrawing(ACanvas, AMapInfo, AX, AY, X, Y);
   // The big font draws on the same canvas, with its own pen width and

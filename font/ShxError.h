@@ -29,6 +29,9 @@ inline constexpr const char *SpecialCode = "Неожиданный спецко�
 inline constexpr const char *DefinitionEnd = "Неожиданный конец описания формы: [%d, %d]!";
 inline constexpr const char *SubShapeDepth = "Слишком глубокая вложенность форм [%d, %d]!";
 inline constexpr const char *DrawSteps = "Слишком много шагов рисования формы [%d, %d]!";
+inline constexpr const char *FontSteps =
+    "Слишком много шагов рисования шрифта \"%s\": остановлено после %lld шагов всех форм!";
+inline constexpr const char *FontStepsStopped = "Рисование шрифта \"%s\" остановлено!";
 inline constexpr const char *ListIndex = "List index out of bounds (%d)";
 inline constexpr const char *ZeroDivide = "Floating point division by zero";
 inline constexpr const char *InvalidOp = "Invalid floating point operation";

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,21 +152,6 @@ std::string TempName(const std::string &AFolder)
   return Name;
 }
 
-int WriteAll(int AFd, std::string_view AData)
-{
-  std::size_t Done = 0;
-  while (Done < AData.size()) {
-    const ssize_t Written = ::write(AFd, AData.data() + Done, AData.size() - Done);
-    if (Written < 0) {
-      if (errno == EINTR)
-        continue;
-      return errno;
-    }
-    Done += std::size_t(Written);
-  }
-  return ::fsync(AFd) != 0 ? errno : 0;
-}
-
 // The named file: created under blocked signals, recorded for the
 // handlers, removed unless Keep() is called.
 class TNamedTemp {
@@ -224,101 +210,151 @@ private:
   int FError = 0;
 };
 
-// Through a named temporary file; see WriteFileAtomically.
-void WriteThroughNamedTemp(const std::string &AFileName, const std::string &AFolder,
-                           std::string_view AData, TWriteMode AMode, mode_t AFileMode)
+int WriteSome(int AFd, std::string_view AData)
 {
-  TNamedTemp Temp(AFolder, AFileMode);
-  if (Temp.Fd() < 0)
-    RaiseFileWrite(AFileName, Temp.Error());
-  if (::fchmod(Temp.Fd(), AFileMode) != 0)
-    RaiseFileWrite(AFileName, errno);
-  if (const int Error = WriteAll(Temp.Fd(), AData))
-    RaiseFileWrite(AFileName, Error);
-  if (Temp.Close() != 0)
-    RaiseFileWrite(AFileName, errno);
-  if (AMode == TWriteMode::wmReplace) {
-    if (::rename(Temp.Name().c_str(), AFileName.c_str()) != 0)
-      RaiseFileWrite(AFileName, errno);
-    Temp.Keep();
-    return;
+  std::size_t Done = 0;
+  while (Done < AData.size()) {
+    const ssize_t Written = ::write(AFd, AData.data() + Done, AData.size() - Done);
+    if (Written < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    Done += std::size_t(Written);
   }
-  if (::renameat2(AT_FDCWD, Temp.Name().c_str(), AT_FDCWD, AFileName.c_str(), RENAME_NOREPLACE) ==
-      0) {
-    Temp.Keep();
-    return;
-  }
-  // File systems without RENAME_NOREPLACE: link() fails as well when the
-  // name exists; the temporary name goes with Temp.
-  if (errno != EINVAL && errno != ENOSYS)
-    RaiseFileWrite(AFileName, errno);
-  if (::link(Temp.Name().c_str(), AFileName.c_str()) != 0)
-    RaiseFileWrite(AFileName, errno);
+  return 0;
 }
 
 } // namespace
 
-void WriteFileAtomically(const std::string &AFileName, std::string_view AData, TWriteMode AMode)
+// The file in progress: unnamed (O_TMPFILE, named through /proc at the
+// end), else under a temporary name.
+struct TAtomicFile::TImpl {
+  std::string FileName;
+  std::string Folder;
+  TWriteMode Mode;
+  mode_t FileMode;
+  int Fd = -1;
+  std::unique_ptr<TNamedTemp> Temp;
+  bool Committed = false;
+  ~TImpl()
+  {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+};
+
+TAtomicFile::TAtomicFile(const std::string &AFileName, TWriteMode AMode)
+    : FImpl(std::make_unique<TImpl>())
 {
+  TImpl &F = *FImpl;
+  F.FileName = AFileName;
+  F.Mode = AMode;
   // An existing regular file keeps its bits; a link is replaced, not
   // followed, so its target's bits do not count.
   struct stat Existing;
-  const mode_t FileMode = ::lstat(AFileName.c_str(), &Existing) == 0 && S_ISREG(Existing.st_mode)
-                              ? (Existing.st_mode & 07777)
-                              : NewFileMode();
+  F.FileMode = ::lstat(AFileName.c_str(), &Existing) == 0 && S_ISREG(Existing.st_mode)
+                   ? (Existing.st_mode & 07777)
+                   : NewFileMode();
   if (AMode == TWriteMode::wmCreateNew && ::lstat(AFileName.c_str(), &Existing) == 0)
     RaiseFileWrite(AFileName, EEXIST); // early, so nothing is written in vain
-  const std::string Folder = FolderOf(AFileName);
-
-  const int Fd = ::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, FileMode);
-  if (Fd < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+  F.Folder = FolderOf(AFileName);
+  // The unnamed file is named through /proc at the end; without /proc the
+  // bytes go to a named temporary from the start.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    F.Fd = ::open(F.Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, F.FileMode);
+    if (F.Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
       RaiseFileWrite(AFileName, errno);
-    WriteThroughNamedTemp(AFileName, Folder, AData, AMode, FileMode);
+  }
+  if (F.Fd < 0) {
+    F.Temp = std::make_unique<TNamedTemp>(F.Folder, F.FileMode);
+    if (F.Temp->Fd() < 0)
+      RaiseFileWrite(AFileName, F.Temp->Error());
+  }
+  if (::fchmod(F.Fd >= 0 ? F.Fd : F.Temp->Fd(), F.FileMode) != 0)
+    RaiseFileWrite(AFileName, errno);
+}
+
+TAtomicFile::~TAtomicFile() = default;
+
+void TAtomicFile::Write(std::string_view AData)
+{
+  TImpl &F = *FImpl;
+  if (const int Error = WriteSome(F.Fd >= 0 ? F.Fd : F.Temp->Fd(), AData))
+    RaiseFileWrite(F.FileName, Error);
+}
+
+void TAtomicFile::Commit()
+{
+  TImpl &F = *FImpl;
+  if (F.Committed)
+    return;
+  const std::string &FileName = F.FileName;
+  if (F.Temp) {
+    TNamedTemp &Temp = *F.Temp;
+    if (::fsync(Temp.Fd()) != 0)
+      RaiseFileWrite(FileName, errno);
+    if (Temp.Close() != 0)
+      RaiseFileWrite(FileName, errno);
+    if (F.Mode == TWriteMode::wmReplace) {
+      if (::rename(Temp.Name().c_str(), FileName.c_str()) != 0)
+        RaiseFileWrite(FileName, errno);
+      Temp.Keep();
+    } else if (::renameat2(AT_FDCWD, Temp.Name().c_str(), AT_FDCWD, FileName.c_str(),
+                           RENAME_NOREPLACE) == 0) {
+      Temp.Keep();
+    } else {
+      // File systems without RENAME_NOREPLACE: link() fails as well when
+      // the name exists; the temporary name goes with Temp.
+      if (errno != EINVAL && errno != ENOSYS)
+        RaiseFileWrite(FileName, errno);
+      if (::link(Temp.Name().c_str(), FileName.c_str()) != 0)
+        RaiseFileWrite(FileName, errno);
+    }
+    F.Committed = true;
     return;
   }
-  struct TCloser {
-    int Fd;
-    ~TCloser() { ::close(Fd); }
-  } Closer{Fd};
-  if (::fchmod(Fd, FileMode) != 0)
-    RaiseFileWrite(AFileName, errno);
-  if (const int Error = WriteAll(Fd, AData))
-    RaiseFileWrite(AFileName, Error);
-
+  if (::fsync(F.Fd) != 0)
+    RaiseFileWrite(FileName, errno);
   // Giving the unnamed file a name: linkat() fails when the name exists.
   char ProcName[64];
-  std::snprintf(ProcName, sizeof ProcName, "/proc/self/fd/%d", Fd);
-  if (AMode == TWriteMode::wmCreateNew) {
-    if (::linkat(AT_FDCWD, ProcName, AT_FDCWD, AFileName.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return;
-    if (errno == EEXIST || errno == ENOSPC || errno == EDQUOT || errno == EROFS)
-      RaiseFileWrite(AFileName, errno);
-  } else {
-    for (int Try = 0; Try < 100; ++Try) {
-      const TSignalsHeld Held;
-      const std::string Name = TempName(Folder);
-      if (::linkat(AT_FDCWD, ProcName, AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST)
-          continue;
-        break;
-      }
-      if (Name.size() < sizeof GPendingName) {
-        std::memcpy(GPendingName, Name.c_str(), Name.size() + 1);
-        GPending = 1;
-      }
-      // The signals stay held for the rename: the window is one call.
-      const int Error = ::rename(Name.c_str(), AFileName.c_str()) == 0 ? 0 : errno;
-      if (Error)
-        ::unlink(Name.c_str());
-      GPending = 0;
-      if (Error)
-        RaiseFileWrite(AFileName, Error);
-      return;
-    }
+  std::snprintf(ProcName, sizeof ProcName, "/proc/self/fd/%d", F.Fd);
+  if (F.Mode == TWriteMode::wmCreateNew) {
+    if (::linkat(AT_FDCWD, ProcName, AT_FDCWD, FileName.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      RaiseFileWrite(FileName, errno);
+    F.Committed = true;
+    return;
   }
-  // No /proc to name the file by: write it again under a temporary name.
-  WriteThroughNamedTemp(AFileName, Folder, AData, AMode, FileMode);
+  for (int Try = 0; Try < 100; ++Try) {
+    const TSignalsHeld Held;
+    const std::string Name = TempName(F.Folder);
+    if (::linkat(AT_FDCWD, ProcName, AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST)
+        continue;
+      RaiseFileWrite(FileName, errno);
+    }
+    if (Name.size() < sizeof GPendingName) {
+      std::memcpy(GPendingName, Name.c_str(), Name.size() + 1);
+      GPending = 1;
+    }
+    // The signals stay held for the rename: the window is one call.
+    const int Error = ::rename(Name.c_str(), FileName.c_str()) == 0 ? 0 : errno;
+    if (Error)
+      ::unlink(Name.c_str());
+    GPending = 0;
+    if (Error)
+      RaiseFileWrite(FileName, Error);
+    F.Committed = true;
+    return;
+  }
+  RaiseFileWrite(FileName, EEXIST);
+}
+
+void WriteFileAtomically(const std::string &AFileName, std::string_view AData, TWriteMode AMode)
+{
+  TAtomicFile File(AFileName, AMode);
+  File.Write(AData);
+  File.Commit();
 }
 
 void InstallTempFileCleanup()

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,26 @@ enum class TWriteMode {
 // with ShxMessages::FileWrite naming the file and the system's reason, and
 // leave the target as it was.
 void WriteFileAtomically(const std::string &AFileName, std::string_view AData, TWriteMode AMode);
+
+// WriteFileAtomically in parts, for output too large to hold in memory:
+// the constructor starts the file (raising when it cannot, or, with
+// wmCreateNew, when AFileName exists), Write() appends, Commit() flushes
+// it to disk and gives it its name. A file not committed leaves nothing
+// behind: the object's end removes it.
+class TAtomicFile {
+public:
+  TAtomicFile(const std::string &AFileName, TWriteMode AMode);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile &) = delete;
+  TAtomicFile &operator=(const TAtomicFile &) = delete;
+
+  void Write(std::string_view AData);
+  void Commit();
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that
 // remove a named temporary file of WriteFileAtomically in progress and then

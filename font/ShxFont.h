@@ -11,12 +11,14 @@
 #include "ShxError.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +44,62 @@ constexpr int MaxSubShapeDepth = 64;
 // CalcBounds) give each character its own allowance. A font's
 // DrawStepLimit starts here; the fuzz targets lower it to run faster.
 constexpr int MaxDrawSteps = 2000000;
+
+// Most steps all the glyph runs of one operation over a font may take
+// together: measuring every glyph, drawing a sheet of them, checking,
+// exporting or converting a font, a text with its companion. The per-glyph
+// limit bounds one run; without this a font of thousands of glyphs, each
+// running up to that limit, holds an operation for minutes. The largest
+// whole-font need of the real fonts and the test corpora, at the highest
+// arc smoothness, is about 1/26 of this (docs/development.md).
+constexpr std::int64_t DefaultFontSteps = 200000000;
+
+// What the budget counts for each shape run (a glyph's own, and each
+// sub-shape or primitive it calls) besides its steps: a run costs about as
+// much time as this many plain steps, so that a font of nothing but calls
+// is bounded in time as one of plain steps.
+constexpr int ShapeRunSteps = 32;
+
+// Raised when an operation's step budget is spent or a stop was asked for:
+// what was drawn or measured before stays.
+class EShxStepBudget : public EShxError {
+public:
+  using EShxError::EShxError;
+};
+
+// The steps one operation over a font may still take (see DefaultFontSteps),
+// spent by every glyph run it makes, whether the run ends or fails: its
+// steps, and ShapeRunSteps for each shape run in it. Each
+// glyph run may take the per-glyph limit or what is left, whichever is less;
+// a run that reaches what is left, or starts when nothing is left, raises
+// EShxStepBudget naming the font. The operation owns it and sets it on the
+// fonts it draws with (TStepBudgetScope). RequestStop may be called from
+// another thread: the next glyph run does not start.
+class TStepBudget {
+public:
+  explicit TStepBudget(std::int64_t ALimit = DefaultFontSteps) : FLimit(ALimit < 1 ? 1 : ALimit) {}
+  TStepBudget(const TStepBudget &) = delete;
+  TStepBudget &operator=(const TStepBudget &) = delete;
+
+  std::int64_t Limit() const { return FLimit; }
+  std::int64_t Used() const { return FUsed.load(std::memory_order_relaxed); }
+  std::int64_t Left() const
+  {
+    const std::int64_t Used = this->Used();
+    return Used < FLimit ? FLimit - Used : 0;
+  }
+  bool Spent() const { return Used() >= FLimit; }
+  void Spend(std::int64_t ASteps) { FUsed.fetch_add(ASteps, std::memory_order_relaxed); }
+  void RequestStop() { FStop.store(true, std::memory_order_relaxed); }
+  bool StopRequested() const { return FStop.load(std::memory_order_relaxed); }
+  // Whether a glyph run may not start: spent, or a stop asked for.
+  bool Ended() const { return Spent() || StopRequested(); }
+
+private:
+  std::int64_t FLimit;
+  std::atomic<std::int64_t> FUsed{0};
+  std::atomic<bool> FStop{false};
+};
 
 // Most entries the position stack keeps. Well-formed fonts pop what they
 // push; a font that does not leaves entries behind on every run. At the
@@ -69,6 +127,25 @@ inline void ExtendExtents(double &AXmin, double &AXmax, double &AYmin, double &A
 
 class TShxFont;
 class TShxRun;
+
+// A glyph a pass over a font could not run: its list position and the
+// font's message.
+struct TShxGlyphError {
+  int Index = -1;
+  std::string Message;
+};
+
+// How far a measuring pass (TShxFont::MeasureBounds) got: the list
+// positions First..Next-1 were run (each shape then holds its extents,
+// unless it failed), Next..Count-1 were not. Stopped: the budget was spent
+// or a stop was asked for before Next; Message then says which.
+struct TShxMeasureResult {
+  int Next = 0;
+  int Count = 0;
+  bool Stopped = false;
+  std::string Message;
+  std::vector<TShxGlyphError> Failures;
+};
 struct TShxDrawSettings;
 
 // Text bytes First..Last of a big font start a two-byte character code.
@@ -349,10 +426,24 @@ public:
   }
   void DrawTextPath(TShxPathSink &ASink, const std::u16string &AText, double AScale, double &AX,
                     double &AY);
+  // Measures every shape (the line feed left out with SkipLineFeed) in
+  // list order, each as a drawing of its own: a shape keeps its extents.
+  // Runs within the font's step budget when one is set (SetStepBudget),
+  // else within one of DefaultFontSteps; raises the first shape's error,
+  // and EShxStepBudget when the budget is spent (the shapes before keep
+  // their extents).
   void CalcBounds(bool SkipLineFeed);
   // The same for the shapes at list positions AFirst to AEnd - 1 only, so
   // that a caller can measure a big font in parts.
   void CalcBounds(bool SkipLineFeed, int AFirst, int AEnd);
+  // The same pass over the list positions AFirst..ALast-1 (ALast < 0: to
+  // the end) within ABudget, for a caller that measures in parts, shows
+  // how far it got or stops it from another thread (ABudget.RequestStop).
+  // A shape whose run fails is listed in the result and the pass goes on;
+  // the pass stops before a shape when the budget is spent or a stop was
+  // asked for. Parts of one pass share one budget.
+  TShxMeasureResult MeasureBounds(bool SkipLineFeed, TStepBudget &ABudget, int AFirst = 0,
+                                  int ALast = -1);
   void GetBounds(double &AXmin, double &AXmax, double &AYmin, double &AYmax) const
   {
     AXmin = FXmin;
@@ -445,6 +536,13 @@ public:
   // Most steps of one glyph run (see MaxDrawSteps); at least 1.
   int DrawStepLimit() const { return FDrawStepLimit; }
   void SetDrawStepLimit(int AValue) { FDrawStepLimit = AValue < 1 ? 1 : AValue; }
+  // The budget of the operation under way, which every glyph run of this
+  // font spends (see TStepBudget); null: none, each run bounded by the
+  // per-glyph limit alone, and the operations over many glyphs
+  // (CalcBounds, DrawText, DrawGridChars, DrawTextPath, DrawPairedText)
+  // each bounded by a budget of DefaultFontSteps of their own.
+  TStepBudget *StepBudget() const { return FStepBudget; }
+  void SetStepBudget(TStepBudget *ABudget) { FStepBudget = ABudget; }
   TCanvas *Canvas() const { return FCanvas; }
   // The stack of codes 5 and 6 this font's drawings use: the process-wide
   // PositionStack unless another is set (null sets it back).
@@ -485,6 +583,9 @@ private:
   // The box of a character no font has, ASize high at most, from (AX, AY);
   // AX moves past it.
   void DrawMissingBox(double &AX, double &AY, double ASize, const TMapInfo &AMapInfo);
+  // MeasureBounds; with ARaise a shape's failure ends the pass, raised.
+  TShxMeasureResult MeasureBounds(bool SkipLineFeed, TStepBudget &ABudget, int AFirst, int ALast,
+                                  bool ARaise);
 
   // The bytes of the file last loaded, which loaded shapes point into;
   // declared before the list so that the shapes go first.
@@ -555,7 +656,53 @@ private:
   bool FUpsideDown = false;
   int FArcSmoothness = 8;
   int FDrawStepLimit = MaxDrawSteps;
+  TStepBudget *FStepBudget = nullptr;
   TPositionStack *FPositionStack;
+};
+
+// Sets ABudget on AFont (and on ACompanion, when given) for the scope's
+// life; the budgets they had before come back at its end.
+class TStepBudgetScope {
+public:
+  TStepBudgetScope(TShxFont &AFont, TStepBudget &ABudget, TShxFont *ACompanion = nullptr)
+      : FFont(AFont), FCompanion(ACompanion), FOld(AFont.StepBudget()),
+        FOldCompanion(ACompanion ? ACompanion->StepBudget() : nullptr)
+  {
+    AFont.SetStepBudget(&ABudget);
+    if (ACompanion)
+      ACompanion->SetStepBudget(&ABudget);
+  }
+  ~TStepBudgetScope()
+  {
+    FFont.SetStepBudget(FOld);
+    if (FCompanion)
+      FCompanion->SetStepBudget(FOldCompanion);
+  }
+  TStepBudgetScope(const TStepBudgetScope &) = delete;
+  TStepBudgetScope &operator=(const TStepBudgetScope &) = delete;
+
+private:
+  TShxFont &FFont;
+  TShxFont *FCompanion;
+  TStepBudget *FOld;
+  TStepBudget *FOldCompanion;
+};
+
+// An operation over many glyphs of AFont (and ACompanion) without a budget
+// of its caller: one of DefaultFontSteps for the scope's life; with one,
+// nothing changes.
+class TDefaultStepBudget {
+public:
+  explicit TDefaultStepBudget(TShxFont &AFont, TShxFont *ACompanion = nullptr)
+  {
+    if (!AFont.StepBudget())
+      FScope.emplace(AFont, FBudget,
+                     ACompanion && !ACompanion->StepBudget() ? ACompanion : nullptr);
+  }
+
+private:
+  TStepBudget FBudget;
+  std::optional<TStepBudgetScope> FScope;
 };
 
 // Kind named by an 8-bit header text, and its display name.

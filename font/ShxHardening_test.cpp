@@ -143,3 +143,81 @@ TEST_F(ShxHardening, PositionStackKeepsTheNewestEntries)
     Oldest = PositionStack().Pop();
   EXPECT_EQ(Oldest.X(), 32765.0);
 }
+
+namespace {
+
+void LoadBytes(TShxFont &AFont, const std::string &ABytes, const std::string &AName)
+{
+  AFont.LoadFromBytes(reinterpret_cast<const Byte *>(ABytes.data()), ABytes.size(), AName);
+}
+
+} // namespace
+
+// A font whose every glyph burns the per-glyph limit stops at the default
+// budget of the whole font, named in the message; the glyphs measured
+// before keep their extents, and a pass in parts goes on from where it
+// stopped with the budget its parts share.
+TEST_F(ShxHardening, WholeFontStopsAtItsBudget)
+{
+  TShxFont F;
+  LoadBytes(F, ShapesFile(StepBombRecords(1000)), "/some/folder/bomb.shx");
+  TStepBudget Default;
+  const TShxMeasureResult Whole = F.MeasureBounds(true, Default);
+  EXPECT_TRUE(Whole.Stopped);
+  EXPECT_EQ(Whole.Message, Format(ShxMessages::FontSteps, "bomb.shx", (long long)DefaultFontSteps));
+
+  // Positions 0..4 hold the chain (its top, 254, a bomb itself), then the
+  // glyphs; each bomb fails on its own limit and spends some 23 million.
+  TStepBudget Budget(80000000);
+  const TShxMeasureResult First = F.MeasureBounds(false, Budget, 0, 6);
+  EXPECT_FALSE(First.Stopped);
+  EXPECT_EQ(First.Next, 6);
+  ASSERT_EQ(First.Failures.size(), 2u);
+  EXPECT_EQ(First.Failures[0].Index, 4);
+  EXPECT_EQ(First.Failures[1].Message, "Слишком много шагов рисования формы [250, 2000000]!");
+  const TShxMeasureResult Rest = F.MeasureBounds(false, Budget, First.Next);
+  EXPECT_TRUE(Rest.Stopped);
+  EXPECT_GT(Rest.Next, 6);
+  EXPECT_LT(Rest.Next, 12);
+  EXPECT_EQ(Rest.Count, F.Count());
+  EXPECT_EQ(Rest.Message, Format(ShxMessages::FontSteps, "bomb.shx", (long long)Budget.Limit()));
+  EXPECT_GE(Budget.Used(), Budget.Limit());
+  double Xmin, Xmax, Ymin, Ymax;
+  F.Shapes(0).GetBounds(Xmin, Xmax, Ymin, Ymax);
+  EXPECT_LE(Ymin, Ymax); // the leaf of the chain, measured
+
+  // A stop asked for (from another thread, say) ends the pass at once.
+  TStepBudget Stopped;
+  Stopped.RequestStop();
+  const TShxMeasureResult None = F.MeasureBounds(false, Stopped);
+  EXPECT_TRUE(None.Stopped);
+  EXPECT_EQ(None.Next, 0);
+  EXPECT_EQ(None.Message, Format(ShxMessages::FontStepsStopped, "bomb.shx"));
+}
+
+// The real fonts and the 65,534-glyph font measure and draw in full within
+// the default budget, with room to spare, at the highest arc smoothness.
+TEST_F(ShxHardening, RealFontsStayWithinTheDefaultBudget)
+{
+  const std::string Kst32b = ReadFile(FontPath("kst32b.shx"));
+  struct TCase {
+    std::string Name;
+    std::string Bytes;
+  } Cases[] = {{"kst32b.shx", Kst32b},
+               {"iso3098.shx", ReadFile(FontPath("iso3098.shx"))},
+               {"ltypeshp.shx", ReadFile(FontPath("ltypeshp.shx"))},
+               {"big", FilledUniFont(Kst32b)}};
+  for (const TCase &C : Cases) {
+    TShxFont F;
+    LoadBytes(F, C.Bytes, C.Name);
+    F.SetArcSmoothness(ArcSmoothnessMax);
+    TStepBudget Budget;
+    const TShxMeasureResult Measured = F.MeasureBounds(false, Budget);
+    EXPECT_FALSE(Measured.Stopped) << C.Name;
+    EXPECT_EQ(Measured.Next, F.Count()) << C.Name;
+    // The measuring pass and a drawing of every glyph, as a sheet has them.
+    TStepBudgetScope Scope(F, Budget);
+    EXPECT_EQ(ErrorOf([&] { F.DrawGridChars(nullptr, 16, 0, 0, 0, 0, TMapInfo{}); }), "") << C.Name;
+    EXPECT_LT(Budget.Used(), DefaultFontSteps / 10) << C.Name;
+  }
+}

@@ -30,6 +30,9 @@ struct TShxDrawSettings {
   int ArcSmoothness = 8;
   // Most steps of one glyph run (see MaxDrawSteps).
   int StepLimit = MaxDrawSteps;
+  // The budget of the operation the run belongs to, or null (see
+  // TStepBudget).
+  TStepBudget *Budget = nullptr;
   // The colour of the pixel set at the end of every line on a canvas.
   TColor PenColor = clBlack;
 };
@@ -246,6 +249,10 @@ private:
       RaiseSteps();
   }
   [[noreturn]] void RaiseSteps() const;
+  // A glyph run within the budget: the step limit it may reach; raises
+  // when the budget allows no run.
+  void BeginBudgeted(const TShxShape &AShape);
+  [[noreturn]] void RaiseBudget() const;
   [[noreturn]] static void RaiseNotFinite(double APX, double APY);
 
   // Where a point lands: slanted, stretched by the width factor (negative
@@ -348,6 +355,13 @@ private:
   double FAbove;
   int FArcSmoothness;
   int FStepLimit;
+  // The per-glyph limit, and the budget that may lower the step limit of
+  // a glyph run below it (FBudgetBound: it did, for the run under way;
+  // FBudgetFont: the font that run is of, for the message).
+  int FGlyphStepLimit;
+  TStepBudget *FBudget;
+  bool FBudgetBound = false;
+  const TShxFont *FBudgetFont = nullptr;
   // Whether slant and width factor are small enough for RunFast's bound on
   // the size of coordinates (always, with the settings' limits).
   bool FFastPlots;
@@ -356,6 +370,8 @@ private:
   bool FUnstretched;
   int FSteps = 0;
   int FDepth = 0;
+  // Shape runs of the glyph run under way, counted for the budget.
+  std::int64_t FShapeRuns = 0;
   // The shape whose frame is running, for the step-limit error.
   Word FCurrentNumber = 0;
   // The offsets of a move's bytes at the scale other than 1 that this run

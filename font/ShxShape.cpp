@@ -124,6 +124,7 @@ TShxDrawSettings TShxFont::DrawSettings() const
   Settings.Above = Above();
   Settings.ArcSmoothness = ArcSmoothness();
   Settings.StepLimit = DrawStepLimit();
+  Settings.Budget = StepBudget();
   return Settings;
 }
 
@@ -174,6 +175,7 @@ TShxRun::TShxRun(const TShxDrawSettings &ASettings, TShxGlyphLookup *AGlyphs, TS
       FXFactor(ASettings.Backwards ? -ASettings.WidthFactor : ASettings.WidthFactor),
       FYSign(ASettings.UpsideDown ? -1.0 : 1.0), FAbove(ASettings.Above),
       FArcSmoothness(ASettings.ArcSmoothness), FStepLimit(ASettings.StepLimit),
+      FGlyphStepLimit(ASettings.StepLimit), FBudget(ASettings.Budget),
       FFastPlots(std::fabs(FSlope) < FastFactorBound && std::fabs(FXFactor) < FastFactorBound),
       FUnstretched(FXFactor == 1.0 && FYSign == 1.0)
 {
@@ -205,8 +207,32 @@ const double *TShxRun::OffsetsAt(double AScale)
 
 void TShxRun::RaiseSteps() const
 {
+  if (FBudgetBound)
+    RaiseBudget();
   // Names the shape, sub-shape or glyph, whose command took the last step.
   throw EShxError(Format(ShxMessages::DrawSteps, int(FCurrentNumber), FStepLimit));
+}
+
+void TShxRun::BeginBudgeted(const TShxShape &AShape)
+{
+  FBudgetFont = AShape.Font();
+  if (FBudget->Ended())
+    RaiseBudget();
+  const std::int64_t Left = FBudget->Left();
+  FBudgetBound = Left < FGlyphStepLimit;
+  FStepLimit = FBudgetBound ? int(Left) : FGlyphStepLimit;
+}
+
+void TShxRun::RaiseBudget() const
+{
+  std::string Name = "?";
+  if (FBudgetFont) {
+    const std::string &File = FBudgetFont->FontFileName();
+    Name = File.empty() ? FBudgetFont->FontName() : File.substr(File.find_last_of('/') + 1);
+  }
+  if (FBudget->StopRequested())
+    throw EShxStepBudget(Format(ShxMessages::FontStepsStopped, Name.c_str()));
+  throw EShxStepBudget(Format(ShxMessages::FontSteps, Name.c_str(), (long long)FBudget->Limit()));
 }
 
 void TShxRun::RaiseNotFinite(double APX, double APY)
@@ -242,13 +268,22 @@ void TShxRun::Run(TShxShape &AShape, double &AX, double &AY, double AScale)
     RunMapped(AShape, AX, AY, Scale, TCellMap{});
     return;
   }
+  if (FBudget) [[unlikely]] {
+    BeginBudgeted(AShape);
+    FSteps = 0;
+    FShapeRuns = 0;
+  }
   try {
     RunMapped(AShape, AX, AY, Scale, TCellMap{});
   } catch (...) {
+    if (FBudget)
+      FBudget->Spend(FSteps + ShapeRunSteps * FShapeRuns);
     // What was drawn before the failure stays drawn.
     Flush();
     throw;
   }
+  if (FBudget)
+    FBudget->Spend(FSteps + ShapeRunSteps * FShapeRuns);
   if (FBuffered > 0)
     Flush();
 }
@@ -261,6 +296,7 @@ void TShxRun::RunMapped(TShxShape &AShape, double &AX, double &AY, double &AScal
   // A glyph run starts its own step count; sub-shape runs add to it.
   if (FDepth == 0)
     FSteps = 0;
+  ++FShapeRuns;
   TDepthGuard Depth(FDepth);
   const Word Caller = FCurrentNumber;
   FCurrentNumber = AShape.Number();

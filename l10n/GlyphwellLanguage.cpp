@@ -165,9 +165,9 @@ const std::vector<const char *> &FontMessageTexts()
   // Every text of the core that reaches the user; a test checks that each
   // one has an English translation.
   static const std::vector<const char *> Texts{
-      FileOpen,       FileSeek,      FileRead,      FileSize,   FileType,
-      ShapeCountRead, ShapeHeadRead, ShapeRead,     ShapeCount, HeaderShape,
-      SpecialCode,    DefinitionEnd, SubShapeDepth, DrawSteps,  FileWrite};
+      FileOpen,      FileSeek,  FileRead,   FileSize,         FileType,    ShapeCountRead,
+      ShapeHeadRead, ShapeRead, ShapeCount, HeaderShape,      SpecialCode, DefinitionEnd,
+      SubShapeDepth, DrawSteps, FontSteps,  FontStepsStopped, FileWrite};
   return Texts;
 }
 

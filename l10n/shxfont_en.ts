@@ -63,6 +63,14 @@
         <translation>Too many drawing steps in a shape [%d, %d]!</translation>
     </message>
     <message>
+        <source>Слишком много шагов рисования шрифта "%s": остановлено после %lld шагов всех форм!</source>
+        <translation>Too many drawing steps for the font "%s": stopped after %lld steps of all its glyphs!</translation>
+    </message>
+    <message>
+        <source>Рисование шрифта "%s" остановлено!</source>
+        <translation>Drawing the font "%s" was stopped!</translation>
+    </message>
+    <message>
         <source>Ошибка записи файла "%s": %s</source>
         <translation>Cannot write the file "%s": %s</translation>
     </message>

@@ -3,7 +3,7 @@
 #
 #   scripts/fuzz.sh ci [seconds]            every target for a short time (default 45 s each)
 #   scripts/fuzz.sh run TARGET [seconds] [libFuzzer options...]
-#                                           one target (load, glyph, text, compile, settings, codes); default 600 s
+#                                           one target (load, glyph, text, compile, settings, codes, steps); default 600 s
 #   scripts/fuzz.sh merge TARGET            fold what the runs found into fuzz/corpus/TARGET, minimized
 #   scripts/fuzz.sh seed                    write seeds from the real fonts and merge them into the corpora
 #
@@ -13,13 +13,13 @@
 # build-fuzz/fuzz/ShxFuzzTARGET FILE, then store it in fuzz/regressions/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(load glyph text compile settings codes)
+targets=(load glyph text compile settings codes steps)
 fonts="${GLYPHWELL_FONTS_DIR:-$(cd .. && pwd)/shared/fonts}"
 
 build() { # build [extra targets...]
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHWELL_FUZZ=ON \
     -DGLYPHWELL_FONTS_DIR="$fonts" >/dev/null
-  cmake --build build-fuzz -j"$(nproc)" --target ShxFuzzLoad ShxFuzzGlyph ShxFuzzText ShxFuzzCompile ShxFuzzSettings ShxFuzzCodes "$@"
+  cmake --build build-fuzz -j"$(nproc)" --target ShxFuzzLoad ShxFuzzGlyph ShxFuzzText ShxFuzzCompile ShxFuzzSettings ShxFuzzCodes ShxFuzzSteps "$@"
 }
 
 binary() { # load -> build-fuzz/fuzz/ShxFuzzLoad
@@ -31,7 +31,7 @@ binary() { # load -> build-fuzz/fuzz/ShxFuzzLoad
 # ShxWorstCase, so its inputs stay short enough to run fast.
 max_len() {
   case "$1" in
-    load) echo 70000 ;;
+    load | steps) echo 70000 ;;
     glyph) echo 8192 ;;
     compile) echo 16384 ;;
     *) echo 4096 ;;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,84 @@ inline const std::string BigFontExampleSource = "*BIGFONT 300,2,081,09F,0E0,0EF\
                                                 "7,0,0FE01,(3,0),7,15,0\r\n"
                                                 "*0FE01,5,\r\n"
                                                 "1,8,(14,15),0\r\n";
+
+// The Unicode font AUniFont (its bytes) grown to AMaxNumber glyphs: its
+// own records as they are, and a copy of one of its glyphs under every
+// number 1..AMaxNumber it lacks, so that sub-shape calls still reach the
+// glyphs they name. From kst32b it makes the 65,534-glyph font of the
+// benchmarks and the budget's tests.
+inline std::string FilledUniFont(const std::string &AUniFont, int AMaxNumber = 65534)
+{
+  auto Word16 = [&](std::size_t AAt) {
+    return unsigned((unsigned char)AUniFont[AAt]) | unsigned((unsigned char)AUniFont[AAt + 1]) << 8;
+  };
+  const unsigned Count = Word16(25);
+  std::map<unsigned, std::string> Records;
+  std::size_t At = 27;
+  for (unsigned I = 0; I < Count; ++I) {
+    const unsigned Length = Word16(At + 2);
+    Records[Word16(At)] = AUniFont.substr(At + 4, Length);
+    At += 4 + Length;
+  }
+  std::vector<std::string> Glyphs;
+  for (const auto &[Number, Record] : Records)
+    if (Number != 0)
+      Glyphs.push_back(Record);
+  for (unsigned Number = 1, Next = 0; Number <= unsigned(AMaxNumber); ++Number)
+    if (!Records.count(Number))
+      Records[Number] = Glyphs[std::size_t(Next++) % Glyphs.size()];
+  std::string Out = AUniFont.substr(0, 25);
+  PutWord(Out, unsigned(Records.size()));
+  for (const auto &[Number, Record] : Records) {
+    PutWord(Out, Number);
+    PutWord(Out, unsigned(Record.size()));
+    Out += Record;
+  }
+  return Out;
+}
+
+// A step bomb: AGlyphs glyphs numbered from AFirst on, each calling one
+// chain of sub-shapes (250 to 254, each calling the one below 60 times)
+// from ATop down, plotting nothing: from 254 it would take far more steps
+// than a glyph run may, so that every glyph burns the per-glyph limit; from
+// 253 a glyph takes some 660,000 steps and 220,000 shape runs, within it.
+inline std::vector<TRecord> StepBombRecords(int AGlyphs, int AFirst = 256, int ATop = 254)
+{
+  std::vector<TRecord> Records;
+  Records.push_back({250, "", {2, 0}});
+  for (int Level = 251; Level <= 254; ++Level) {
+    TRecord R{Level, "", {}};
+    for (int I = 0; I < 60; ++I)
+      R.Bytes.insert(R.Bytes.end(), {7, (unsigned char)(Level - 1)});
+    R.Bytes.push_back(0);
+    Records.push_back(R);
+  }
+  for (int I = 0; I < AGlyphs; ++I)
+    Records.push_back({AFirst + I, "", {7, ATop, 0}});
+  return Records;
+}
+
+// An amplifying font: 48 glyphs, each calling at a scale of 66.7 a chain
+// that plots about 960,000 points, just under the per-glyph step limit,
+// every coordinate with many digits.
+inline std::vector<TRecord> AmplifyingRecords()
+{
+  std::vector<TRecord> Records;
+  for (int Number = 1; Number <= 48; ++Number)
+    Records.push_back({Number, "", {4, 200, 3, 3, 7, 200, 0}});
+  TRecord Calls{200, "", {}}, Inner{201, "", {}}, Leaf{202, "", {1}};
+  for (int I = 0; I < 60; ++I) {
+    Calls.Bytes.insert(Calls.Bytes.end(), {7, 201});
+    Inner.Bytes.insert(Inner.Bytes.end(), {7, 202});
+  }
+  for (int I = 0; I < 133; ++I)
+    Leaf.Bytes.insert(Leaf.Bytes.end(), {0x11, 0x19});
+  for (TRecord *R : {&Calls, &Inner, &Leaf}) {
+    R->Bytes.push_back(0);
+    Records.push_back(*R);
+  }
+  return Records;
+}
 
 // A shapes file whose glyphs 66, 68 and 69 fail to draw, each in its own
 // way, between glyphs that draw: 66 calls a glyph the font lacks, 68 runs
