@@ -3,6 +3,23 @@
 
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+
+namespace {
+
+// A font is made in a worker and freed in the window's thread, and the
+// checker's copy in another worker. With an allocator arena per thread,
+// what one thread frees stays in its arena, out of reach of the next font
+// read in another, and the peak grows by a font or two when fonts are
+// opened one after another; one arena for the process lets each read reuse
+// what the previous font freed. Set before main, while no other thread has
+// an arena yet.
+[[maybe_unused]] const int OneArena = mallopt(M_ARENA_MAX, 1);
+
+} // namespace
+#endif
+
 TFontPasses::TFontPasses(QObject *AParent) : QObject(AParent) {}
 
 TFontPasses::~TFontPasses()
