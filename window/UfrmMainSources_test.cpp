@@ -10,6 +10,7 @@
 #include "QtCanvas.h"
 #include "ShxCompiler.h"
 #include "UfrmMain.h"
+#include "ViewerTestSupport.h"
 #include "zebPropView.h"
 
 #include <QAction>
@@ -35,27 +36,6 @@ namespace {
 // Generous: a reload waits for the watcher and a short quiet time.
 constexpr int ReloadTimeoutMs = 10000;
 
-// Runs the events until every window's worker is done, then a few more.
-void Settle()
-{
-  QElapsedTimer Clock;
-  Clock.start();
-  auto Busy = [] {
-    for (QWidget *Window : QApplication::topLevelWidgets())
-      if (auto *Form = qobject_cast<TfrmMain *>(Window); Form && Form->Busy())
-        return true;
-    return false;
-  };
-  do {
-    // Queued handlers first: one of them may start a pass.
-    for (int I = 0; I < 5; ++I)
-      QCoreApplication::processEvents();
-    while (Busy() && Clock.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (Busy() && Clock.elapsed() < 60000);
-  for (int I = 0; I < 5; ++I)
-    QCoreApplication::processEvents();
-}
 
 void WriteFile(const QString &APath, const QByteArray &ABytes)
 {

@@ -19,6 +19,7 @@
 #include "ShxIniFile.h"
 #include "StepBombFont.h"
 #include "UfrmMain.h"
+#include "ViewerTestSupport.h"
 #include "zebPropView.h"
 
 #include <QAction>
@@ -70,27 +71,6 @@ namespace {
 
 const QString FontsDir = QStringLiteral(GLYPHWELL_FONTS_DIR);
 
-// Runs the events until every window's worker is done, then a few more.
-void Settle()
-{
-  QElapsedTimer Clock;
-  Clock.start();
-  auto Busy = [] {
-    for (QWidget *Window : QApplication::topLevelWidgets())
-      if (auto *Form = qobject_cast<TfrmMain *>(Window); Form && Form->Busy())
-        return true;
-    return false;
-  };
-  do {
-    // Queued handlers first: one of them may start a pass.
-    for (int I = 0; I < 5; ++I)
-      QCoreApplication::processEvents();
-    while (Busy() && Clock.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (Busy() && Clock.elapsed() < 60000);
-  for (int I = 0; I < 5; ++I)
-    QCoreApplication::processEvents();
-}
 
 QString FontPath(const QString &AName)
 {
