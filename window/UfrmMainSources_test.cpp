@@ -36,7 +36,6 @@ namespace {
 // Generous: a reload waits for the watcher and a short quiet time.
 constexpr int ReloadTimeoutMs = 10000;
 
-
 void WriteFile(const QString &APath, const QByteArray &ABytes)
 {
   QFile File(APath);

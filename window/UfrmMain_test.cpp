@@ -71,7 +71,6 @@ namespace {
 
 const QString FontsDir = QStringLiteral(GLYPHWELL_FONTS_DIR);
 
-
 QString FontPath(const QString &AName)
 {
   return QDir(FontsDir).filePath(AName);
