@@ -236,8 +236,11 @@ std::vector<char32_t> ParseCharRanges(const std::string &ARanges)
   std::size_t I = 0;
   auto Bad = [&]() { return EShxError("bad character range list \"" + ARanges + "\""); };
   auto Number = [&]() {
-    if (ARanges.compare(I, 2, "U+") == 0 || ARanges.compare(I, 2, "u+") == 0)
-      I += 2;
+    for (const char *Prefix : {"U+", "u+", "0x", "0X"})
+      if (ARanges.compare(I, 2, Prefix) == 0) {
+        I += 2;
+        break;
+      }
     std::size_t End = I;
     while (End < ARanges.size() && End - I < 7 &&
            std::isxdigit(static_cast<unsigned char>(ARanges[End])))

@@ -55,7 +55,7 @@ struct TMakeShxResult {
 TMakeShxResult MakeShx(const std::string &AFontFile, const TMakeShxOptions &AOptions);
 
 // The characters of ARanges: "0020-007E,00A0-00FF,4E00" (hexadecimal code
-// points, single or ranges, comma-separated, an optional "U+"); EShxError
+// points, single or ranges, comma-separated, an optional "U+" or "0x"); EShxError
 // when malformed.
 std::vector<char32_t> ParseCharRanges(const std::string &ARanges);
 // The characters of a UTF-8 text, each once, ascending; line breaks left out.

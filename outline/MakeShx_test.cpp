@@ -160,12 +160,14 @@ TEST(MakeShx, ShapesFileThroughASingleBytePage)
   ExpectSound(Result, DejaVuSans);
 }
 
-// Character lists: ranges, single characters, "U+"; the malformed refused.
+// Character lists: ranges, single characters, "U+" and "0x"; the malformed
+// refused.
 TEST(MakeShx, CharacterRanges)
 {
   EXPECT_EQ(ParseCharRanges("41-43,U+4E00,e9"),
             (std::vector<char32_t>{0x41, 0x42, 0x43, 0x4E00, 0xE9}));
-  for (const char *Bad : {"", "41-", "43-41", "G1", "41;42", "110000"})
+  EXPECT_EQ(ParseCharRanges("0x41-0x42,0XE9"), (std::vector<char32_t>{0x41, 0x42, 0xE9}));
+  for (const char *Bad : {"", "41-", "43-41", "G1", "41;42", "110000", "0x"})
     EXPECT_THROW(ParseCharRanges(Bad), EShxError) << Bad;
   EXPECT_EQ(CharsOfText("ba\nab"), (std::vector<char32_t>{'a', 'b'}));
 }
