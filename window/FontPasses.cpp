@@ -24,7 +24,9 @@ TFontPasses::TFontPasses(QObject *AParent) : QObject(AParent) {}
 
 TFontPasses::~TFontPasses()
 {
-  Cancel();
+  // No signal from here: the receivers (the window that owns this) may be
+  // half destroyed already.
+  Halt();
 }
 
 void TFontPasses::StartRead(const QString &APath, bool AReload)
@@ -57,8 +59,14 @@ void TFontPasses::Stop()
 
 void TFontPasses::Cancel()
 {
+  if (Halt())
+    emit StageChanged();
+}
+
+bool TFontPasses::Halt()
+{
   if (!FThread)
-    return;
+    return false;
   FControl->Stop = true;
   // The pass ends within one glyph; its hand-over, queued for this
   // thread, finds another generation and is dropped.
@@ -68,7 +76,7 @@ void TFontPasses::Cancel()
   FThread = nullptr;
   FControl.reset();
   FStage = TStage::Idle;
-  emit StageChanged();
+  return true;
 }
 
 void TFontPasses::Run(TStage AStage, std::function<std::function<void()>(TPassControl &)> AWork)

@@ -53,6 +53,9 @@ signals:
   void StageChanged();
 
 private:
+  // Stops the running pass and waits for its thread, saying nothing;
+  // false when none ran.
+  bool Halt();
   void Run(TStage AStage, std::function<std::function<void()>(TPassControl &)> AWork);
 
   QThread *FThread = nullptr;
