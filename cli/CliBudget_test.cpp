@@ -25,11 +25,6 @@ std::vector<std::string> Entries(const std::string &ADir)
   return Names;
 }
 
-bool Contains(const std::string &AText, const std::string &APart)
-{
-  return AText.find(APart) != std::string::npos;
-}
-
 } // namespace
 
 // Every command that runs glyphs stops a step bomb at the budget, of

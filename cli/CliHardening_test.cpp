@@ -37,11 +37,6 @@ TCliResult RunWithFiles(const std::vector<std::string> &AArgs, const std::string
   return R;
 }
 
-bool Contains(const std::string &AText, const std::string &APart)
-{
-  return AText.find(APart) != std::string::npos;
-}
-
 } // namespace
 
 // A FIFO, a device or a folder given as a font or a source fails at once,

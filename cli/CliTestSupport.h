@@ -63,6 +63,12 @@ RunToolProcess(const std::vector<std::string> &AArgs,
   return R;
 }
 
+// Whether AText holds APart.
+inline bool Contains(const std::string &AText, const std::string &APart)
+{
+  return AText.find(APart) != std::string::npos;
+}
+
 inline QJsonDocument ParseJson(const std::string &AText)
 {
   QJsonParseError Error{};
