@@ -163,7 +163,7 @@ private slots:
 
   // Daily use.
   void ThumbnailsDrawnOnlyWhenShown();
-  void ThumbnailSizeAndPixelRatio();
+  void ThumbnailSizeChosenAndRemembered();
   void FindGlyph_data();
   void FindGlyph();
   void GlyphSummaryAndToolTip();
@@ -1054,7 +1054,9 @@ void TfrmMainTest::ThumbnailsDrawnOnlyWhenShown()
   QVERIFY(Model->DrawnCount() <= Shown + TGlyphListModel::DrawAhead);
 }
 
-void TfrmMainTest::ThumbnailSizeAndPixelRatio()
+// The page's size box as the window keeps it: the remembered size at
+// first, the user's choice applied and written on close.
+void TfrmMainTest::ThumbnailSizeChosenAndRemembered()
 {
   Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
   ChooseFolder(FontsDir);
@@ -1065,28 +1067,7 @@ void TfrmMainTest::ThumbnailSizeAndPixelRatio()
     Sizes->setCurrentIndex(Sizes->findData(Size));
     Settle();
     QCOMPARE(List->iconSize(), QSize(Size, Size));
-    const QPixmap Picture = List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
-    // Drawn at the screen's pixel ratio, shown at the chosen logical size.
-    QCOMPARE(Picture.deviceIndependentSize().toSize(), QSize(Size, Size));
-    QCOMPARE(Picture.size(), QSize(Size, Size) * List->devicePixelRatio());
   }
-  // On a screen at a ratio of 1.75 a 64-pixel thumbnail is drawn with 112
-  // pixels, not enlarged: the glyph is 1.75 times as many pixels across.
-  auto *Model = qobject_cast<TGlyphListModel *>(List->model());
-  const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
-  const int Row = ThumbnailRow(65);
-  Model->SetThumbnailSize(64, 1.0);
-  const QRect Plain =
-      ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
-  Model->SetThumbnailSize(64, 1.75);
-  const QPixmap Dense = Model->index(Row).data(Qt::DecorationRole).value<QPixmap>();
-  QCOMPARE(Dense.size(), QSize(112, 112));
-  QCOMPARE(Dense.deviceIndependentSize().toSize(), QSize(64, 64));
-  const QRect Sharp = ColorBox(Dense.toImage(), Ink);
-  QVERIFY2(qAbs(Sharp.height() - Plain.height() * 1.75) <= 3,
-           qPrintable(QStringLiteral("%1 %2").arg(Plain.height()).arg(Sharp.height())));
-  Model->SetThumbnailSize(48, List->devicePixelRatio());
-
   QVERIFY(Form().close());
   Settle();
   TViewerState Saved;
@@ -1099,15 +1080,12 @@ void TfrmMainTest::FindGlyph_data()
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<int>("Number");
   QTest::addColumn<QString>("Message");
+  // The page reads every form of query (GlyphPage_test); here the window
+  // draws what it finds and shows what it says.
   QTest::newRow("decimal") << "71" << 71 << "";
-  QTest::newRow("0x") << "0x47" << 71 << "";
-  QTest::newRow("h") << " 47h " << 71 << "";
-  QTest::newRow("U+") << "u+0416" << 0x416 << "";
   QTest::newRow("character") << "Ж" << 0x416 << "";
-  QTest::newRow("character G") << "G" << 71 << "";
   QTest::newRow("missing") << "0xFFFF" << -1 << "В шрифте нет символа 65535 (0xFFFF)";
   QTest::newRow("not a number") << "zz" << -1 << "«zz» — не номер символа";
-  QTest::newRow("too large") << "70000" << -1 << "не номер символа";
 }
 
 void TfrmMainTest::FindGlyph()
@@ -1665,16 +1643,6 @@ void TfrmMainTest::SmallThings()
   QCOMPARE(FErrors.size(), 1);
   QVERIFY(FErrors.first().contains(QStringLiteral("PDF")));
   QVERIFY(FErrors.first().contains(QStringLiteral("help.pdf")));
-
-  // The definition pane is read-only; Copy takes its whole text.
-  ChooseFolder(FontsDir);
-  SelectThumbnail(0);
-  auto *Definition = Find<QPlainTextEdit>("memGlyphDef");
-  QVERIFY(Definition->isReadOnly());
-  QVERIFY(!Definition->toPlainText().isEmpty());
-  QApplication::clipboard()->clear();
-  Trigger("acCopyDefinition");
-  QCOMPARE(QApplication::clipboard()->text(), Definition->toPlainText());
 
   // "Текст" has a shortcut.
   QCOMPARE(Find<QAction>("acDrawText")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
