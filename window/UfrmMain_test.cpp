@@ -175,7 +175,10 @@ private slots:
   void FailingGlyphsLeaveTheRestOfTheFont();
   void LongPassLeavesTheWindowFreeAndStops();
   void FontListSortedByNameAndItsOrderRemembered();
-  void SmallThings();
+  void SaveDialogAsksAndFolderDialogMakesNoFolder();
+  void HelpWithoutPdfViewerNamesTheFile();
+  void DrawTextHasAShortcut();
+  void FirstWindowFitsItsScreen();
   void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
 
@@ -1618,7 +1621,7 @@ void TfrmMainTest::MenuBarOverTheToolBarsActions()
   QVERIFY(!Form().isVisible());
 }
 
-void TfrmMainTest::SmallThings()
+void TfrmMainTest::SaveDialogAsksAndFolderDialogMakesNoFolder()
 {
   // The save dialog asks before replacing a file; the folder dialog shows
   // folders only and makes none.
@@ -1636,18 +1639,26 @@ void TfrmMainTest::SmallThings()
   QVERIFY(NewFolder);
   QVERIFY(!NewFolder->isVisible() && !NewFolder->isEnabled());
   Folder->hide();
+}
 
+void TfrmMainTest::HelpWithoutPdfViewerNamesTheFile()
+{
   // F1 without a PDF viewer says so and names the file.
   FOpenAnswer = false;
   Trigger("acHelpContents");
   QCOMPARE(FErrors.size(), 1);
   QVERIFY(FErrors.first().contains(QStringLiteral("PDF")));
   QVERIFY(FErrors.first().contains(QStringLiteral("help.pdf")));
+}
 
-  // "Текст" has a shortcut.
+void TfrmMainTest::DrawTextHasAShortcut()
+{
   QCOMPARE(Find<QAction>("acDrawText")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+}
 
-  // The first window fits its screen (the offscreen screen is 800 x 600).
+void TfrmMainTest::FirstWindowFitsItsScreen()
+{
+  // The offscreen screen is 800 x 600.
   FForm.reset();
   NewForm();
   const QRect Available = Form().screen()->availableGeometry();
