@@ -1028,7 +1028,13 @@ void TfrmMain::acDrawTextExecute()
 void TfrmMain::acViewFitExecute()
 {
   imGlyph->SetStyle(ViewStyle());
-  RunGuarded([this] { imGlyph->FitToView(); });
+  try {
+    imGlyph->FitToView();
+  } catch (const EShxError &E) {
+    // A glyph that fails has said so in the pane already.
+    if (!(FLastDraw == ldGlyph && FGlyphFailed))
+      ShowError(LocalFontMessage(E.what()));
+  }
 }
 
 void TfrmMain::acViewZoomExecute(double AFactor)

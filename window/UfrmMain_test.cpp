@@ -1564,10 +1564,15 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   // The glyph's bytes below the reason: "7,99" calls the missing shape.
   QVERIFY2(Failed.contains(QStringLiteral("7,99")), qPrintable(Failed));
   QVERIFY(Find<QLabel>("sBar")->text().contains(QStringLiteral("Символ не рисуется")));
-  // A resize repaints the failing state once more, still without a dialog.
+  // A resize repaints the failing state once more, still without a dialog;
+  // so does Fit, from the key and from the command.
   Form().resize(Form().width() + 20, Form().height());
   Settle();
   QVERIFY(FErrors.isEmpty());
+  QTest::keyClick(Find<TGlyphView>("imGlyph"), Qt::Key_F);
+  Settle();
+  Trigger("acViewFit");
+  QVERIFY2(FErrors.isEmpty(), qPrintable(FErrors.join(u'\n')));
   // Back on a glyph that draws, nothing of the failure stays.
   SelectThumbnail(0);
   QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Definition);
