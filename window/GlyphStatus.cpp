@@ -12,6 +12,13 @@ namespace {
 const QString ErrorColor = QStringLiteral("color: #c00000");
 const QString WarningColor = QStringLiteral("color: #a05000");
 
+// The summary of the glyph at ARow of ADocument's font, or nothing.
+QString Summary(const TFontDocument &ADocument, int ARow)
+{
+  const TShxFont *Font = ADocument.Font();
+  return Font && ARow >= 0 && ARow < Font->Count() ? GlyphSummary(*Font, ARow) : QString();
+}
+
 QLabel *NewLabel(const char *AName, QStatusBar *ABar)
 {
   auto *Label = new QLabel(ABar);
@@ -51,14 +58,14 @@ void TGlyphStatus::ShowGlyph(int ARow, const QString &ACodes)
 {
   sBar->setText(ACodes);
   sBar->setStyleSheet(QString());
-  sbGlyphInfo->setText(GlyphSummary(*FDocument.Font(), ARow) + tr(" · спецкоды:"));
+  sbGlyphInfo->setText(Summary(FDocument, ARow) + tr(" · спецкоды:"));
 }
 
 void TGlyphStatus::ShowGlyphFailure(int ARow, const QString &AWhy)
 {
   sBar->setText(QStringLiteral("✖ ") + AWhy);
   sBar->setStyleSheet(ErrorColor);
-  sbGlyphInfo->setText(GlyphSummary(*FDocument.Font(), ARow));
+  sbGlyphInfo->setText(Summary(FDocument, ARow));
 }
 
 void TGlyphStatus::ShowGlyphNotes(int ARow)

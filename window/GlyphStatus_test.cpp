@@ -170,6 +170,12 @@ void TGlyphStatusTest::GlyphLineFailureAndMissingCharacters()
   QCOMPARE(Label("sBar")->styleSheet(), QString());
   QCOMPARE(Label("sbFindings")->toolTip(), QString());
   QCOMPARE(Label("sbDrawErrors")->text(), Failures);
+
+  // No font on show: no summary.
+  FDocument->Clear();
+  FStatus->ShowGlyphFailure(0, QStringLiteral("x"));
+  QCOMPARE(Label("sbGlyphInfo")->text(), QString());
+  QCOMPARE(Label("sBar")->text(), QStringLiteral("✖ x"));
 }
 
 void TGlyphStatusTest::SourceLineErrorsAndFindingsOfAGlyph()
