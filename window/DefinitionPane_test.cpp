@@ -11,10 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -154,6 +156,21 @@ void TDefinitionPaneTest::ContextMenu()
   QCOMPARE(Listed(), QStringList({"Копировать", "-", "Выделить всё"}));
   SourceLine.setEnabled(true);
   QCOMPARE(Listed(), QStringList({"Копировать", "file:line", "-", "Выделить всё"}));
+  // A right click in the text shows that menu.
+  Pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Pane));
+  QStringList Shown;
+  QTimer::singleShot(0, &Pane, [&Shown] {
+    if (auto *Popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+      for (const QAction *Action : Popup->actions())
+        Shown << (Action->isSeparator() ? QStringLiteral("-") : Action->text());
+      Popup->close();
+    }
+  });
+  const QPoint At = Pane.viewport()->rect().center();
+  QContextMenuEvent Click(QContextMenuEvent::Mouse, At, Pane.viewport()->mapToGlobal(At));
+  QApplication::sendEvent(Pane.viewport(), &Click);
+  QCOMPARE(Shown, Listed());
   // Select all selects the whole text.
   Pane.setPlainText(QStringLiteral("one\ntwo"));
   const std::unique_ptr<QMenu> Menu(Pane.CreateContextMenu());
