@@ -44,10 +44,83 @@
     </message>
 </context>
 <context>
+    <name>TDefinitionPane</name>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Копировать описание символа</source>
+        <translation>Copy the glyph&apos;s definition</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+</context>
+<context>
     <name>TGlyphListModel</name>
     <message>
         <source>Символ не рисуется: %1</source>
         <translation>The glyph does not draw: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TGlyphPage</name>
+    <message>
+        <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
+        <translation>Find: 65, 0x41, 41h, U+0416 or Ж</translation>
+    </message>
+    <message>
+        <source>Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти</source>
+        <translation>Glyph number (decimal, 0x41, 41h, U+0416) or the character itself; Enter finds it</translation>
+    </message>
+    <message>
+        <source>Размер миниатюр</source>
+        <translation>Thumbnail size</translation>
+    </message>
+    <message>
+        <source>Шрифт не загружен</source>
+        <translation>No font loaded</translation>
+    </message>
+    <message>
+        <source>«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ</source>
+        <translation>“%1” is not a glyph number: type 65, 0x41, 41h, U+0416 or the character itself</translation>
+    </message>
+    <message>
+        <source>В шрифте нет символа %1%2</source>
+        <translation>The font has no glyph %1%2</translation>
+    </message>
+</context>
+<context>
+    <name>TGlyphStatus</name>
+    <message>
+        <source> · спецкоды:</source>
+        <translation> · special codes:</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source> (ещё %1)</source>
+        <translation> (%1 more)</translation>
+    </message>
+    <message>
+        <source>Проверка остановлена</source>
+        <translation>Check stopped</translation>
+    </message>
+    <message>
+        <source>Замечаний проверки: %1</source>
+        <translation>Checker findings: %1</translation>
+    </message>
+    <message>
+        <source>Измерение остановлено: измерено %1 из %2</source>
+        <translation>Measuring stopped: %1 of %2 measured</translation>
+    </message>
+    <message>
+        <source>Нет ни в одном шрифте: %1</source>
+        <translation>In none of the fonts: %1</translation>
     </message>
 </context>
 <context>
@@ -176,14 +249,6 @@
     <message>
         <source>Остановить (Esc)</source>
         <translation>Stop (Esc)</translation>
-    </message>
-    <message>
-        <source>Проверка остановлена</source>
-        <translation>Check stopped</translation>
-    </message>
-    <message>
-        <source>Измерение остановлено: измерено %1 из %2</source>
-        <translation>Measuring stopped: %1 of %2 measured</translation>
     </message>
     <message>
         <source>не измерен: проход остановлен</source>
@@ -318,26 +383,6 @@
         <translation>Zoom out (Ctrl+-, mouse wheel)</translation>
     </message>
     <message>
-        <source>Копировать</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Копировать описание символа</source>
-        <translation>Copy the glyph&apos;s definition</translation>
-    </message>
-    <message>
-        <source>Найти: 65, 0x41, 41h, U+0416 или Ж</source>
-        <translation>Find: 65, 0x41, 41h, U+0416 or Ж</translation>
-    </message>
-    <message>
-        <source>Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти</source>
-        <translation>Glyph number (decimal, 0x41, 41h, U+0416) or the character itself; Enter finds it</translation>
-    </message>
-    <message>
-        <source>Размер миниатюр</source>
-        <translation>Thumbnail size</translation>
-    </message>
-    <message>
         <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
         <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
     </message>
@@ -368,26 +413,6 @@
 Файл справки: %1</source>
         <translation>Cannot open the help: no PDF viewer found.
 Help file: %1</translation>
-    </message>
-    <message>
-        <source>Выделить всё</source>
-        <translation>Select all</translation>
-    </message>
-    <message>
-        <source>Шрифт не загружен</source>
-        <translation>No font loaded</translation>
-    </message>
-    <message>
-        <source>«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ</source>
-        <translation>“%1” is not a glyph number: type 65, 0x41, 41h, U+0416 or the character itself</translation>
-    </message>
-    <message>
-        <source>В шрифте нет символа %1%2</source>
-        <translation>The font has no glyph %1%2</translation>
-    </message>
-    <message>
-        <source> · спецкоды:</source>
-        <translation> · special codes:</translation>
     </message>
     <message>
         <source>%1 ошибка</source>
@@ -423,28 +448,12 @@ Help file: %1</translation>
         <translation>Errors</translation>
     </message>
     <message>
-        <source>строка %1</source>
-        <translation>line %1</translation>
-    </message>
-    <message>
-        <source> (ещё %1)</source>
-        <translation> (%1 more)</translation>
-    </message>
-    <message>
-        <source>Замечаний проверки: %1</source>
-        <translation>Checker findings: %1</translation>
-    </message>
-    <message>
         <source>… и ещё %1</source>
         <translation>… and %1 more</translation>
     </message>
     <message>
         <source>Не рисуются символов: %1</source>
         <translation>Glyphs that do not draw: %1</translation>
-    </message>
-    <message>
-        <source>Нет ни в одном шрифте: %1</source>
-        <translation>In none of the fonts: %1</translation>
     </message>
     <message>
         <source>В&amp;ыход</source>

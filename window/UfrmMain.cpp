@@ -2,11 +2,14 @@
 #include "UfrmMain.h"
 #include "BigFontTextPage.h"
 
+#include "DefinitionPane.h"
 #include "Dialogs.h"
 #include "FileWatch.h"
 #include "FontPasses.h"
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
+#include "GlyphPage.h"
+#include "GlyphStatus.h"
 #include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
 #include "ImportOutlineDialog.h"
@@ -26,16 +29,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -43,9 +41,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -60,6 +56,7 @@
 
 
 #include <algorithm>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -301,10 +298,6 @@ void TfrmMain::CreateActions()
       {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   acViewZoomOut = NewAction("acViewZoomOut", tr("Уменьшить"), tr("Уменьшить (Ctrl+-, колесо мыши)"),
                             QKeySequence(QKeySequence::ZoomOut), ViewIcon(TViewIcon::ZoomOut));
-  acCopyDefinition = new QAction(ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon),
-                                 tr("Копировать"), this);
-  acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
-  acCopyDefinition->setToolTip(tr("Копировать описание символа"));
   acCopySourceLine = NewAction("acCopySourceLine", tr("Копировать файл:строку"),
                                tr("Копировать «файл:строка» символа для редактора (Ctrl+L)"),
                                QKeySequence(Qt::CTRL | Qt::Key_L),
@@ -369,8 +362,7 @@ void TfrmMain::CreateMenus()
     Item->setCheckable(true);
     Item->setData(Size);
     SizeGroup->addAction(Item);
-    connect(Item, &QAction::triggered, this,
-            [this, Size] { cbThumbSize->setCurrentIndex(cbThumbSize->findData(Size)); });
+    connect(Item, &QAction::triggered, this, [this, Size] { tsGlyphs->ChooseThumbnailSize(Size); });
   }
   connect(Sizes, &QMenu::aboutToShow, this, [this, Sizes] {
     for (QAction *Item : Sizes->actions())
@@ -468,41 +460,9 @@ void TfrmMain::CreateComponents()
   FileLayout->addWidget(pnlFontInfo, 1);
   pcInfo->addTab(tsFile, tr("Фа&йл"));
 
-  tsGlyphs = new QWidget;
-  tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
-  QVBoxLayout *GlyphsLayout = NewColumn(tsGlyphs, 0);
-  auto *FindRow = new QHBoxLayout;
-  FindRow->setContentsMargins(2, 2, 2, 2);
-  FindRow->setSpacing(4);
-  edGlyphFind = new QLineEdit(tsGlyphs);
-  edGlyphFind->setObjectName(QStringLiteral("edGlyphFind"));
-  edGlyphFind->setPlaceholderText(tr("Найти: 65, 0x41, 41h, U+0416 или Ж"));
-  edGlyphFind->setToolTip(
-      tr("Номер символа (десятичный, 0x41, 41h, U+0416) или сам символ; Enter — найти"));
-  edGlyphFind->setClearButtonEnabled(true);
-  FindRow->addWidget(edGlyphFind, 1);
-  cbThumbSize = new QComboBox(tsGlyphs);
-  cbThumbSize->setObjectName(QStringLiteral("cbThumbSize"));
-  cbThumbSize->setToolTip(tr("Размер миниатюр"));
-  for (const int Size : TViewerState::ThumbnailSizes)
-    cbThumbSize->addItem(QString::number(Size), Size);
-  FindRow->addWidget(cbThumbSize);
-  GlyphsLayout->addLayout(FindRow);
-  lvGlyphs = new QListView(tsGlyphs);
-  lvGlyphs->setObjectName(QStringLiteral("lvGlyphs"));
   ilGlyphs = FDocument->Model();
-  lvGlyphs->setModel(ilGlyphs);
-  lvGlyphs->setViewMode(QListView::IconMode);
-  lvGlyphs->setUniformItemSizes(true);
-  // Laid out in batches: a font of 65,534 glyphs shows its first rows
-  // before the last ones have their places.
-  lvGlyphs->setLayoutMode(QListView::Batched);
-  lvGlyphs->setMovement(QListView::Static);
-  lvGlyphs->setResizeMode(QListView::Adjust);
-  lvGlyphs->setWrapping(true);
-  lvGlyphs->setWordWrap(true);
-  lvGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
-  GlyphsLayout->addWidget(lvGlyphs);
+  tsGlyphs = new TGlyphPage(*FDocument);
+  tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
   pcInfo->addTab(tsGlyphs, tr("&Символы"));
 
   tsParams = new QWidget;
@@ -552,42 +512,13 @@ void TfrmMain::CreateComponents()
   vSplitter->setStretchFactor(1, 1);
 
   // Bottom: the definition text above the status bar.
-  memGlyphDef = new QPlainTextEdit(Central);
+  memGlyphDef = new TDefinitionPane(*FDocument, Central);
   memGlyphDef->setObjectName(QStringLiteral("memGlyphDef"));
-  QFont DefinitionFont(QStringLiteral("Courier New"));
-  DefinitionFont.setStyleHint(QFont::TypeWriter);
-  DefinitionFont.setPixelSize(11);
-  memGlyphDef->setFont(DefinitionFont);
-  memGlyphDef->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memGlyphDef->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memGlyphDef->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memGlyphDef->setFixedHeight(105);
-  memGlyphDef->setReadOnly(true);
-  // Read-only but selectable from the keyboard too, and copied whole when
-  // nothing is selected.
-  memGlyphDef->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  memGlyphDef->setContextMenuPolicy(Qt::CustomContextMenu);
+  memGlyphDef->SetSourceLineAction(acCopySourceLine);
   CentralLayout->addWidget(memGlyphDef);
 
-  // The glyph's summary, then the special codes it uses.
-  sbGlyphInfo = new QLabel(this);
-  sbGlyphInfo->setObjectName(QStringLiteral("sbGlyphInfo"));
-  statusBar()->addWidget(sbGlyphInfo);
-  sBar = new QLabel(this);
-  sBar->setObjectName(QStringLiteral("sBar"));
-  statusBar()->addWidget(sBar, 1);
-  // On the right: the checker's findings for the glyph, then the source's
-  // line of the glyph or the count of the source's errors.
-  sbFindings = new QLabel(this);
-  sbFindings->setObjectName(QStringLiteral("sbFindings"));
-  statusBar()->addPermanentWidget(sbFindings);
-  sbSource = new QLabel(this);
-  sbSource->setObjectName(QStringLiteral("sbSource"));
-  statusBar()->addPermanentWidget(sbSource);
-  // How many glyphs of the font fail to draw; which and why in its tool tip.
-  sbDrawErrors = new QLabel(this);
-  sbDrawErrors->setObjectName(QStringLiteral("sbDrawErrors"));
-  statusBar()->addPermanentWidget(sbDrawErrors);
+  // The glyph's and the font's words, then the worker's progress.
+  FGlyphStatus = new TGlyphStatus(*FDocument, statusBar());
   // While the worker reads, measures or checks a font: how far, and a
   // button to stop it (Esc too).
   sbProgress = new QProgressBar(this);
@@ -621,26 +552,15 @@ void TfrmMain::ConnectHandlers()
   connect(
       acViewZoomOut, &QAction::triggered, this,
       [this] { acViewZoomExecute(1 / TGlyphView::ZoomStep); }, Queued);
-  connect(
-      acCopyDefinition, &QAction::triggered, this,
-      [this] {
-        QString Selected = memGlyphDef->textCursor().selectedText();
-        QApplication::clipboard()->setText(
-            Selected.isEmpty() ? memGlyphDef->toPlainText()
-                               : Selected.replace(QChar::ParagraphSeparator, u'\n'));
-      },
-      Queued);
-  connect(memGlyphDef, &QWidget::customContextMenuRequested, this,
-          &TfrmMain::memGlyphDefContextMenu);
   connect(acCopySourceLine, &QAction::triggered, this, &TfrmMain::acCopySourceLineExecute, Queued);
   // A save of the open file shows at once.
   connect(FWatch, &TFileWatch::Changed, this, [this](const QString &APath) {
     if (APath == FFontsDirPath + FFontFileName)
       LoadSelectedFont(true);
   });
-  connect(edGlyphFind, &QLineEdit::returnPressed, this, &TfrmMain::edGlyphFindReturnPressed,
-          Queued);
-  connect(cbThumbSize, &QComboBox::currentIndexChanged, this, &TfrmMain::cbThumbSizeChange, Queued);
+  connect(tsGlyphs, &TGlyphPage::Message, statusBar(), &QStatusBar::showMessage);
+  connect(tsGlyphs, &TGlyphPage::ThumbnailSizeChanged, this,
+          [this](int ASize) { FState.ThumbnailSize = ASize; });
   connect(imGlyph, &TGlyphView::ViewChanged, this, &TfrmMain::imGlyphViewChanged);
   connect(
       imGlyph, &TGlyphView::DrawFailed, this,
@@ -667,8 +587,7 @@ void TfrmMain::ConnectHandlers()
       Queued);
   connect(FFontList, &TFontList::OrderChanged, this,
           [this](bool AByName) { FState.FontsByName = AByName; });
-  connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TfrmMain::lvGlyphsSelectItem, Queued);
+  connect(tsGlyphs, &TGlyphPage::GlyphChosen, this, &TfrmMain::lvGlyphsSelectItem, Queued);
   connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
   connect(imGlyph, &TGlyphView::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
   connect(vSplitter, &QSplitter::splitterMoved, this, &TfrmMain::vSplitterMoved, Queued);
@@ -716,11 +635,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FFontList->SetByName(FState.FontsByName);
   ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
-  {
-    const QSignalBlocker Blocker(cbThumbSize);
-    cbThumbSize->setCurrentIndex(std::max(0, cbThumbSize->findData(FState.ThumbnailSize)));
-  }
-  ApplyThumbnailSize();
+  tsGlyphs->SetThumbnailSize(FState.ThumbnailSize);
   imGlyph->SetZoom(FState.Zoom);
   if (FState.Page < pcInfo->count())
     pcInfo->setCurrentIndex(FState.Page);
@@ -800,10 +715,10 @@ void TfrmMain::showEvent(QShowEvent *AEvent)
     // Pictures are drawn at the screen's pixel ratio: again on another screen.
     if (QWindow *Window = windowHandle())
       connect(Window, &QWindow::screenChanged, this, [this] {
-        ApplyThumbnailSize();
+        tsGlyphs->ApplyThumbnailSize();
         imGlyph->Refresh();
       });
-    ApplyThumbnailSize();
+    tsGlyphs->ApplyThumbnailSize();
   }
 }
 
@@ -821,8 +736,7 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.LastFont = FFontFileName;
   FState.Text = memText->toPlainText();
   FState.Page = pcInfo->currentIndex();
-  const int Row = SelectedGlyph();
-  FState.Glyph = Row >= 0 ? ilGlyphs->index(Row).data(Qt::UserRole).toInt() : -1;
+  FState.Glyph = tsGlyphs->SelectedNumber();
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
   pnlBigFontText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
@@ -930,12 +844,8 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   }
   // A reload keeps the glyph the user looks at, and where the list is.
   const bool Keep = AReload && FDocument->Path() == Path;
-  const int KeepRow = Keep ? SelectedGlyph() : -1;
-  const int KeepNumber = KeepRow >= 0 ? ilGlyphs->index(KeepRow).data(Qt::UserRole).toInt()
-                         : !Keep && FPendingGlyph >= 0 ? FPendingGlyph
-                                                       : -1;
-  FPendingGlyph = -1;
-  const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
+  const TGlyphPage::TPlace Place = tsGlyphs->Place();
+  const int Pending = std::exchange(FPendingGlyph, -1);
   pvFontInfo->Props().Clear();
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
@@ -955,19 +865,10 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
                       Font.Count(), FLoadCount);
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
-  ShowDrawFailures();
-  const int Row = KeepNumber >= 0 ? ilGlyphs->RowOfNumber(Word(KeepNumber)) : -1;
-  if (Keep) {
-    // Selected quietly: the view is drawn once, below.
-    if (Row >= 0) {
-      const QSignalBlocker Blocker(lvGlyphs->selectionModel());
-      lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
-    }
-    lvGlyphs->setLayoutMode(QListView::SinglePass);
-    lvGlyphs->doItemsLayout();
-    lvGlyphs->setLayoutMode(QListView::Batched);
-    lvGlyphs->verticalScrollBar()->setValue(KeepScroll);
-  }
+  FGlyphStatus->ShowDrawFailures();
+  // Selected quietly: the view is drawn once, below.
+  if (Keep)
+    tsGlyphs->RestorePlace(Place);
 
   TProps &Props = pvFontInfo->Props();
   {
@@ -987,8 +888,8 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   // is selected, and the new list has none selected).
   RunGuarded([this] { RedrawView(); });
   // The glyph remembered from the last run, once its font is in.
-  if (!Keep && Row >= 0)
-    lvGlyphs->setCurrentIndex(ilGlyphs->index(Row));
+  if (!Keep && Pending >= 0)
+    tsGlyphs->SelectNumber(Pending);
 }
 
 bool TfrmMain::Busy() const
@@ -1018,12 +919,7 @@ void TfrmMain::ShowProgress()
 void TfrmMain::ClearGlyphDetails()
 {
   memGlyphDef->clear();
-  sBar->clear();
-  sBar->setStyleSheet(QString());
-  sbGlyphInfo->clear();
-  sbFindings->clear();
-  sbFindings->setToolTip(QString());
-  sbSource->clear();
+  FGlyphStatus->Clear();
   acCopySourceLine->setEnabled(false);
 }
 
@@ -1033,7 +929,7 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const QStringList &AErrors
     // Nothing good of this source yet: nothing of another font stays on
     // show under its name.
     FDocument->Clear();
-    ShowDrawFailures();
+    FGlyphStatus->ShowDrawFailures();
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
@@ -1047,13 +943,8 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const QStringList &AErrors
   }
   // The last good state stays; the pane lists the errors above the
   // selected glyph's lines.
-  const int Row = SelectedGlyph();
-  QString Text = AErrors.join(u'\n');
-  if (Row >= 0 && FDocument->Font())
-    Text += QStringLiteral("\n\n") + FDocument->SourceDefinition(Row);
-  memGlyphDef->setPlainText(Text);
-  sbSource->setText(ErrorCountText(int(AErrors.size())));
-  sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
+  memGlyphDef->ShowSourceErrors(SelectedGlyph());
+  FGlyphStatus->ShowSourceErrors();
 }
 
 void TfrmMain::FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad)
@@ -1067,47 +958,13 @@ void TfrmMain::FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsi
     return;
   }
   // No glyph shown: how many findings, and those of the whole font.
-  const std::vector<TFinding> &Findings = FDocument->Findings();
-  if (AStopped) {
-    sbFindings->setText(tr("Проверка остановлена"));
-    sbFindings->setStyleSheet(QString());
-    sbFindings->setToolTip(QString());
-    return;
-  }
-  if (Findings.empty())
-    return;
-  sbFindings->setText(tr("Замечаний проверки: %1").arg(Findings.size()));
-  sbFindings->setStyleSheet(QString());
-  sbFindings->setToolTip(FDocument->FontNotes().join(u'\n'));
+  FGlyphStatus->ShowFontFindings();
 }
 
 void TfrmMain::ShowGlyphNotes(int AIndex)
 {
-  const int Line = FDocument->SourceLine(AIndex);
-  acCopySourceLine->setEnabled(Line > 0);
-  const QStringList &SourceErrors = FDocument->SourceErrors();
-  if (!SourceErrors.isEmpty()) {
-    sbSource->setText(ErrorCountText(int(SourceErrors.size())));
-    sbSource->setStyleSheet(QStringLiteral("color: #c00000"));
-  } else {
-    sbSource->setText(Line > 0 ? tr("строка %1").arg(Line) : QString());
-    sbSource->setStyleSheet(QString());
-  }
-  bool Error = false;
-  const QStringList Notes = FDocument->GlyphNotes(AIndex, Error);
-  if (Notes.isEmpty()) {
-    sbFindings->clear();
-    sbFindings->setToolTip(QString());
-    return;
-  }
-  // The first finding in full, the others in the tool tip.
-  QString Text = (Error ? QStringLiteral("✖ ") : QStringLiteral("⚠ ")) + Notes.first();
-  if (Notes.size() > 1)
-    Text += tr(" (ещё %1)").arg(Notes.size() - 1);
-  sbFindings->setText(Text);
-  sbFindings->setStyleSheet(Error ? QStringLiteral("color: #c00000")
-                                  : QStringLiteral("color: #a05000"));
-  sbFindings->setToolTip(Notes.join(u'\n'));
+  acCopySourceLine->setEnabled(FDocument->SourceLine(AIndex) > 0);
+  FGlyphStatus->ShowGlyphNotes(AIndex);
 }
 
 void TfrmMain::acCopySourceLineExecute()
@@ -1171,7 +1028,13 @@ void TfrmMain::acDrawTextExecute()
 void TfrmMain::acViewFitExecute()
 {
   imGlyph->SetStyle(ViewStyle());
-  RunGuarded([this] { imGlyph->FitToView(); });
+  try {
+    imGlyph->FitToView();
+  } catch (const EShxError &E) {
+    // A glyph that fails has said so in the pane already.
+    if (!(FLastDraw == ldGlyph && FGlyphFailed))
+      ShowError(LocalFontMessage(E.what()));
+  }
 }
 
 void TfrmMain::acViewZoomExecute(double AFactor)
@@ -1188,108 +1051,11 @@ void TfrmMain::imGlyphViewChanged()
   FState.Zoom = imGlyph->Zoom();
 }
 
-void TfrmMain::memGlyphDefContextMenu(QPoint APos)
-{
-  QMenu Menu(this);
-  Menu.addAction(acCopyDefinition);
-  if (acCopySourceLine->isEnabled())
-    Menu.addAction(acCopySourceLine);
-  Menu.addSeparator();
-  Menu.addAction(tr("Выделить всё"), memGlyphDef, &QPlainTextEdit::selectAll);
-  Menu.exec(memGlyphDef->viewport()->mapToGlobal(APos));
-}
-
-void TfrmMain::edGlyphFindReturnPressed()
-{
-  const QString Text = edGlyphFind->text().trimmed();
-  if (Text.isEmpty())
-    return;
-  if (ilGlyphs->rowCount() == 0) {
-    statusBar()->showMessage(tr("Шрифт не загружен"), 5000);
-    return;
-  }
-  const std::optional<Word> Number = ParseGlyphQuery(ShownFont(), Text);
-  if (!Number) {
-    statusBar()->showMessage(
-        tr("«%1» — не номер символа: введите 65, 0x41, 41h, U+0416 или сам символ").arg(Text),
-        8000);
-    return;
-  }
-  const int Row = ilGlyphs->RowOfNumber(*Number);
-  if (Row < 0) {
-    const QString Character = GlyphCharacter(ShownFont(), *Number);
-    statusBar()->showMessage(
-        tr("В шрифте нет символа %1%2")
-            .arg(GlyphCaption(*Number),
-                 Character.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(Character)),
-        8000);
-    return;
-  }
-  statusBar()->clearMessage();
-  const QModelIndex Index = ilGlyphs->index(Row);
-  ScrollToGlyph(Index);
-  if (SelectedGlyph() == Row)
-    RunGuarded([this] { PaintView(ldGlyph); });
-  else
-    lvGlyphs->setCurrentIndex(Index);
-}
-
-void TfrmMain::cbThumbSizeChange()
-{
-  const int Size = cbThumbSize->currentData().toInt();
-  if (Size <= 0)
-    return;
-  FState.ThumbnailSize = Size;
-  ApplyThumbnailSize();
-}
-
-void TfrmMain::ApplyThumbnailSize()
-{
-  const int Size = FState.ThumbnailSize;
-  lvGlyphs->setIconSize(QSize(Size, Size));
-  // A cell is a little wider than a thumbnail; a caption too long for it,
-  // such as "65535 (0xFFFF)", wraps to a second line at its space.
-  const QFontMetrics Metrics(lvGlyphs->font());
-  lvGlyphs->setGridSize(QSize(Size + 16, Size + 2 * Metrics.height() + 8));
-  ilGlyphs->SetThumbnailSize(Size, lvGlyphs->devicePixelRatioF());
-  // The chosen glyph stays in sight.
-  if (lvGlyphs->currentIndex().isValid())
-    ScrollToGlyph(lvGlyphs->currentIndex());
-}
-
-void TfrmMain::ScrollToGlyph(const QModelIndex &AIndex)
-{
-  // The list lays out a big font in batches, so that the first rows show
-  // at once; a row further on, and the scroll range, may not be there yet:
-  // lay out all now.
-  lvGlyphs->setLayoutMode(QListView::SinglePass);
-  lvGlyphs->doItemsLayout();
-  lvGlyphs->setLayoutMode(QListView::Batched);
-  lvGlyphs->scrollTo(AIndex, QAbstractItemView::PositionAtCenter);
-}
-
 // Glyph list and view.
 
 int TfrmMain::SelectedGlyph() const
 {
-  const QModelIndexList Selected = lvGlyphs->selectionModel()->selectedIndexes();
-  return Selected.isEmpty() ? -1 : Selected.constFirst().row();
-}
-
-void TfrmMain::ShowDrawFailures()
-{
-  const TNote Note = DrawFailuresNote(FDocument->Font(), FDocument->Failures());
-  QString Text = Note.Text;
-  // A stopped measuring pass: the glyphs it did not reach are empty frames.
-  if (FDocument->MeasuringStopped()) {
-    const QString Stopped = tr("Измерение остановлено: измерено %1 из %2")
-                                .arg(FDocument->Measured())
-                                .arg(FDocument->Font()->Count());
-    Text = Text.isEmpty() ? Stopped : Stopped + QStringLiteral("; ") + Text;
-  }
-  sbDrawErrors->setText(Text);
-  sbDrawErrors->setStyleSheet(Text.isEmpty() ? QString() : QStringLiteral("color: #c00000"));
-  sbDrawErrors->setToolTip(Note.ToolTip);
+  return tsGlyphs->SelectedRow();
 }
 
 TGlyphViewStyle TfrmMain::ViewStyle() const
@@ -1324,31 +1090,23 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     const TShxShape &Shape = Font.Shapes(I);
     FLastDraw = ldGlyph;
     FGlyphFailed = false;
-    sBar->setStyleSheet(QString());
     // Everything that can fail comes before anything is shown. A glyph
     // that fails says why in the pane and the status bar, without a
     // dialog; the view keeps its last picture.
     try {
-      const QString Definition = GlyphDefinition(I);
+      const QString Definition = memGlyphDef->GlyphDefinition(I, FOptions->MaxStrLen());
       const QString Codes = IncludedCodesText(Shape);
       imGlyph->ShowGlyph(Shape.Number());
       FitWhenOutOfView();
       imGlyph->Redraw();
       memGlyphDef->setPlainText(Definition);
-      sBar->setText(Codes);
+      FGlyphStatus->ShowGlyph(I, Codes);
     } catch (const EShxError &E) {
       FGlyphFailed = true;
       const QString Why = tr("Символ не рисуется: %1").arg(LocalFontMessage(E.what()));
-      QString Definition;
-      try {
-        Definition = GlyphDefinition(I);
-      } catch (const EShxError &) {}
-      memGlyphDef->setPlainText(Definition.isEmpty() ? Why
-                                                     : Why + QStringLiteral("\n\n") + Definition);
-      sBar->setText(QStringLiteral("✖ ") + Why);
-      sBar->setStyleSheet(QStringLiteral("color: #c00000"));
+      memGlyphDef->ShowFailure(Why, I, FOptions->MaxStrLen());
+      FGlyphStatus->ShowGlyphFailure(I, Why);
     }
-    sbGlyphInfo->setText(GlyphSummary(Font, I) + (FGlyphFailed ? QString() : tr(" · спецкоды:")));
     ShowGlyphNotes(I);
   } else if (AWhat == ldText) {
     QString Text = memText->toPlainText();
@@ -1369,26 +1127,12 @@ void TfrmMain::PaintView(TLastDraw AWhat)
         });
     FitWhenOutOfView();
     imGlyph->Redraw();
-    ShowMissingCharacters();
+    FGlyphStatus->ShowMissing(pnlBigFontText->Missing());
     FLastDraw = ldText;
   } else {
     imGlyph->ShowNothing();
     imGlyph->Redraw();
   }
-}
-
-QString TfrmMain::GlyphDefinition(int ARow) const
-{
-  // A source's glyph shows its own lines, comments and all.
-  QString Definition = FDocument->SourceDefinition(ARow);
-  if (Definition.isEmpty()) {
-    Definition =
-        QString::fromStdString(ShownFont().Shapes(ARow).GetGlyphDefinition(FOptions->MaxStrLen()));
-    Definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  }
-  if (!FDocument->SourceErrors().isEmpty())
-    Definition = FDocument->SourceErrors().join(u'\n') + QStringLiteral("\n\n") + Definition;
-  return Definition;
 }
 
 void TfrmMain::FitWhenOutOfView()
@@ -1399,18 +1143,6 @@ void TfrmMain::FitWhenOutOfView()
   } catch (const EShxError &) {
     // The drawing that follows meets the same error and reports it once.
   }
-}
-
-void TfrmMain::ShowMissingCharacters()
-{
-  QStringList Names;
-  for (const TMissingChar &M : pnlBigFontText->Missing())
-    Names << QString::fromStdString(MissingCharText(M));
-  sbGlyphInfo->clear();
-  sBar->setStyleSheet(QString());
-  sBar->setText(Names.isEmpty()
-                    ? QString()
-                    : tr("Нет ни в одном шрифте: %1").arg(Names.join(QStringLiteral(", "))));
 }
 
 void TfrmMain::RedrawView()

@@ -30,12 +30,8 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QListView;
 class QMenu;
 class QCheckBox;
 class QPlainTextEdit;
@@ -45,9 +41,12 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TBigFontTextPage;
+class TDefinitionPane;
 class TFileWatch;
 class TFontPasses;
 class TGlyphListModel;
+class TGlyphPage;
+class TGlyphStatus;
 class TParamGrid;
 class TParamsModel;
 class TzebPropView;
@@ -122,10 +121,7 @@ private:
   void acFileOpenFontExecute();
   void acViewFitExecute();
   void acViewZoomExecute(double AFactor);
-  void edGlyphFindReturnPressed();
-  void cbThumbSizeChange();
   void imGlyphViewChanged();
-  void memGlyphDefContextMenu(QPoint APos);
   void acCopySourceLineExecute();
   void acFileExportAsShpExecute();
   void acRedrawExecute();
@@ -155,8 +151,6 @@ private:
   // The status bar's notes on the glyph at AIndex: its source line, the
   // source's errors, the checker's findings.
   void ShowGlyphNotes(int AIndex);
-  // Names in the status bar the characters of the drawn text no font has.
-  void ShowMissingCharacters();
   void FillRecentMenu();
   void AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption);
 
@@ -170,21 +164,15 @@ private:
   // else changes.
   void PaintView(TLastDraw AWhat);
   void RedrawView();
-  // The definition pane's text for the glyph at ARow: its source lines or
-  // its bytes, after the source's errors. Raises the font's error.
-  QString GlyphDefinition(int ARow) const;
   // Fits the view's new drawing in when none of it would show.
   void FitWhenOutOfView();
   void ClearGlyphDetails();
-  void ShowDrawFailures();
-  void ApplyThumbnailSize();
-  void ScrollToGlyph(const QModelIndex &AIndex);
   // Position of the selected thumbnail, or -1.
   int SelectedGlyph() const;
 
   // Components.
-  QPlainTextEdit *memGlyphDef;
-  QLabel *sBar;
+  TDefinitionPane *memGlyphDef;
+  TGlyphStatus *FGlyphStatus;
   QSplitter *vSplitter;
   QWidget *pnlLeft;
   QToolBar *tbMain;
@@ -193,10 +181,7 @@ private:
   TFontList *FFontList;
   QFrame *pnlFontInfo;
   TzebPropView *pvFontInfo;
-  QWidget *tsGlyphs;
-  QLineEdit *edGlyphFind;
-  QComboBox *cbThumbSize;
-  QListView *lvGlyphs;
+  TGlyphPage *tsGlyphs;
   TGlyphListModel *ilGlyphs;
   QWidget *tsParams;
   TParamGrid *dgParams;
@@ -210,10 +195,6 @@ private:
   QToolButton *btnViewZoomToFit;
   QMenu *pmHelp;
   QMenu *pmRecent;
-  QLabel *sbGlyphInfo;
-  QLabel *sbFindings;
-  QLabel *sbSource;
-  QLabel *sbDrawErrors;
   QProgressBar *sbProgress;
   QToolButton *btnStop;
   QTimer *FProgressTimer;
@@ -226,7 +207,6 @@ private:
   QAction *acViewFit;
   QAction *acViewZoomIn;
   QAction *acViewZoomOut;
-  QAction *acCopyDefinition;
   QAction *acCopySourceLine;
   QAction *acRedraw;
   QAction *acDrawText;

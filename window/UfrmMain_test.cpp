@@ -163,7 +163,7 @@ private slots:
 
   // Daily use.
   void ThumbnailsDrawnOnlyWhenShown();
-  void ThumbnailSizeAndPixelRatio();
+  void ThumbnailSizeChosenAndRemembered();
   void FindGlyph_data();
   void FindGlyph();
   void GlyphSummaryAndToolTip();
@@ -175,7 +175,10 @@ private slots:
   void FailingGlyphsLeaveTheRestOfTheFont();
   void LongPassLeavesTheWindowFreeAndStops();
   void FontListSortedByNameAndItsOrderRemembered();
-  void SmallThings();
+  void SaveDialogAsksAndFolderDialogMakesNoFolder();
+  void HelpWithoutPdfViewerNamesTheFile();
+  void DrawTextHasAShortcut();
+  void FirstWindowFitsItsScreen();
   void MenuBarOverTheToolBarsActions();
   void QtDialogsSpeakTheUsersLanguage();
 
@@ -1054,7 +1057,9 @@ void TfrmMainTest::ThumbnailsDrawnOnlyWhenShown()
   QVERIFY(Model->DrawnCount() <= Shown + TGlyphListModel::DrawAhead);
 }
 
-void TfrmMainTest::ThumbnailSizeAndPixelRatio()
+// The page's size box as the window keeps it: the remembered size at
+// first, the user's choice applied and written on close.
+void TfrmMainTest::ThumbnailSizeChosenAndRemembered()
 {
   Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
   ChooseFolder(FontsDir);
@@ -1065,28 +1070,7 @@ void TfrmMainTest::ThumbnailSizeAndPixelRatio()
     Sizes->setCurrentIndex(Sizes->findData(Size));
     Settle();
     QCOMPARE(List->iconSize(), QSize(Size, Size));
-    const QPixmap Picture = List->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
-    // Drawn at the screen's pixel ratio, shown at the chosen logical size.
-    QCOMPARE(Picture.deviceIndependentSize().toSize(), QSize(Size, Size));
-    QCOMPARE(Picture.size(), QSize(Size, Size) * List->devicePixelRatio());
   }
-  // On a screen at a ratio of 1.75 a 64-pixel thumbnail is drawn with 112
-  // pixels, not enlarged: the glyph is 1.75 times as many pixels across.
-  auto *Model = qobject_cast<TGlyphListModel *>(List->model());
-  const QColor Ink = Rgb(ToTColor(Form().palette().color(QPalette::Text)));
-  const int Row = ThumbnailRow(65);
-  Model->SetThumbnailSize(64, 1.0);
-  const QRect Plain =
-      ColorBox(Model->index(Row).data(Qt::DecorationRole).value<QPixmap>().toImage(), Ink);
-  Model->SetThumbnailSize(64, 1.75);
-  const QPixmap Dense = Model->index(Row).data(Qt::DecorationRole).value<QPixmap>();
-  QCOMPARE(Dense.size(), QSize(112, 112));
-  QCOMPARE(Dense.deviceIndependentSize().toSize(), QSize(64, 64));
-  const QRect Sharp = ColorBox(Dense.toImage(), Ink);
-  QVERIFY2(qAbs(Sharp.height() - Plain.height() * 1.75) <= 3,
-           qPrintable(QStringLiteral("%1 %2").arg(Plain.height()).arg(Sharp.height())));
-  Model->SetThumbnailSize(48, List->devicePixelRatio());
-
   QVERIFY(Form().close());
   Settle();
   TViewerState Saved;
@@ -1099,15 +1083,12 @@ void TfrmMainTest::FindGlyph_data()
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<int>("Number");
   QTest::addColumn<QString>("Message");
+  // The page reads every form of query (GlyphPage_test); here the window
+  // draws what it finds and shows what it says.
   QTest::newRow("decimal") << "71" << 71 << "";
-  QTest::newRow("0x") << "0x47" << 71 << "";
-  QTest::newRow("h") << " 47h " << 71 << "";
-  QTest::newRow("U+") << "u+0416" << 0x416 << "";
   QTest::newRow("character") << "Ж" << 0x416 << "";
-  QTest::newRow("character G") << "G" << 71 << "";
   QTest::newRow("missing") << "0xFFFF" << -1 << "В шрифте нет символа 65535 (0xFFFF)";
   QTest::newRow("not a number") << "zz" << -1 << "«zz» — не номер символа";
-  QTest::newRow("too large") << "70000" << -1 << "не номер символа";
 }
 
 void TfrmMainTest::FindGlyph()
@@ -1583,10 +1564,15 @@ void TfrmMainTest::DrawErrorsShownWhereTheWorkStarts()
   // The glyph's bytes below the reason: "7,99" calls the missing shape.
   QVERIFY2(Failed.contains(QStringLiteral("7,99")), qPrintable(Failed));
   QVERIFY(Find<QLabel>("sBar")->text().contains(QStringLiteral("Символ не рисуется")));
-  // A resize repaints the failing state once more, still without a dialog.
+  // A resize repaints the failing state once more, still without a dialog;
+  // so does Fit, from the key and from the command.
   Form().resize(Form().width() + 20, Form().height());
   Settle();
   QVERIFY(FErrors.isEmpty());
+  QTest::keyClick(Find<TGlyphView>("imGlyph"), Qt::Key_F);
+  Settle();
+  Trigger("acViewFit");
+  QVERIFY2(FErrors.isEmpty(), qPrintable(FErrors.join(u'\n')));
   // Back on a glyph that draws, nothing of the failure stays.
   SelectThumbnail(0);
   QCOMPARE(Find<QPlainTextEdit>("memGlyphDef")->toPlainText(), Definition);
@@ -1640,7 +1626,7 @@ void TfrmMainTest::MenuBarOverTheToolBarsActions()
   QVERIFY(!Form().isVisible());
 }
 
-void TfrmMainTest::SmallThings()
+void TfrmMainTest::SaveDialogAsksAndFolderDialogMakesNoFolder()
 {
   // The save dialog asks before replacing a file; the folder dialog shows
   // folders only and makes none.
@@ -1658,28 +1644,26 @@ void TfrmMainTest::SmallThings()
   QVERIFY(NewFolder);
   QVERIFY(!NewFolder->isVisible() && !NewFolder->isEnabled());
   Folder->hide();
+}
 
+void TfrmMainTest::HelpWithoutPdfViewerNamesTheFile()
+{
   // F1 without a PDF viewer says so and names the file.
   FOpenAnswer = false;
   Trigger("acHelpContents");
   QCOMPARE(FErrors.size(), 1);
   QVERIFY(FErrors.first().contains(QStringLiteral("PDF")));
   QVERIFY(FErrors.first().contains(QStringLiteral("help.pdf")));
+}
 
-  // The definition pane is read-only; Copy takes its whole text.
-  ChooseFolder(FontsDir);
-  SelectThumbnail(0);
-  auto *Definition = Find<QPlainTextEdit>("memGlyphDef");
-  QVERIFY(Definition->isReadOnly());
-  QVERIFY(!Definition->toPlainText().isEmpty());
-  QApplication::clipboard()->clear();
-  Trigger("acCopyDefinition");
-  QCOMPARE(QApplication::clipboard()->text(), Definition->toPlainText());
-
-  // "Текст" has a shortcut.
+void TfrmMainTest::DrawTextHasAShortcut()
+{
   QCOMPARE(Find<QAction>("acDrawText")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+}
 
-  // The first window fits its screen (the offscreen screen is 800 x 600).
+void TfrmMainTest::FirstWindowFitsItsScreen()
+{
+  // The offscreen screen is 800 x 600.
   FForm.reset();
   NewForm();
   const QRect Available = Form().screen()->availableGeometry();
