@@ -55,10 +55,6 @@ class TzebPropView;
 // What the glyph view shows, so that a repaint repeats it.
 enum TLastDraw { ldNone, ldGlyph, ldText };
 
-// AColor with each channel reduced by APercent per cent (above 100 counts
-// as 100), rounded to nearest with halves up.
-TColor DarkenColor(TColor AColor, Byte APercent);
-
 // Replaces AStrings with the names of the entries of ADir matching "*.shx"
 // or "*.shp" (any letter case, hidden and system entries and folders
 // included), in the order the directory gives them.
