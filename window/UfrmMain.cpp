@@ -602,7 +602,6 @@ void TfrmMain::ConnectHandlers()
   connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
   connect(imGlyph, &TGlyphView::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
   connect(vSplitter, &QSplitter::splitterMoved, this, &TfrmMain::vSplitterMoved, Queued);
-  connect(dgParams, &TParamGrid::ActionCellPressed, this, &TfrmMain::dgParamsSelectCell, Queued);
   connect(FPasses, &TFontPasses::Read, this, &TfrmMain::FontRead);
   connect(FPasses, &TFontPasses::Checked, this,
           [this](const std::shared_ptr<std::vector<TFinding>> &AFindings, bool AStopped,
@@ -640,8 +639,8 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   dgParams->setModel(FParamsModel);
   // A changed parameter shows at once; "Обновить" stays for the rest.
   connect(
-      FParamsModel, &QAbstractItemModel::dataChanged, this,
-      [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
+      dgParams, &TParamGrid::SettingChanged, this, [this] { RunGuarded([this] { RedrawView(); }); },
+      Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
   FFontList->SetByName(FState.FontsByName);
@@ -1378,35 +1377,4 @@ void TfrmMain::imGlyphMouseDown(Qt::MouseButton, Qt::KeyboardModifiers AModifier
     FOptions->SetOrgY(APos.y());
     RunGuarded([this] { RedrawView(); });
   }
-}
-
-// Parameter grid: the yes/no rows flip, the colour rows ask for a colour.
-void TfrmMain::dgParamsSelectCell(int AGridRow)
-{
-  TShxOptions &Options = *FOptions;
-  switch (AGridRow) {
-  case prBackwards:
-    Options.SetBackwards(!Options.Backwards());
-    break;
-  case prUpsideDown:
-    Options.SetUpsideDown(!Options.UpsideDown());
-    break;
-  case prShowBounds:
-    Options.SetShowBounds(!Options.ShowBounds());
-    break;
-  case prAxesColor:
-  case prBoundsColor: {
-    TColor Color = AGridRow == prAxesColor ? Options.AxesColor() : Options.BoundsColor();
-    if (!Dialogs().ChooseColor(this, Color))
-      return;
-    if (AGridRow == prAxesColor)
-      Options.SetAxesColor(Color);
-    else
-      Options.SetBoundsColor(Color);
-    break;
-  }
-  default:
-    return;
-  }
-  FParamsModel->RefreshRow(AGridRow);
 }

@@ -132,7 +132,6 @@ private:
   void pnlGlyphResize();
   void vSplitterMoved();
   void imGlyphMouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
-  void dgParamsSelectCell(int AGridRow);
 
   // Font folder and loading.
   void OpenFolder(QString ADir, const QString &AFontName = QString());
