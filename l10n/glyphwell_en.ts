@@ -338,10 +338,6 @@
         <translation>Thumbnail size</translation>
     </message>
     <message>
-        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
-        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
-    </message>
-    <message>
         <source>Нет такого файла или папки: %1</source>
         <translation>No such file or folder: %1</translation>
     </message>
@@ -443,10 +439,6 @@ Help file: %1</translation>
         <translation>Glyphs that do not draw: %1</translation>
     </message>
     <message>
-        <source>Нет ни в одном шрифте: %1</source>
-        <translation>In none of the fonts: %1</translation>
-    </message>
-    <message>
         <source>В&amp;ыход</source>
         <translation>&amp;Quit</translation>
     </message>
@@ -475,12 +467,23 @@ Help file: %1</translation>
         <translation>&amp;Help</translation>
     </message>
     <message>
+        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
+        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
+    </message>
+</context>
+<context>
+    <name>TTextPage</name>
+    <message>
+        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
+        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
+    </message>
+    <message>
         <source>%%d — градус, %%p — плюс-минус, %%c — диаметр, %%% — знак процента, %%nnn — символ с кодом nnn, %%u и %%o — подчёркивание и надчёркивание</source>
         <translation>%%d — degree, %%p — plus-minus, %%c — diameter, %%% — percent sign, %%nnn — the character with code nnn, %%u and %%o — underline and overline</translation>
     </message>
     <message>
-        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
-        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
+        <source>Нет ни в одном шрифте: %1</source>
+        <translation>In none of the fonts: %1</translation>
     </message>
 </context>
 </TS>

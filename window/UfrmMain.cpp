@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "UfrmMain.h"
-#include "BigFontTextPage.h"
 
 #include "Dialogs.h"
 #include "FileWatch.h"
@@ -16,6 +15,7 @@
 #include "ShxCodePage.h"
 #include "ShxCadText.h"
 #include "ShxInfoRows.h"
+#include "TextPage.h"
 #include "UfrmAbout.h"
 #include "zebPropView.h"
 #include "WindowLook.h"
@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QClipboard>
@@ -77,17 +76,6 @@ QString FromUtf8Path(const std::string &APath)
 std::string ToUtf8Path(const QString &APath)
 {
   return QFile::encodeName(APath).toStdString();
-}
-
-// Strips leading and trailing spaces and control characters.
-QString TrimControls(const QString &AText)
-{
-  qsizetype Start = 0, End = AText.size();
-  while (Start < End && AText.at(Start).unicode() <= u' ')
-    ++Start;
-  while (End > Start && AText.at(End - 1).unicode() <= u' ')
-    --End;
-  return AText.mid(Start, End - Start);
 }
 
 // The small marker drawn before every ordinary row of the information list.
@@ -443,22 +431,9 @@ void TfrmMain::CreateComponents()
   ParamsLayout->addWidget(dgParams);
   pcInfo->addTab(tsParams, tr("&Параметры"));
 
-  tsText = new QWidget;
+  tsText = new TTextPage;
   tsText->setObjectName(QStringLiteral("tsText"));
-  QVBoxLayout *TextLayout = NewColumn(tsText, 2);
-  memText = new QPlainTextEdit(tsText);
-  memText->setObjectName(QStringLiteral("memText"));
-  memText->setPlainText(FState.Text.isNull() ? QStringLiteral("[\n[") : FState.Text);
-  TextLayout->addWidget(memText);
-  cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
-  cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
-  cbCadCodes->setToolTip(tr("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
-                            "%%% — знак процента, %%nnn — символ с кодом nnn, "
-                            "%%u и %%o — подчёркивание и надчёркивание"));
-  TextLayout->addWidget(cbCadCodes);
-  pnlBigFontText = new TBigFontTextPage(tsText);
-  pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
-  TextLayout->addWidget(pnlBigFontText);
+  tsText->SetText(FState.Text);
   pcInfo->addTab(tsText, tr("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -625,14 +600,15 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
-  pnlBigFontText->Load(AIniFileName);
-
-  cbCadCodes->setChecked(FOptions->CadCodes());
-  connect(cbCadCodes, &QCheckBox::toggled, this, [this](bool AChecked) {
-    FOptions->SetCadCodes(AChecked);
-    if (FLastDraw == ldText)
-      RedrawView();
-  });
+  tsText->Load(*FOptions, AIniFileName);
+  // The text on show follows what is typed and chosen on its page.
+  connect(
+      tsText, &TTextPage::Changed, this,
+      [this] {
+        if (FLastDraw == ldText)
+          RunGuarded([this] { RedrawView(); });
+      },
+      Qt::QueuedConnection);
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
@@ -748,12 +724,12 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.Zoom = imGlyph->Zoom();
   FState.LastFolder = FFontsDirPath;
   FState.LastFont = FFontFileName;
-  FState.Text = memText->toPlainText();
+  FState.Text = tsText->Text();
   FState.Page = pcInfo->currentIndex();
   const int Row = SelectedGlyph();
   FState.Glyph = Row >= 0 ? ilGlyphs->index(Row).data(Qt::UserRole).toInt() : -1;
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
-  pnlBigFontText->Save(FOptions->FileName());
+  tsText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -876,7 +852,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   malloc_trim(0);
 #endif
   TShxFont &Font = *FDocument->Font();
-  pnlBigFontText->Refill(FFontsDirPath, Font);
+  tsText->Refill(FFontsDirPath, Font);
   // The check runs the whole font, in the worker, on a copy of its own.
   // A font whose thumbnails cannot be measured is checked too; its
   // findings say which glyphs fail.
@@ -1280,22 +1256,11 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     sbGlyphInfo->setText(GlyphSummary(Font, I) + (FGlyphFailed ? QString() : tr(" · спецкоды:")));
     ShowGlyphNotes(I);
   } else if (AWhat == ldText) {
-    QString Text = memText->toPlainText();
-    Text.replace(u'\n', QStringLiteral("\r\n"));
-    Text = TrimControls(Text);
-    if (Font.Count() == 0 || Text.isEmpty()) {
+    if (!tsText->ShowIn(*imGlyph, Font)) {
       imGlyph->ShowNothing();
       imGlyph->Redraw();
       return;
     }
-    const std::string Utf8 = Text.toStdString();
-    const bool CadCodes = FOptions->CadCodes();
-    imGlyph->ShowText(
-        Text.toStdU16String(), CadCodes,
-        [this, Utf8, CadCodes](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
-          pnlBigFontText->Draw(&ACanvas, AFont, Utf8, CadCodes, AMap);
-          return true;
-        });
     FitWhenOutOfView();
     imGlyph->Redraw();
     ShowMissingCharacters();
@@ -1332,14 +1297,9 @@ void TfrmMain::FitWhenOutOfView()
 
 void TfrmMain::ShowMissingCharacters()
 {
-  QStringList Names;
-  for (const TMissingChar &M : pnlBigFontText->Missing())
-    Names << QString::fromStdString(MissingCharText(M));
   sbGlyphInfo->clear();
   sBar->setStyleSheet(QString());
-  sBar->setText(Names.isEmpty()
-                    ? QString()
-                    : tr("Нет ни в одном шрифте: %1").arg(Names.join(QStringLiteral(", "))));
+  sBar->setText(tsText->MissingText());
 }
 
 void TfrmMain::RedrawView()

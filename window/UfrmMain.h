@@ -37,20 +37,19 @@ class QLineEdit;
 class QProgressBar;
 class QListView;
 class QMenu;
-class QCheckBox;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class TBigFontTextPage;
 class TFileWatch;
 class TFontPasses;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
 class TzebPropView;
+class TTextPage;
 
 // What the glyph view shows, so that a repaint repeats it.
 enum TLastDraw { ldNone, ldGlyph, ldText };
@@ -196,10 +195,7 @@ private:
   QWidget *tsParams;
   TParamGrid *dgParams;
   TParamsModel *FParamsModel = nullptr;
-  QWidget *tsText;
-  QPlainTextEdit *memText;
-  QCheckBox *cbCadCodes;
-  TBigFontTextPage *pnlBigFontText;
+  TTextPage *tsText;
   QFrame *pnlGlyph;
   TGlyphView *imGlyph;
   QToolButton *btnViewZoomToFit;
