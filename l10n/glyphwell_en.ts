@@ -262,14 +262,6 @@
         <translation>Choose a folder:</translation>
     </message>
     <message>
-        <source>Файл</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Имя файла</source>
-        <translation>File name</translation>
-    </message>
-    <message>
         <source>Файлы описания форм AutoCAD (*.shp)</source>
         <translation>AutoCAD shape definition files (*.shp)</translation>
     </message>
@@ -415,10 +407,6 @@ Help file: %1</translation>
         <translation>SHP source: compiled when opened</translation>
     </message>
     <message>
-        <source>Ошибки</source>
-        <translation>Errors</translation>
-    </message>
-    <message>
         <source>строка %1</source>
         <translation>line %1</translation>
     </message>
@@ -469,6 +457,21 @@ Help file: %1</translation>
     <message>
         <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
         <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
+    </message>
+</context>
+<context>
+    <name>TFontInfoPage</name>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "FileWatch.h"
+#include "FontInfoPage.h"
 #include "FontPasses.h"
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
@@ -14,10 +15,8 @@
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
 #include "ShxCadText.h"
-#include "ShxInfoRows.h"
 #include "TextPage.h"
 #include "UfrmAbout.h"
-#include "zebPropView.h"
 #include "WindowLook.h"
 
 #include <QAction>
@@ -41,7 +40,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -76,20 +74,6 @@ QString FromUtf8Path(const std::string &APath)
 std::string ToUtf8Path(const QString &APath)
 {
   return QFile::encodeName(APath).toStdString();
-}
-
-// The small marker drawn before every ordinary row of the information list.
-QPixmap InfoRowGlyph(TColor AColor)
-{
-  QPixmap Pixmap(16, 16);
-  Pixmap.fill(Qt::transparent);
-  QPainter Painter(&Pixmap);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(ToQColor(AColor));
-  const QPointF Arrow[3] = {{6, 4.5}, {11, 8}, {6, 11.5}};
-  Painter.drawPolygon(Arrow, 3);
-  return Pixmap;
 }
 
 // Lays out AWidget's subtree now, as showing it would, so that a window
@@ -369,21 +353,9 @@ void TfrmMain::CreateComponents()
   pcInfo->setObjectName(QStringLiteral("pcInfo"));
   LeftLayout->addWidget(pcInfo, 1);
 
-  tsFile = new QWidget;
+  tsFile = new TFontInfoPage;
   tsFile->setObjectName(QStringLiteral("tsFile"));
-  QVBoxLayout *FileLayout = NewColumn(tsFile, 4);
-  FFontList = new TFontList(tsFile);
-  FFontList->setObjectName(QStringLiteral("lstFonts"));
-  FileLayout->addWidget(FFontList);
-  FileLayout->addSpacing(4);
-  pnlFontInfo = new QFrame(tsFile);
-  pnlFontInfo->setObjectName(QStringLiteral("pnlFontInfo"));
-  pnlFontInfo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  QVBoxLayout *InfoLayout = NewColumn(pnlFontInfo, 1);
-  pvFontInfo = new TzebPropView(pnlFontInfo);
-  pvFontInfo->setObjectName(QStringLiteral("pvFontInfo"));
-  InfoLayout->addWidget(pvFontInfo);
-  FileLayout->addWidget(pnlFontInfo, 1);
+  FFontList = tsFile->FontList();
   pcInfo->addTab(tsFile, tr("Фа&йл"));
 
   tsGlyphs = new QWidget;
@@ -596,7 +568,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   const TColor WindowColor = ToTColor(palette().color(QPalette::Base));
   FFrameColor = DarkenColor(WindowColor, 20);
   FOddRowColor = DarkenColor(WindowColor, 4);
-  pvFontInfo->SetGlyph(InfoRowGlyph(FFrameColor));
+  tsFile->SetRowColor(FFrameColor);
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
@@ -694,14 +666,11 @@ void TfrmMain::dropEvent(QDropEvent *AEvent)
       this, [this, Path] { OpenPath(Path); }, Qt::QueuedConnection);
 }
 
-// The pages of a tab widget get their sizes only when it is shown, so the
-// information list's divider is set to the middle then, once.
 void TfrmMain::showEvent(QShowEvent *AEvent)
 {
   QMainWindow::showEvent(AEvent);
   if (!FShown) {
     FShown = true;
-    pvFontInfo->SetNameWidth(pvFontInfo->width() / 2);
     // Pictures are drawn at the screen's pixel ratio: again on another screen.
     if (QWindow *Window = windowHandle())
       connect(Window, &QWindow::screenChanged, this, [this] {
@@ -789,23 +758,18 @@ void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
   // system), or the first entry when the remembered name is not there.
   // A folder without fonts loads nothing and keeps the remembered name.
   if (FFontList->Current().isEmpty()) {
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
     return;
   }
   FFontFileName = FFontList->Current();
   LoadSelectedFont();
 }
 
-void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption)
-{
-  pvFontInfo->Props().Add(std::make_unique<TProp>(AName, AValue, AIsCaption));
-}
-
 void TfrmMain::LoadSelectedFont(bool AReload)
 {
   const QString Path = FFontsDirPath + FFontFileName;
   if (!AReload)
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
   if (FFontFileName.isEmpty())
     return;
   FWatch->Watch(Path);
@@ -841,7 +805,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
                                                        : -1;
   FPendingGlyph = -1;
   const int KeepScroll = lvGlyphs->verticalScrollBar()->value();
-  pvFontInfo->Props().Clear();
+  tsFile->Clear();
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
   FDocument->Adopt(std::make_unique<TFontRead>(std::move(*ARead)));
@@ -874,20 +838,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
     lvGlyphs->verticalScrollBar()->setValue(KeepScroll);
   }
 
-  TProps &Props = pvFontInfo->Props();
-  {
-    Props.BeginUpdate();
-    const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
-    AddFontInfoRow(tr("Файл"), QString(), true);
-    // The rows "glyphwell-cli info" prints too, translated as it does.
-    for (const TInfoRow &Info : FontInfoRows(Font)) {
-      const QString Value = Info.ValueContext
-                                ? QCoreApplication::translate(Info.ValueContext, Info.Value.c_str())
-                            : Info.Key == "file_name" ? FromUtf8Path(Info.Value)
-                                                      : QString::fromStdString(Info.Value);
-      AddFontInfoRow(QCoreApplication::translate(InfoRowContext, Info.Label.c_str()), Value, false);
-    }
-  }
+  tsFile->ShowFont(Font);
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
   RunGuarded([this] { RedrawView(); });
@@ -942,14 +893,10 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const QStringList &AErrors
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
   }
   FDocument->SetSourceErrors(AErrors);
-  if (pvFontInfo->Props().Count() == 0) {
-    AddFontInfoRow(tr("Файл"), QString(), true);
-    AddFontInfoRow(tr("Имя файла"), QFileInfo(APath).fileName(), false);
-    AddFontInfoRow(tr("Ошибки"), QString::number(AErrors.size()), false);
-  }
+  tsFile->ShowSourceErrors(APath, int(AErrors.size()));
   // The last good state stays; the pane lists the errors above the
   // selected glyph's lines.
   const int Row = SelectedGlyph();

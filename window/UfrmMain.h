@@ -44,11 +44,11 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TFileWatch;
+class TFontInfoPage;
 class TFontPasses;
 class TGlyphListModel;
 class TParamGrid;
 class TParamsModel;
-class TzebPropView;
 class TTextPage;
 
 // What the glyph view shows, so that a repaint repeats it.
@@ -152,7 +152,6 @@ private:
   // Names in the status bar the characters of the drawn text no font has.
   void ShowMissingCharacters();
   void FillRecentMenu();
-  void AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption);
 
   // Glyph list and view.
   TGlyphViewStyle ViewStyle() const;
@@ -183,10 +182,8 @@ private:
   QWidget *pnlLeft;
   QToolBar *tbMain;
   QTabWidget *pcInfo;
-  QWidget *tsFile;
+  TFontInfoPage *tsFile;
   TFontList *FFontList;
-  QFrame *pnlFontInfo;
-  TzebPropView *pvFontInfo;
   QWidget *tsGlyphs;
   QLineEdit *edGlyphFind;
   QComboBox *cbThumbSize;
