@@ -166,18 +166,6 @@
 <context>
     <name>TfrmMain</name>
     <message>
-        <source>Измерение: %v из %m</source>
-        <translation>Measuring: %v of %m</translation>
-    </message>
-    <message>
-        <source>Проверка: %v из %m</source>
-        <translation>Checking: %v of %m</translation>
-    </message>
-    <message>
-        <source>Остановить (Esc)</source>
-        <translation>Stop (Esc)</translation>
-    </message>
-    <message>
         <source>Проверка остановлена</source>
         <translation>Check stopped</translation>
     </message>
@@ -472,6 +460,21 @@ Help file: %1</translation>
     <message>
         <source>Ошибки</source>
         <translation>Errors</translation>
+    </message>
+</context>
+<context>
+    <name>TPassProgress</name>
+    <message>
+        <source>Измерение: %v из %m</source>
+        <translation>Measuring: %v of %m</translation>
+    </message>
+    <message>
+        <source>Проверка: %v из %m</source>
+        <translation>Checking: %v of %m</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
     </message>
 </context>
 <context>

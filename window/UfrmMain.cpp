@@ -12,6 +12,7 @@
 #include "ImportOutlineDialog.h"
 #include "LoadErrorText.h"
 #include "ParamGrid.h"
+#include "PassProgress.h"
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
 #include "ShxCadText.h"
@@ -39,7 +40,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -50,7 +50,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -467,21 +466,7 @@ void TfrmMain::CreateComponents()
   statusBar()->addPermanentWidget(sbDrawErrors);
   // While the worker reads, measures or checks a font: how far, and a
   // button to stop it (Esc too).
-  sbProgress = new QProgressBar(this);
-  sbProgress->setObjectName(QStringLiteral("sbProgress"));
-  sbProgress->setMinimumWidth(200);
-  sbProgress->setMaximumWidth(260);
-  sbProgress->setVisible(false);
-  statusBar()->addPermanentWidget(sbProgress);
-  btnStop = new QToolButton(this);
-  btnStop->setObjectName(QStringLiteral("btnStop"));
-  btnStop->setIcon(ThemeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
-  btnStop->setToolTip(tr("Остановить (Esc)"));
-  btnStop->setAutoRaise(true);
-  btnStop->setVisible(false);
-  statusBar()->addPermanentWidget(btnStop);
-  FProgressTimer = new QTimer(this);
-  FProgressTimer->setInterval(100);
+  statusBar()->addPermanentWidget(new TPassProgress(*FPasses, this));
 
   FWatch = new TFileWatch(this);
 }
@@ -553,9 +538,6 @@ void TfrmMain::ConnectHandlers()
   connect(FPasses, &TFontPasses::Checked, this,
           [this](const std::shared_ptr<std::vector<TFinding>> &AFindings, bool AStopped,
                  unsigned ALoad) { FontChecked(*AFindings, AStopped, ALoad); });
-  connect(FPasses, &TFontPasses::StageChanged, this, &TfrmMain::ShowProgress);
-  connect(FProgressTimer, &QTimer::timeout, this, &TfrmMain::ShowProgress);
-  connect(btnStop, &QToolButton::clicked, FPasses, &TFontPasses::Stop);
   auto *StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(StopKey, &QShortcut::activated, FPasses, &TFontPasses::Stop);
   connect(FDocument, &TFontDocument::FontReplaced, this,
@@ -850,25 +832,6 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
 bool TfrmMain::Busy() const
 {
   return FPasses->Busy();
-}
-
-void TfrmMain::ShowProgress()
-{
-  const bool Running = FPasses->Busy();
-  sbProgress->setVisible(Running);
-  btnStop->setVisible(Running);
-  if (Running) {
-    sbProgress->setMaximum(std::max(1, FPasses->Total()));
-    sbProgress->setValue(FPasses->Done());
-    sbProgress->setFormat(FPasses->Stage() == TFontPasses::TStage::Reading
-                              ? tr("Измерение: %v из %m")
-                              : tr("Проверка: %v из %m"));
-    btnStop->setEnabled(!FPasses->StopAsked());
-    if (!FProgressTimer->isActive())
-      FProgressTimer->start();
-  } else {
-    FProgressTimer->stop();
-  }
 }
 
 void TfrmMain::ClearGlyphDetails()

@@ -34,13 +34,11 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class TFileWatch;
@@ -144,8 +142,6 @@ private:
   void ShowSourceErrors(const QString &APath, const QStringList &AErrors);
   // The checker's findings for the font on show have come.
   void FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad);
-  // The status bar's progress of the worker's pass, and its stop button.
-  void ShowProgress();
   // The status bar's notes on the glyph at AIndex: its source line, the
   // source's errors, the checker's findings.
   void ShowGlyphNotes(int AIndex);
@@ -202,9 +198,6 @@ private:
   QLabel *sbFindings;
   QLabel *sbSource;
   QLabel *sbDrawErrors;
-  QProgressBar *sbProgress;
-  QToolButton *btnStop;
-  QTimer *FProgressTimer;
   TFileWatch *FWatch;
 
   // Actions.
