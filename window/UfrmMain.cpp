@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -88,23 +87,6 @@ void LayOutNow(QWidget *AWidget)
       LayOutNow(Child);
 }
 
-// The folder or *.shx or *.shp file among dropped or given URLs, or an empty text.
-QString DroppedPath(const QMimeData *AData)
-{
-  if (!AData || !AData->hasUrls())
-    return QString();
-  for (const QUrl &Url : AData->urls()) {
-    if (!Url.isLocalFile())
-      continue;
-    const QFileInfo Info(Url.toLocalFile());
-    if (Info.isDir() ||
-        (Info.isFile() && (Info.suffix().compare(QStringLiteral("shx"), Qt::CaseInsensitive) == 0 ||
-                           IsShpSourceName(Info.fileName()))))
-      return Info.absoluteFilePath();
-  }
-  return QString();
-}
-
 QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
 {
   auto *Layout = new QVBoxLayout(AParent);
@@ -116,13 +98,6 @@ QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
 
 } // namespace
 
-void ListFontFiles(const QString &ADir, QStringList &AStrings)
-{
-  // Without QDir::CaseSensitive the pattern matches any letter case.
-  const QDir Dir(ADir, QStringLiteral("*.shx;*.shp"), QDir::Unsorted,
-                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  AStrings = Dir.entryList();
-}
 
 TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(AParent)
 {

@@ -52,11 +52,6 @@ class TTextPage;
 // What the glyph view shows, so that a repaint repeats it.
 enum TLastDraw { ldNone, ldGlyph, ldText };
 
-// Replaces AStrings with the names of the entries of ADir matching "*.shx"
-// or "*.shp" (any letter case, hidden and system entries and folders
-// included), in the order the directory gives them.
-void ListFontFiles(const QString &ADir, QStringList &AStrings);
-
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
