@@ -239,18 +239,6 @@
 <context>
     <name>TfrmMain</name>
     <message>
-        <source>Измерение: %v из %m</source>
-        <translation>Measuring: %v of %m</translation>
-    </message>
-    <message>
-        <source>Проверка: %v из %m</source>
-        <translation>Checking: %v of %m</translation>
-    </message>
-    <message>
-        <source>Остановить (Esc)</source>
-        <translation>Stop (Esc)</translation>
-    </message>
-    <message>
         <source>не измерен: проход остановлен</source>
         <translation>not measured: the pass was stopped</translation>
     </message>
@@ -327,14 +315,6 @@
         <translation>Choose a folder:</translation>
     </message>
     <message>
-        <source>Файл</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Имя файла</source>
-        <translation>File name</translation>
-    </message>
-    <message>
         <source>Файлы описания форм AutoCAD (*.shp)</source>
         <translation>AutoCAD shape definition files (*.shp)</translation>
     </message>
@@ -381,10 +361,6 @@
     <message>
         <source>Уменьшить (Ctrl+-, колесо мыши)</source>
         <translation>Zoom out (Ctrl+-, mouse wheel)</translation>
-    </message>
-    <message>
-        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
-        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
     </message>
     <message>
         <source>Нет такого файла или папки: %1</source>
@@ -444,10 +420,6 @@ Help file: %1</translation>
         <translation>SHP source: compiled when opened</translation>
     </message>
     <message>
-        <source>Ошибки</source>
-        <translation>Errors</translation>
-    </message>
-    <message>
         <source>… и ещё %1</source>
         <translation>… and %1 more</translation>
     </message>
@@ -484,12 +456,53 @@ Help file: %1</translation>
         <translation>&amp;Help</translation>
     </message>
     <message>
+        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
+        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
+    </message>
+</context>
+<context>
+    <name>TFontInfoPage</name>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+</context>
+<context>
+    <name>TPassProgress</name>
+    <message>
+        <source>Измерение: %v из %m</source>
+        <translation>Measuring: %v of %m</translation>
+    </message>
+    <message>
+        <source>Проверка: %v из %m</source>
+        <translation>Checking: %v of %m</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+</context>
+<context>
+    <name>TTextPage</name>
+    <message>
+        <source>Коды CAD (%%d, %%p, %%c, %%u, %%o)</source>
+        <translation>CAD codes (%%d, %%p, %%c, %%u, %%o)</translation>
+    </message>
+    <message>
         <source>%%d — градус, %%p — плюс-минус, %%c — диаметр, %%% — знак процента, %%nnn — символ с кодом nnn, %%u и %%o — подчёркивание и надчёркивание</source>
         <translation>%%d — degree, %%p — plus-minus, %%c — diameter, %%% — percent sign, %%nnn — the character with code nnn, %%u and %%o — underline and overline</translation>
     </message>
     <message>
-        <source>Колесо — масштаб, средняя кнопка или Пробел+перетаскивание — сдвиг, F — вписать, Ctrl+щелчок — начало координат, Shift+щелчок — начало в центре</source>
-        <translation>Wheel — zoom, middle button or Space+drag — pan, F — fit, Ctrl+click — origin, Shift+click — origin in the middle</translation>
+        <source>Нет ни в одном шрифте: %1</source>
+        <translation>In none of the fonts: %1</translation>
     </message>
 </context>
 </TS>

@@ -97,14 +97,18 @@ void TBigFontTextPage::Refill(const QString &ADir, const TShxFont &ACurrent)
 
 void TBigFontTextPage::CompanionChanged()
 {
-  if (!FFilling)
-    FCompanionName = cbCompanion->currentData().toString();
+  if (FFilling)
+    return;
+  FCompanionName = cbCompanion->currentData().toString();
+  emit Changed();
 }
 
 void TBigFontTextPage::CodePageChanged()
 {
-  if (!FFilling)
-    FCodePage = cbCodePage->currentData().toString();
+  if (FFilling)
+    return;
+  FCodePage = cbCodePage->currentData().toString();
+  emit Changed();
 }
 
 void TBigFontTextPage::Draw(TCanvas *ACanvas, TShxFont &ACurrent, const std::string &AText,

@@ -42,6 +42,10 @@ public:
   // The code page's name; empty for the guess from the escape ranges.
   const QString &CodePage() const { return FCodePage; }
 
+signals:
+  // The user chose another companion or code page.
+  void Changed();
+
 private:
   void CompanionChanged();
   void CodePageChanged();

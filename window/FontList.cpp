@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +64,30 @@ QStringList SortedFontNames(QStringList AEntries)
   std::stable_sort(AEntries.begin(), AEntries.end(),
                    [](const QString &A, const QString &B) { return CompareNames(A, B) < 0; });
   return AEntries;
+}
+
+void ListFontFiles(const QString &ADir, QStringList &AStrings)
+{
+  // Without QDir::CaseSensitive the pattern matches any letter case.
+  const QDir Dir(ADir, QStringLiteral("*.shx;*.shp"), QDir::Unsorted,
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  AStrings = Dir.entryList();
+}
+
+QString DroppedPath(const QMimeData *AData)
+{
+  if (!AData || !AData->hasUrls())
+    return QString();
+  for (const QUrl &Url : AData->urls()) {
+    if (!Url.isLocalFile())
+      continue;
+    const QFileInfo Info(Url.toLocalFile());
+    if (Info.isDir() ||
+        (Info.isFile() && (Info.suffix().compare(QStringLiteral("shx"), Qt::CaseInsensitive) == 0 ||
+                           IsShpSourceName(Info.fileName()))))
+      return Info.absoluteFilePath();
+  }
+  return QString();
 }
 
 TFontList::TFontList(QWidget *AParent)

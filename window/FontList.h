@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMimeData;
 class QToolButton;
 
 // Role of the list's items: true for a shape source.
@@ -18,6 +19,15 @@ inline constexpr int FontSourceRole = Qt::UserRole + 1;
 
 // The names of AEntries sorted as the list shows them by name.
 QStringList SortedFontNames(QStringList AEntries);
+
+// Replaces AStrings with the names of the entries of ADir matching "*.shx"
+// or "*.shp" (any letter case, hidden and system entries and folders
+// included), in the order the directory gives them.
+void ListFontFiles(const QString &ADir, QStringList &AStrings);
+
+// The folder or *.shx or *.shp file among dropped or given URLs, or an
+// empty text.
+QString DroppedPath(const QMimeData *AData);
 
 class TFontList : public QWidget {
   Q_OBJECT

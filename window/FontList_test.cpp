@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The font list on its own: the order by name and the folder's, the
-// filter, the selection kept through both, and what counts as a choice.
+// filter, the selection kept through both, and what counts as a choice;
+// which entries of a folder, and which dropped paths, are fonts.
 #include "FontList.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 class TFontListTest : public QObject {
   Q_OBJECT
@@ -18,6 +24,37 @@ private slots:
   {
     QCOMPARE(SortedFontNames({"b10.shx", "B2.shp", "a.shx", "b9.shx", "A.SHX"}),
              QStringList({"A.SHX", "a.shx", "B2.shp", "b9.shx", "b10.shx"}));
+  }
+
+  void FontEntriesOfAFolderAndDroppedPaths()
+  {
+    QTemporaryDir Temp;
+    const QDir Dir(Temp.path());
+    for (const char *Name : {"a.shx", "B.SHX", "c.Shp", ".hidden.shx", "notes.txt", "shx"}) {
+      QFile File(Dir.filePath(QString::fromLatin1(Name)));
+      QVERIFY(File.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(Dir.mkdir(QStringLiteral("folder.shx")));
+    QStringList Entries = {QStringLiteral("stale.shx")};
+    ListFontFiles(Temp.path(), Entries);
+    Entries.sort();
+    QCOMPARE(Entries, QStringList({".hidden.shx", "B.SHX", "a.shx", "c.Shp", "folder.shx"}));
+
+    // The first local font file or folder among the URLs.
+    QMimeData Data;
+    auto Dropped = [&](const QStringList &ANames) {
+      QList<QUrl> Urls;
+      for (const QString &Name : ANames)
+        Urls << (Name.startsWith(u'h') ? QUrl(Name) : QUrl::fromLocalFile(Dir.filePath(Name)));
+      Data.setUrls(Urls);
+      return DroppedPath(&Data);
+    };
+    QCOMPARE(DroppedPath(nullptr), QString());
+    QCOMPARE(Dropped({"https://example.org/a.shx", "notes.txt", "c.Shp", "a.shx"}),
+             Dir.filePath(QStringLiteral("c.Shp")));
+    QCOMPARE(Dropped({"missing.shx", "B.SHX"}), Dir.filePath(QStringLiteral("B.SHX")));
+    QCOMPARE(Dropped({"notes.txt", "folder.shx"}), Dir.filePath(QStringLiteral("folder.shx")));
+    QCOMPARE(Dropped({"notes.txt", "shx"}), QString());
   }
 
   void OrderFilterAndSelection()

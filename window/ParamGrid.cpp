@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ParamGrid.h"
 
+#include "Dialogs.h"
 #include "GlyphThumbnails.h"
 #include "ShxOptions.h"
 
@@ -157,6 +158,35 @@ void TParamsModel::RefreshRow(int AGridRow)
   emit dataChanged(Index, Index);
 }
 
+void TParamsModel::Activate(int AGridRow, const std::function<bool(TColor &)> &AChooseColor)
+{
+  switch (AGridRow) {
+  case prBackwards:
+    FOptions.SetBackwards(!FOptions.Backwards());
+    break;
+  case prUpsideDown:
+    FOptions.SetUpsideDown(!FOptions.UpsideDown());
+    break;
+  case prShowBounds:
+    FOptions.SetShowBounds(!FOptions.ShowBounds());
+    break;
+  case prAxesColor:
+  case prBoundsColor: {
+    TColor Color = AGridRow == prAxesColor ? FOptions.AxesColor() : FOptions.BoundsColor();
+    if (!AChooseColor(Color))
+      return;
+    if (AGridRow == prAxesColor)
+      FOptions.SetAxesColor(Color);
+    else
+      FOptions.SetBoundsColor(Color);
+    break;
+  }
+  default:
+    return;
+  }
+  RefreshRow(AGridRow);
+}
+
 int TParamsModel::rowCount(const QModelIndex &AParent) const
 {
   return AParent.isValid() ? 0 : ParamRowCount - 1;
@@ -227,9 +257,9 @@ bool TParamsModel::setData(const QModelIndex &AIndex, const QVariant &AValue, in
   if (!AIndex.isValid() || AIndex.column() != 1 || ARole != Qt::EditRole ||
       !IsEditableRow(GridRow(AIndex)))
     return false;
+  // Said once, through SetEditText's refresh, so that the window draws
+  // with the new value at once.
   SetEditText(GridRow(AIndex), AValue.toString());
-  // Said, so that the window draws with the new value at once.
-  RefreshRow(GridRow(AIndex));
   return true;
 }
 
@@ -254,6 +284,17 @@ TParamGrid::TParamGrid(QWidget *AParent) : QTableView(AParent)
   verticalHeader()->setMinimumSectionSize(1);
 }
 
+void TParamGrid::setModel(QAbstractItemModel *AModel)
+{
+  if (model())
+    disconnect(model(), &QAbstractItemModel::dataChanged, this, nullptr);
+  QTableView::setModel(AModel);
+  if (AModel)
+    connect(AModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &ATopLeft) {
+      emit SettingChanged(TParamsModel::GridRow(ATopLeft));
+    });
+}
+
 bool TParamGrid::RefuseCell(const QModelIndex &AIndex)
 {
   if (!AIndex.isValid())
@@ -262,8 +303,19 @@ bool TParamGrid::RefuseCell(const QModelIndex &AIndex)
     return true;
   if (AIndex.flags() & Qt::ItemIsSelectable)
     return false;
-  emit ActionCellPressed(TParamsModel::GridRow(AIndex));
+  // Once the press or key is done: an edit it ends is committed first, and
+  // the colour dialog does not open inside the grid's event handler.
+  const int Row = TParamsModel::GridRow(AIndex);
+  QMetaObject::invokeMethod(
+      this, [this, Row] { ActivateRow(Row); }, Qt::QueuedConnection);
   return true;
+}
+
+void TParamGrid::ActivateRow(int AGridRow)
+{
+  if (auto *Model = qobject_cast<TParamsModel *>(model()))
+    Model->Activate(AGridRow,
+                    [this](TColor &AColor) { return Dialogs().ChooseColor(this, AColor); });
 }
 
 void TParamGrid::mousePressEvent(QMouseEvent *AEvent)

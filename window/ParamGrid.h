@@ -4,12 +4,17 @@
 // once, when the editor closes (the item delegate's normal behaviour);
 // yes/no rows flip and colour rows open the colour dialog when their value
 // cell is clicked or reached with the keyboard, and such a cell never
-// becomes the current one.
+// becomes the current one. The grid says when a setting changed, so that
+// the window draws with it at once.
 #pragma once
+
+#include "ShxCanvas.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
+
+#include <functional>
 
 class TShxOptions;
 
@@ -60,6 +65,11 @@ public:
   void SetEditText(int AGridRow, const QString &AValue);
   // Repaints a row's value cell after its setting changed elsewhere.
   void RefreshRow(int AGridRow);
+  // A yes/no row flips; a colour row takes the colour AChooseColor gives
+  // (it starts from the row's colour and returns false when the user
+  // cancels). Other rows, and a cancelled colour, change nothing; a change
+  // is said through dataChanged.
+  void Activate(int AGridRow, const std::function<bool(TColor &)> &AChooseColor);
   // The colour an alternate (even-numbered) row is tinted with.
   void SetOddRowColor(const QColor &AColor) { FOddRowColor = AColor; }
 
@@ -83,10 +93,12 @@ class TParamGrid : public QTableView {
 public:
   explicit TParamGrid(QWidget *AParent = nullptr);
 
+  // Takes a TParamsModel; its changes come out as SettingChanged.
+  void setModel(QAbstractItemModel *AModel) override;
+
 signals:
-  // A yes/no or colour value cell was clicked or reached with the keyboard;
-  // the current cell stayed where it was.
-  void ActionCellPressed(int AGridRow);
+  // The setting of AGridRow changed: typed, flipped or a colour chosen.
+  void SettingChanged(int AGridRow);
 
 protected:
   void mousePressEvent(QMouseEvent *AEvent) override;
@@ -95,7 +107,8 @@ protected:
   void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
-  // True when AIndex may not become current; emits ActionCellPressed for
-  // the value cells among them.
+  // True when AIndex may not become current; the yes/no and colour value
+  // cells among them are activated, after the event that reached them.
   bool RefuseCell(const QModelIndex &AIndex);
+  void ActivateRow(int AGridRow);
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "UfrmMain.h"
-#include "BigFontTextPage.h"
 
 #include "DefinitionPane.h"
 #include "Dialogs.h"
 #include "FileWatch.h"
+#include "FontInfoPage.h"
 #include "FontPasses.h"
 #include "GlyphInfo.h"
 #include "GlyphListModel.h"
@@ -15,17 +15,17 @@
 #include "ImportOutlineDialog.h"
 #include "LoadErrorText.h"
 #include "ParamGrid.h"
+#include "PassProgress.h"
 #include "QtCanvas.h"
 #include "ShxCodePage.h"
 #include "ShxCadText.h"
-#include "ShxInfoRows.h"
+#include "TextPage.h"
 #include "UfrmAbout.h"
-#include "zebPropView.h"
+#include "WindowLook.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QClipboard>
@@ -35,11 +35,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -48,7 +44,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -75,94 +70,6 @@ std::string ToUtf8Path(const QString &APath)
   return QFile::encodeName(APath).toStdString();
 }
 
-// Strips leading and trailing spaces and control characters.
-QString TrimControls(const QString &AText)
-{
-  qsizetype Start = 0, End = AText.size();
-  while (Start < End && AText.at(Start).unicode() <= u' ')
-    ++Start;
-  while (End > Start && AText.at(End - 1).unicode() <= u' ')
-    --End;
-  return AText.mid(Start, End - Start);
-}
-
-QIcon ThemeIcon(const QString &AName, QStyle::StandardPixmap AFallback)
-{
-  return QIcon::fromTheme(AName, QApplication::style()->standardIcon(AFallback));
-}
-
-// A bold letter for the "Текст" command, where the icon theme has none.
-QIcon TextIcon()
-{
-  QIcon Theme = QIcon::fromTheme(QStringLiteral("insert-text"));
-  if (!Theme.isNull())
-    return Theme;
-  QPixmap Pixmap(16, 16);
-  Pixmap.fill(Qt::transparent);
-  QPainter Painter(&Pixmap);
-  QFont Font = QApplication::font();
-  Font.setPixelSize(15);
-  Font.setBold(true);
-  Painter.setFont(Font);
-  Painter.setPen(QApplication::palette().color(QPalette::WindowText));
-  Painter.drawText(Pixmap.rect(), Qt::AlignCenter, TfrmMain::tr("Т"));
-  return QIcon(Pixmap);
-}
-
-// Zoom and fit pictures where the icon theme has none: a magnifier with a
-// plus or a minus, or four corners around a square.
-enum class TViewIcon { ZoomIn, ZoomOut, Fit };
-
-QIcon ViewIcon(TViewIcon AKind)
-{
-  const char *const Names[] = {"zoom-in", "zoom-out", "zoom-fit-best"};
-  QIcon Theme = QIcon::fromTheme(QString::fromLatin1(Names[int(AKind)]));
-  if (!Theme.isNull())
-    return Theme;
-  QIcon Icon;
-  for (const int Scale : {1, 2}) {
-    QPixmap Pixmap(16 * Scale, 16 * Scale);
-    Pixmap.setDevicePixelRatio(Scale);
-    Pixmap.fill(Qt::transparent);
-    QPainter Painter(&Pixmap);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.6, Qt::SolidLine,
-                        Qt::RoundCap));
-    if (AKind == TViewIcon::Fit) {
-      const QPointF Corners[4][3] = {{{1.5, 5.5}, {1.5, 1.5}, {5.5, 1.5}},
-                                     {{10.5, 1.5}, {14.5, 1.5}, {14.5, 5.5}},
-                                     {{14.5, 10.5}, {14.5, 14.5}, {10.5, 14.5}},
-                                     {{5.5, 14.5}, {1.5, 14.5}, {1.5, 10.5}}};
-      for (const auto &Corner : Corners)
-        Painter.drawPolyline(Corner, 3);
-      Painter.drawRect(QRectF(5.5, 5.5, 5, 5));
-    } else {
-      Painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-      Painter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
-      Painter.drawLine(QPointF(4, 6), QPointF(8, 6));
-      if (AKind == TViewIcon::ZoomIn)
-        Painter.drawLine(QPointF(6, 4), QPointF(6, 8));
-    }
-    Painter.end();
-    Icon.addPixmap(Pixmap);
-  }
-  return Icon;
-}
-
-// The small marker drawn before every ordinary row of the information list.
-QPixmap InfoRowGlyph(TColor AColor)
-{
-  QPixmap Pixmap(16, 16);
-  Pixmap.fill(Qt::transparent);
-  QPainter Painter(&Pixmap);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(ToQColor(AColor));
-  const QPointF Arrow[3] = {{6, 4.5}, {11, 8}, {6, 11.5}};
-  Painter.drawPolygon(Arrow, 3);
-  return Pixmap;
-}
-
 // Lays out AWidget's subtree now, as showing it would, so that a window
 // that is not shown yet already has the sizes it will be shown with.
 void LayOutNow(QWidget *AWidget)
@@ -176,23 +83,6 @@ void LayOutNow(QWidget *AWidget)
       LayOutNow(Child);
 }
 
-// The folder or *.shx or *.shp file among dropped or given URLs, or an empty text.
-QString DroppedPath(const QMimeData *AData)
-{
-  if (!AData || !AData->hasUrls())
-    return QString();
-  for (const QUrl &Url : AData->urls()) {
-    if (!Url.isLocalFile())
-      continue;
-    const QFileInfo Info(Url.toLocalFile());
-    if (Info.isDir() ||
-        (Info.isFile() && (Info.suffix().compare(QStringLiteral("shx"), Qt::CaseInsensitive) == 0 ||
-                           IsShpSourceName(Info.fileName()))))
-      return Info.absoluteFilePath();
-  }
-  return QString();
-}
-
 QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
 {
   auto *Layout = new QVBoxLayout(AParent);
@@ -204,21 +94,6 @@ QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
 
 } // namespace
 
-TColor DarkenColor(TColor AColor, Byte APercent)
-{
-  const int Percent = std::min<int>(APercent, 100);
-  // c - c * p / 100, the product rounded to nearest with halves up.
-  auto Darken = [Percent](int C) { return std::uint8_t(C - (C * Percent * 2 + 100) / 200); };
-  return RGBColor(Darken(ColorRed(AColor)), Darken(ColorGreen(AColor)), Darken(ColorBlue(AColor)));
-}
-
-void ListFontFiles(const QString &ADir, QStringList &AStrings)
-{
-  // Without QDir::CaseSensitive the pattern matches any letter case.
-  const QDir Dir(ADir, QStringLiteral("*.shx;*.shp"), QDir::Unsorted,
-                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  AStrings = Dir.entryList();
-}
 
 TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(AParent)
 {
@@ -443,21 +318,9 @@ void TfrmMain::CreateComponents()
   pcInfo->setObjectName(QStringLiteral("pcInfo"));
   LeftLayout->addWidget(pcInfo, 1);
 
-  tsFile = new QWidget;
+  tsFile = new TFontInfoPage;
   tsFile->setObjectName(QStringLiteral("tsFile"));
-  QVBoxLayout *FileLayout = NewColumn(tsFile, 4);
-  FFontList = new TFontList(tsFile);
-  FFontList->setObjectName(QStringLiteral("lstFonts"));
-  FileLayout->addWidget(FFontList);
-  FileLayout->addSpacing(4);
-  pnlFontInfo = new QFrame(tsFile);
-  pnlFontInfo->setObjectName(QStringLiteral("pnlFontInfo"));
-  pnlFontInfo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  QVBoxLayout *InfoLayout = NewColumn(pnlFontInfo, 1);
-  pvFontInfo = new TzebPropView(pnlFontInfo);
-  pvFontInfo->setObjectName(QStringLiteral("pvFontInfo"));
-  InfoLayout->addWidget(pvFontInfo);
-  FileLayout->addWidget(pnlFontInfo, 1);
+  FFontList = tsFile->FontList();
   pcInfo->addTab(tsFile, tr("Фа&йл"));
 
   ilGlyphs = FDocument->Model();
@@ -473,22 +336,9 @@ void TfrmMain::CreateComponents()
   ParamsLayout->addWidget(dgParams);
   pcInfo->addTab(tsParams, tr("&Параметры"));
 
-  tsText = new QWidget;
+  tsText = new TTextPage;
   tsText->setObjectName(QStringLiteral("tsText"));
-  QVBoxLayout *TextLayout = NewColumn(tsText, 2);
-  memText = new QPlainTextEdit(tsText);
-  memText->setObjectName(QStringLiteral("memText"));
-  memText->setPlainText(FState.Text.isNull() ? QStringLiteral("[\n[") : FState.Text);
-  TextLayout->addWidget(memText);
-  cbCadCodes = new QCheckBox(tr("Коды CAD (%%d, %%p, %%c, %%u, %%o)"), tsText);
-  cbCadCodes->setObjectName(QStringLiteral("cbCadCodes"));
-  cbCadCodes->setToolTip(tr("%%d — градус, %%p — плюс-минус, %%c — диаметр, "
-                            "%%% — знак процента, %%nnn — символ с кодом nnn, "
-                            "%%u и %%o — подчёркивание и надчёркивание"));
-  TextLayout->addWidget(cbCadCodes);
-  pnlBigFontText = new TBigFontTextPage(tsText);
-  pnlBigFontText->setObjectName(QStringLiteral("pnlBigFontText"));
-  TextLayout->addWidget(pnlBigFontText);
+  tsText->SetText(FState.Text);
   pcInfo->addTab(tsText, tr("&Текст"));
   pcInfo->setCurrentWidget(tsFile);
 
@@ -521,21 +371,7 @@ void TfrmMain::CreateComponents()
   FGlyphStatus = new TGlyphStatus(*FDocument, statusBar());
   // While the worker reads, measures or checks a font: how far, and a
   // button to stop it (Esc too).
-  sbProgress = new QProgressBar(this);
-  sbProgress->setObjectName(QStringLiteral("sbProgress"));
-  sbProgress->setMinimumWidth(200);
-  sbProgress->setMaximumWidth(260);
-  sbProgress->setVisible(false);
-  statusBar()->addPermanentWidget(sbProgress);
-  btnStop = new QToolButton(this);
-  btnStop->setObjectName(QStringLiteral("btnStop"));
-  btnStop->setIcon(ThemeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
-  btnStop->setToolTip(tr("Остановить (Esc)"));
-  btnStop->setAutoRaise(true);
-  btnStop->setVisible(false);
-  statusBar()->addPermanentWidget(btnStop);
-  FProgressTimer = new QTimer(this);
-  FProgressTimer->setInterval(100);
+  statusBar()->addPermanentWidget(new TPassProgress(*FPasses, this));
 
   FWatch = new TFileWatch(this);
 }
@@ -591,14 +427,10 @@ void TfrmMain::ConnectHandlers()
   connect(imGlyph, &TGlyphView::Resized, this, &TfrmMain::pnlGlyphResize, Queued);
   connect(imGlyph, &TGlyphView::MouseDown, this, &TfrmMain::imGlyphMouseDown, Queued);
   connect(vSplitter, &QSplitter::splitterMoved, this, &TfrmMain::vSplitterMoved, Queued);
-  connect(dgParams, &TParamGrid::ActionCellPressed, this, &TfrmMain::dgParamsSelectCell, Queued);
   connect(FPasses, &TFontPasses::Read, this, &TfrmMain::FontRead);
   connect(FPasses, &TFontPasses::Checked, this,
           [this](const std::shared_ptr<std::vector<TFinding>> &AFindings, bool AStopped,
                  unsigned ALoad) { FontChecked(*AFindings, AStopped, ALoad); });
-  connect(FPasses, &TFontPasses::StageChanged, this, &TfrmMain::ShowProgress);
-  connect(FProgressTimer, &QTimer::timeout, this, &TfrmMain::ShowProgress);
-  connect(btnStop, &QToolButton::clicked, FPasses, &TFontPasses::Stop);
   auto *StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(StopKey, &QShortcut::activated, FPasses, &TFontPasses::Stop);
   connect(FDocument, &TFontDocument::FontReplaced, this,
@@ -611,26 +443,27 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   const TColor WindowColor = ToTColor(palette().color(QPalette::Base));
   FFrameColor = DarkenColor(WindowColor, 20);
   FOddRowColor = DarkenColor(WindowColor, 4);
-  pvFontInfo->SetGlyph(InfoRowGlyph(FFrameColor));
+  tsFile->SetRowColor(FFrameColor);
 
   FOptions =
       std::make_unique<TShxOptions>(AIniFileName, imGlyph->width() / 2, imGlyph->height() / 2);
-  pnlBigFontText->Load(AIniFileName);
-
-  cbCadCodes->setChecked(FOptions->CadCodes());
-  connect(cbCadCodes, &QCheckBox::toggled, this, [this](bool AChecked) {
-    FOptions->SetCadCodes(AChecked);
-    if (FLastDraw == ldText)
-      RedrawView();
-  });
+  tsText->Load(*FOptions, AIniFileName);
+  // The text on show follows what is typed and chosen on its page.
+  connect(
+      tsText, &TTextPage::Changed, this,
+      [this] {
+        if (FLastDraw == ldText)
+          RunGuarded([this] { RedrawView(); });
+      },
+      Qt::QueuedConnection);
 
   FParamsModel = new TParamsModel(*FOptions, this);
   FParamsModel->SetOddRowColor(ToQColor(FOddRowColor));
   dgParams->setModel(FParamsModel);
   // A changed parameter shows at once; "Обновить" stays for the rest.
   connect(
-      FParamsModel, &QAbstractItemModel::dataChanged, this,
-      [this] { RunGuarded([this] { RedrawView(); }); }, Qt::QueuedConnection);
+      dgParams, &TParamGrid::SettingChanged, this, [this] { RunGuarded([this] { RedrawView(); }); },
+      Qt::QueuedConnection);
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
   FFontList->SetByName(FState.FontsByName);
@@ -704,14 +537,11 @@ void TfrmMain::dropEvent(QDropEvent *AEvent)
       this, [this, Path] { OpenPath(Path); }, Qt::QueuedConnection);
 }
 
-// The pages of a tab widget get their sizes only when it is shown, so the
-// information list's divider is set to the middle then, once.
 void TfrmMain::showEvent(QShowEvent *AEvent)
 {
   QMainWindow::showEvent(AEvent);
   if (!FShown) {
     FShown = true;
-    pvFontInfo->SetNameWidth(pvFontInfo->width() / 2);
     // Pictures are drawn at the screen's pixel ratio: again on another screen.
     if (QWindow *Window = windowHandle())
       connect(Window, &QWindow::screenChanged, this, [this] {
@@ -734,11 +564,11 @@ void TfrmMain::closeEvent(QCloseEvent *AEvent)
   FState.Zoom = imGlyph->Zoom();
   FState.LastFolder = FFontsDirPath;
   FState.LastFont = FFontFileName;
-  FState.Text = memText->toPlainText();
+  FState.Text = tsText->Text();
   FState.Page = pcInfo->currentIndex();
   FState.Glyph = tsGlyphs->SelectedNumber();
   RunGuarded([this] { FState.Save(FOptions->FileName()); });
-  pnlBigFontText->Save(FOptions->FileName());
+  tsText->Save(FOptions->FileName());
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -798,23 +628,18 @@ void TfrmMain::OpenFolder(QString ADir, const QString &AFontName)
   // system), or the first entry when the remembered name is not there.
   // A folder without fonts loads nothing and keeps the remembered name.
   if (FFontList->Current().isEmpty()) {
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
     return;
   }
   FFontFileName = FFontList->Current();
   LoadSelectedFont();
 }
 
-void TfrmMain::AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption)
-{
-  pvFontInfo->Props().Add(std::make_unique<TProp>(AName, AValue, AIsCaption));
-}
-
 void TfrmMain::LoadSelectedFont(bool AReload)
 {
   const QString Path = FFontsDirPath + FFontFileName;
   if (!AReload)
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
   if (FFontFileName.isEmpty())
     return;
   FWatch->Watch(Path);
@@ -846,7 +671,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   const bool Keep = AReload && FDocument->Path() == Path;
   const TGlyphPage::TPlace Place = tsGlyphs->Place();
   const int Pending = std::exchange(FPendingGlyph, -1);
-  pvFontInfo->Props().Clear();
+  tsFile->Clear();
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
   FDocument->Adopt(std::make_unique<TFontRead>(std::move(*ARead)));
@@ -857,7 +682,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   malloc_trim(0);
 #endif
   TShxFont &Font = *FDocument->Font();
-  pnlBigFontText->Refill(FFontsDirPath, Font);
+  tsText->Refill(FFontsDirPath, Font);
   // The check runs the whole font, in the worker, on a copy of its own.
   // A font whose thumbnails cannot be measured is checked too; its
   // findings say which glyphs fail.
@@ -870,20 +695,7 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   if (Keep)
     tsGlyphs->RestorePlace(Place);
 
-  TProps &Props = pvFontInfo->Props();
-  {
-    Props.BeginUpdate();
-    const auto EndUpdate = qScopeGuard([&Props] { Props.EndUpdate(); });
-    AddFontInfoRow(tr("Файл"), QString(), true);
-    // The rows "glyphwell-cli info" prints too, translated as it does.
-    for (const TInfoRow &Info : FontInfoRows(Font)) {
-      const QString Value = Info.ValueContext
-                                ? QCoreApplication::translate(Info.ValueContext, Info.Value.c_str())
-                            : Info.Key == "file_name" ? FromUtf8Path(Info.Value)
-                                                      : QString::fromStdString(Info.Value);
-      AddFontInfoRow(QCoreApplication::translate(InfoRowContext, Info.Label.c_str()), Value, false);
-    }
-  }
+  tsFile->ShowFont(Font);
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
   RunGuarded([this] { RedrawView(); });
@@ -895,25 +707,6 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
 bool TfrmMain::Busy() const
 {
   return FPasses->Busy();
-}
-
-void TfrmMain::ShowProgress()
-{
-  const bool Running = FPasses->Busy();
-  sbProgress->setVisible(Running);
-  btnStop->setVisible(Running);
-  if (Running) {
-    sbProgress->setMaximum(std::max(1, FPasses->Total()));
-    sbProgress->setValue(FPasses->Done());
-    sbProgress->setFormat(FPasses->Stage() == TFontPasses::TStage::Reading
-                              ? tr("Измерение: %v из %m")
-                              : tr("Проверка: %v из %m"));
-    btnStop->setEnabled(!FPasses->StopAsked());
-    if (!FProgressTimer->isActive())
-      FProgressTimer->start();
-  } else {
-    FProgressTimer->stop();
-  }
 }
 
 void TfrmMain::ClearGlyphDetails()
@@ -933,14 +726,10 @@ void TfrmMain::ShowSourceErrors(const QString &APath, const QStringList &AErrors
     imGlyph->ShowNothing();
     imGlyph->Redraw();
     ClearGlyphDetails();
-    pvFontInfo->Props().Clear();
+    tsFile->Clear();
   }
   FDocument->SetSourceErrors(AErrors);
-  if (pvFontInfo->Props().Count() == 0) {
-    AddFontInfoRow(tr("Файл"), QString(), true);
-    AddFontInfoRow(tr("Имя файла"), QFileInfo(APath).fileName(), false);
-    AddFontInfoRow(tr("Ошибки"), QString::number(AErrors.size()), false);
-  }
+  tsFile->ShowSourceErrors(APath, int(AErrors.size()));
   // The last good state stays; the pane lists the errors above the
   // selected glyph's lines.
   memGlyphDef->ShowSourceErrors(SelectedGlyph());
@@ -1109,25 +898,14 @@ void TfrmMain::PaintView(TLastDraw AWhat)
     }
     ShowGlyphNotes(I);
   } else if (AWhat == ldText) {
-    QString Text = memText->toPlainText();
-    Text.replace(u'\n', QStringLiteral("\r\n"));
-    Text = TrimControls(Text);
-    if (Font.Count() == 0 || Text.isEmpty()) {
+    if (!tsText->ShowIn(*imGlyph, Font)) {
       imGlyph->ShowNothing();
       imGlyph->Redraw();
       return;
     }
-    const std::string Utf8 = Text.toStdString();
-    const bool CadCodes = FOptions->CadCodes();
-    imGlyph->ShowText(
-        Text.toStdU16String(), CadCodes,
-        [this, Utf8, CadCodes](TCanvas &ACanvas, TShxFont &AFont, const TMapInfo &AMap) {
-          pnlBigFontText->Draw(&ACanvas, AFont, Utf8, CadCodes, AMap);
-          return true;
-        });
     FitWhenOutOfView();
     imGlyph->Redraw();
-    FGlyphStatus->ShowMissing(pnlBigFontText->Missing());
+    FGlyphStatus->ShowMissing(tsText->Missing());
     FLastDraw = ldText;
   } else {
     imGlyph->ShowNothing();
@@ -1180,35 +958,4 @@ void TfrmMain::imGlyphMouseDown(Qt::MouseButton, Qt::KeyboardModifiers AModifier
     FOptions->SetOrgY(APos.y());
     RunGuarded([this] { RedrawView(); });
   }
-}
-
-// Parameter grid: the yes/no rows flip, the colour rows ask for a colour.
-void TfrmMain::dgParamsSelectCell(int AGridRow)
-{
-  TShxOptions &Options = *FOptions;
-  switch (AGridRow) {
-  case prBackwards:
-    Options.SetBackwards(!Options.Backwards());
-    break;
-  case prUpsideDown:
-    Options.SetUpsideDown(!Options.UpsideDown());
-    break;
-  case prShowBounds:
-    Options.SetShowBounds(!Options.ShowBounds());
-    break;
-  case prAxesColor:
-  case prBoundsColor: {
-    TColor Color = AGridRow == prAxesColor ? Options.AxesColor() : Options.BoundsColor();
-    if (!Dialogs().ChooseColor(this, Color))
-      return;
-    if (AGridRow == prAxesColor)
-      Options.SetAxesColor(Color);
-    else
-      Options.SetBoundsColor(Color);
-    break;
-  }
-  default:
-    return;
-  }
-  FParamsModel->RefreshRow(AGridRow);
 }

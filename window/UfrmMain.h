@@ -31,37 +31,26 @@
 
 class QAction;
 class QFrame;
-class QProgressBar;
+class QLabel;
 class QMenu;
-class QCheckBox;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
-class QTimer;
 class QToolBar;
 class QToolButton;
-class TBigFontTextPage;
 class TDefinitionPane;
 class TFileWatch;
+class TFontInfoPage;
 class TFontPasses;
 class TGlyphListModel;
 class TGlyphPage;
 class TGlyphStatus;
 class TParamGrid;
 class TParamsModel;
-class TzebPropView;
+class TTextPage;
 
 // What the glyph view shows, so that a repaint repeats it.
 enum TLastDraw { ldNone, ldGlyph, ldText };
-
-// AColor with each channel reduced by APercent per cent (above 100 counts
-// as 100), rounded to nearest with halves up.
-TColor DarkenColor(TColor AColor, Byte APercent);
-
-// Replaces AStrings with the names of the entries of ADir matching "*.shx"
-// or "*.shp" (any letter case, hidden and system entries and folders
-// included), in the order the directory gives them.
-void ListFontFiles(const QString &ADir, QStringList &AStrings);
 
 
 class TfrmMain : public QMainWindow {
@@ -132,7 +121,6 @@ private:
   void pnlGlyphResize();
   void vSplitterMoved();
   void imGlyphMouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
-  void dgParamsSelectCell(int AGridRow);
 
   // Font folder and loading.
   void OpenFolder(QString ADir, const QString &AFontName = QString());
@@ -146,13 +134,10 @@ private:
   void ShowSourceErrors(const QString &APath, const QStringList &AErrors);
   // The checker's findings for the font on show have come.
   void FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad);
-  // The status bar's progress of the worker's pass, and its stop button.
-  void ShowProgress();
   // The status bar's notes on the glyph at AIndex: its source line, the
   // source's errors, the checker's findings.
   void ShowGlyphNotes(int AIndex);
   void FillRecentMenu();
-  void AddFontInfoRow(const QString &AName, const QString &AValue, bool AIsCaption);
 
   // Glyph list and view.
   TGlyphViewStyle ViewStyle() const;
@@ -177,27 +162,19 @@ private:
   QWidget *pnlLeft;
   QToolBar *tbMain;
   QTabWidget *pcInfo;
-  QWidget *tsFile;
+  TFontInfoPage *tsFile;
   TFontList *FFontList;
-  QFrame *pnlFontInfo;
-  TzebPropView *pvFontInfo;
   TGlyphPage *tsGlyphs;
   TGlyphListModel *ilGlyphs;
   QWidget *tsParams;
   TParamGrid *dgParams;
   TParamsModel *FParamsModel = nullptr;
-  QWidget *tsText;
-  QPlainTextEdit *memText;
-  QCheckBox *cbCadCodes;
-  TBigFontTextPage *pnlBigFontText;
+  TTextPage *tsText;
   QFrame *pnlGlyph;
   TGlyphView *imGlyph;
   QToolButton *btnViewZoomToFit;
   QMenu *pmHelp;
   QMenu *pmRecent;
-  QProgressBar *sbProgress;
-  QToolButton *btnStop;
-  QTimer *FProgressTimer;
   TFileWatch *FWatch;
 
   // Actions.

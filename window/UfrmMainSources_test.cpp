@@ -9,6 +9,7 @@
 #include "GlyphwellApplication.h"
 #include "QtCanvas.h"
 #include "ShxCompiler.h"
+#include "ShxInfoRows.h"
 #include "UfrmMain.h"
 #include "ViewerTestSupport.h"
 #include "zebPropView.h"
@@ -261,7 +262,7 @@ void TfrmMainSourcesTest::SourcesListedBesideFontsAndShownAlike()
     }
     const TProps &Props = Find<TzebPropView>("pvFontInfo")->Props();
     for (int I = 0; I < Props.Count(); ++I)
-      if (Props[I].Name() != TfrmMain::tr("Имя файла"))
+      if (Props[I].Name() != QCoreApplication::translate(InfoRowContext, "Имя файла"))
         Result.Info << Props[I].Name() + u'=' + Props[I].Value();
     return Result;
   };

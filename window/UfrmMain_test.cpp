@@ -137,10 +137,6 @@ private slots:
   void cleanup();
 
   void FirstStart();
-  void DarkenColorValues_data();
-  void DarkenColorValues();
-  void NumberFormats_data();
-  void NumberFormats();
   void FolderListsShxEntriesAndLoadsFirst();
   void RememberedNameSelectedWithoutRegardToCase();
   void LoadsUnicodeFontAndShapesFile();
@@ -148,9 +144,6 @@ private slots:
   void CtrlAndShiftClickMoveOrigin();
   void ExtentsRectangleOnlyFromThisPaint();
   void SampleText();
-  void GridEditsCommitOnceWithFallbacksAndClamps_data();
-  void GridEditsCommitOnceWithFallbacksAndClamps();
-  void GridFlipRowsKeepCurrentCell();
   void GridColourRowsRedrawTheViewAtOnce();
   void EditedParameterRedrawsAndNewDrawingShows();
   void ExportMatchesFontCoreExport();
@@ -345,67 +338,6 @@ void TfrmMainTest::FirstStart()
   Trigger("acFileExportAsShp");
   QVERIFY(FSaveArgs.isEmpty());
   QVERIFY(FErrors.isEmpty());
-}
-
-void TfrmMainTest::DarkenColorValues_data()
-{
-  QTest::addColumn<uint>("Color");
-  QTest::addColumn<int>("Percent");
-  QTest::addColumn<uint>("Expected");
-  QTest::newRow("white 20") << uint(clWhite) << 20 << uint(RGBColor(204, 204, 204));
-  QTest::newRow("white 4") << uint(clWhite) << 4 << uint(RGBColor(245, 245, 245));
-  QTest::newRow("over 100 is black") << uint(RGBColor(10, 200, 255)) << 150 << uint(clBlack);
-  QTest::newRow("halves round up") << uint(RGBColor(10, 30, 0)) << 5 << uint(RGBColor(9, 28, 0));
-  QTest::newRow("channels apart") << uint(RGBColor(100, 0, 50)) << 50 << uint(RGBColor(50, 0, 25));
-}
-
-void TfrmMainTest::DarkenColorValues()
-{
-  QFETCH(uint, Color);
-  QFETCH(int, Percent);
-  QFETCH(uint, Expected);
-  QCOMPARE(uint(DarkenColor(Color, Byte(Percent))), Expected);
-}
-
-void TfrmMainTest::NumberFormats_data()
-{
-  QTest::addColumn<QString>("Locale");
-  QTest::addColumn<double>("Value");
-  QTest::addColumn<QString>("Shown");
-  QTest::addColumn<QString>("Typed");
-  QTest::addColumn<QString>("Fixed");
-  QTest::newRow("ru 50") << "ru_RU" << 50.0 << "50,0"
-                         << "1.5,2"
-                         << "1,5,2";
-  QTest::newRow("ru 0.25") << "ru_RU" << 0.25 << "0,25"
-                           << "2.5"
-                           << "2,5";
-  QTest::newRow("ru rounds") << "ru_RU" << 1.006 << "1,01"
-                             << "abc"
-                             << "abc";
-  QTest::newRow("C 50") << "C" << 50.0 << "50.0"
-                        << "2,5"
-                        << "2.5";
-  QTest::newRow("C no grouping") << "C" << 12345.5 << "12345.5"
-                                 << "1,000.5"
-                                 << "1.000.5";
-  QTest::newRow("C negative") << "C" << -85.0 << "-85.0"
-                              << "-1"
-                              << "-1";
-}
-
-void TfrmMainTest::NumberFormats()
-{
-  QFETCH(QString, Locale);
-  QFETCH(double, Value);
-  QFETCH(QString, Shown);
-  QFETCH(QString, Typed);
-  QFETCH(QString, Fixed);
-  QLocale::setDefault(QLocale(Locale));
-  QCOMPARE(FormatNumber(Value), Shown);
-  QCOMPARE(FixDecimalSeparator(Typed), Fixed);
-  QCOMPARE(YesNoText(true), QStringLiteral("Да"));
-  QCOMPARE(YesNoText(false), QStringLiteral("Нет"));
 }
 
 void TfrmMainTest::FolderListsShxEntriesAndLoadsFirst()
@@ -674,137 +606,6 @@ void TfrmMainTest::SampleText()
   QVERIFY(Degree > 0 && Degree < Typed);
 }
 
-void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps_data()
-{
-  QTest::addColumn<int>("Row");
-  QTest::addColumn<QString>("Typed");
-  QTest::addColumn<double>("Stored");
-  QTest::newRow("1: abc") << 1 << "abc" << 8.0;
-  QTest::newRow("1: 5") << 1 << "5" << 8.0;
-  QTest::newRow("1: 300") << 1 << "300" << 44.0;
-  QTest::newRow("1: 1000") << 1 << "1000" << 128.0;
-  QTest::newRow("2: 2,5") << 2 << "2,5" << 2.5;
-  QTest::newRow("2: 2.5") << 2 << "2.5" << 2.5;
-  QTest::newRow("2: 1.5,2") << 2 << "1.5,2" << 0.1;
-  QTest::newRow("3: 100") << 3 << "100" << 85.0;
-  QTest::newRow("3: -100") << 3 << "-100" << -85.0;
-  QTest::newRow("3: x") << 3 << "x" << 0.0;
-  QTest::newRow("4: 7") << 4 << "7" << 5.0;
-  QTest::newRow("4: empty") << 4 << "" << 0.25;
-  QTest::newRow("5: 0") << 5 << "0" << 0.01;
-  QTest::newRow("5: ?") << 5 << "?" << 1.0;
-  QTest::newRow("8: 5") << 8 << "5" << 8.0;
-  QTest::newRow("8: abc") << 8 << "abc" << 20.0;
-  QTest::newRow("8: 2.5") << 8 << "2.5" << 20.0;
-}
-
-void TfrmMainTest::GridEditsCommitOnceWithFallbacksAndClamps()
-{
-  QFETCH(int, Row);
-  QFETCH(QString, Typed);
-  QFETCH(double, Stored);
-  QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-  Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
-  Settle();
-  auto *Grid = Find<TParamGrid>("dgParams");
-  auto *Model = qobject_cast<TParamsModel *>(Grid->model());
-  TShxOptions &Options = Form().Options();
-  auto Value = [&]() -> double {
-    switch (Row) {
-    case prMaxStrLen:
-      return Options.MaxStrLen();
-    case prTextHeight:
-      return Options.TextHeight();
-    case prObliqueAngle:
-      return Options.ObliqueAngle();
-    case prLineWeight:
-      return Options.LineWeight();
-    case prWidthFactor:
-      return Options.WidthFactor();
-    default:
-      return Options.ArcSmoothness();
-    }
-  };
-  // Start away from the defaults, so that a fallback is seen to be written.
-  Options.SetMaxStrLen(30);
-  Options.SetTextHeight(3);
-  Options.SetObliqueAngle(10);
-  Options.SetLineWeight(1);
-  Options.SetWidthFactor(2);
-  Options.SetArcSmoothness(50);
-  Model->RefreshRow(Row);
-  const double Before = Value();
-  const QImage ViewBefore = View();
-
-  const QModelIndex Cell = Model->ValueIndex(Row);
-  Grid->setCurrentIndex(Cell);
-  Grid->edit(Cell);
-  auto *Editor = Grid->viewport()->findChild<QLineEdit *>();
-  QVERIFY(Editor);
-  QCOMPARE(Editor->text(), Model->ValueText(Row));
-  Editor->selectAll();
-  QTest::keyClicks(Editor, Typed);
-  if (Typed.isEmpty())
-    QTest::keyClick(Editor, Qt::Key_Delete);
-  // Nothing is applied while typing.
-  QCOMPARE(Value(), Before);
-  QTest::keyClick(Editor, Qt::Key_Return);
-  Settle();
-  QCOMPARE(Value(), Stored);
-  QCOMPARE(Cell.data().toString(), Model->ValueText(Row));
-  QCOMPARE(Grid->currentIndex(), Cell);
-  // The grid does not repaint the view.
-  QCOMPARE(View(), ViewBefore);
-}
-
-void TfrmMainTest::GridFlipRowsKeepCurrentCell()
-{
-  Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
-  Settle();
-  auto *Grid = Find<TParamGrid>("dgParams");
-  auto *Model = qobject_cast<TParamsModel *>(Grid->model());
-  TShxOptions &Options = Form().Options();
-  const QModelIndex Start = Model->ValueIndex(prWidthFactor);
-  Grid->setCurrentIndex(Start);
-  auto Click = [&](int ARow) {
-    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      Grid->visualRect(Model->ValueIndex(ARow)).center());
-    Settle();
-  };
-
-  Click(prBackwards);
-  QCOMPARE(Options.Backwards(), true);
-  QCOMPARE(Model->ValueText(prBackwards), QStringLiteral("Да"));
-  Click(prBackwards);
-  QCOMPARE(Options.Backwards(), false);
-  Click(prUpsideDown);
-  Click(prShowBounds);
-  QCOMPARE(Options.UpsideDown(), true);
-  QCOMPARE(Options.ShowBounds(), true);
-  QCOMPARE(Grid->currentIndex(), Start);
-
-  // Clicking a title does nothing; a key move onto a flip row flips it and
-  // the current cell stays.
-  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    Grid->visualRect(Model->index(prArcSmoothness - 1, 0)).center());
-  QCOMPARE(Grid->currentIndex(), Start);
-  Grid->setFocus();
-  QTest::keyClick(Grid, Qt::Key_Down);
-  Settle();
-  QCOMPARE(Options.Backwards(), true);
-  QCOMPARE(Grid->currentIndex(), Start);
-
-  // A click on a flip row while a number is being typed commits the number.
-  Grid->edit(Start);
-  auto *Editor = Grid->viewport()->findChild<QLineEdit *>();
-  QVERIFY(Editor);
-  Editor->selectAll();
-  QTest::keyClicks(Editor, QStringLiteral("3"));
-  Click(prBackwards);
-  QCOMPARE(Options.WidthFactor(), 3.0);
-  QCOMPARE(Options.Backwards(), false);
-}
-
 void TfrmMainTest::GridColourRowsRedrawTheViewAtOnce()
 {
   Find<QTabWidget>("pcInfo")->setCurrentIndex(2);
@@ -813,28 +614,38 @@ void TfrmMainTest::GridColourRowsRedrawTheViewAtOnce()
   auto *Model = qobject_cast<TParamsModel *>(Grid->model());
   TShxOptions &Options = Form().Options();
   const TColor Old = Options.AxesColor();
+  const QImage Axes = View();
+
+  // An edited number with nothing drawn leaves the axes as they were.
+  const QModelIndex Height = Model->ValueIndex(prTextHeight);
+  Grid->setCurrentIndex(Height);
+  Grid->edit(Height);
+  auto *Editor = Grid->viewport()->findChild<QLineEdit *>();
+  QVERIFY(Editor);
+  Editor->selectAll();
+  QTest::keyClicks(Editor, QStringLiteral("7"));
+  QTest::keyClick(Editor, Qt::Key_Return);
+  Settle();
+  QCOMPARE(Options.TextHeight(), 7.0);
+  QCOMPARE(View(), Axes);
+
+  // The window's colour dialog answers the grid; the view takes the new
+  // axes at once.
   const QModelIndex Cell = Model->ValueIndex(prAxesColor);
-  const QModelIndex Current = Grid->currentIndex();
   auto Click = [&] {
     QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                       Grid->visualRect(Cell).center());
     Settle();
   };
-
   FColorAnswer = false;
   FColorChosen = RGBColor(0, 128, 0);
   Click();
   QCOMPARE(Options.AxesColor(), Old);
-  QCOMPARE(Cell.data(Qt::BackgroundRole).value<QColor>(), Rgb(Old));
+  QCOMPARE(View(), Axes);
 
   FColorAnswer = true;
   Click();
   QCOMPARE(Options.AxesColor(), RGBColor(0, 128, 0));
-  QCOMPARE(Cell.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));
-  QCOMPARE(Cell.data().toString(), QString());
-  QCOMPARE(Grid->currentIndex(), Current);
-
-  // The view takes the new axes at once.
   QVERIFY(DrawnPixels(View(), RGBColor(0, 128, 0)) > View().width() / 3);
   QCOMPARE(DrawnPixels(View(), Old), 0);
 }
