@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // An error is a fault that shows in use; a warning, something that breaks a
@@ -22,7 +23,7 @@ enum class TSeverity { Error, Warning };
 inline constexpr const char *FindingContext = "ShxFindings";
 
 // The texts of the findings, the system's own (Russian); %d and %s stand
-// for the finding's values in order. The phrases (Steps*, Name*) are
+// for the finding's values in order, %% for a '%'. The phrases (Steps*, Name*) are
 // values of the texts Fails* and *NameProblem.
 namespace ShxFindingTexts {
 // One glyph's definition.
@@ -187,9 +188,10 @@ struct TFindingValue {
   TKind Kind = Data;
 };
 
-// A finding's message: a text of ShxFindingTexts and the values that fill
-// its %d and %s in order. Shown in the user's language by the surfaces
-// (FindingMessageText in l10n/GlyphwellLanguage.h).
+// A finding's message: a text of ShxFindingTexts (a constant, so the
+// pointer stays valid) and the values that fill its %d and %s in order.
+// Shown in the user's language by the surfaces (FindingMessageText in
+// l10n/GlyphwellLanguage.h).
 struct TFindingMessage {
   TFindingMessage(const char *AText = "", std::vector<TFindingValue> AValues = {})
       : Text(AText), Values(std::move(AValues))
