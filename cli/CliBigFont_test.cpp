@@ -34,9 +34,9 @@ TEST(CliBigFont, InfoRowsAndJson)
                    "Имя шрифта: Demo big font\n"
                    "Тип шрифта: Большой\n"
                    "Количество символов: 4\n"
-                   "Above: 15\n"
-                   "Below: 0\n"
-                   "Modes: 2\n"
+                   "Выше базовой линии: 15\n"
+                   "Ниже базовой линии: 0\n"
+                   "Режимы: 2\n"
                    "Диапазоны кодов: 81-9F, E0-EF\n"
                    "Ширина символа: 14\n");
   R = RunTool({"info", Font, "--json"});
@@ -96,7 +96,7 @@ TEST(CliBigFont, CheckNamesMissingPrimitivesAndHandedBackScales)
                                              "*08140,9\n7,0,0FE09,0,0,1,1,0\n",
                                              "c.shp");
   WriteFile(Dir / "c.shx", std::string(Bytes.begin(), Bytes.end()));
-  TCliResult R = RunTool({"check", Dir / "c.shx"});
+  TCliResult R = RunToolIn("en", {"check", Dir / "c.shx"});
   EXPECT_EQ(R.Status, 1);
   EXPECT_NE(R.Out.find("code 7,0 at byte 0 draws primitive 65033 (0xFE09), which the font lacks"),
             std::string::npos)

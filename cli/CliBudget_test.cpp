@@ -75,7 +75,7 @@ TEST(CliBudget, StepBombsStopEveryCommand)
       EXPECT_EQ(R.Status, C.Status) << C.Args[0] << " " << C.Args[3];
       if (C.Font.empty()) {
         // The check lists what it found and says where it stopped running.
-        EXPECT_TRUE(Contains(R.Out, "were not run: " + FontStepsPrefix + "bomb.shx\""))
+        EXPECT_TRUE(Contains(R.Out, "не выполнены: " + FontStepsPrefix + "bomb.shx\""))
             << R.Out.substr(R.Out.size() - std::min<std::size_t>(R.Out.size(), 400));
       } else {
         EXPECT_TRUE(Contains(R.Err, FontStepsPrefix + C.Font + "\": остановлено после " + Max))

@@ -18,7 +18,7 @@ void WriteFinding(TJsonWriter &AJson, const TFinding &F)
     AJson.Key("byte").Integer(F.BytePosition);
   if (F.Line > 0)
     AJson.Key("line").Integer(F.Line).Key("column").Integer(F.Column);
-  AJson.Key("message").String(F.Message).End();
+  AJson.Key("message").String(LocalFindingMessage(F.Message)).End();
 }
 
 // "FILE:line:col: error: glyph 65 (0x41): message", the position left out
@@ -29,7 +29,8 @@ std::string FindingLine(const std::string &AFile, const TFinding &F)
   if (F.Line > 0)
     Where += ":" + std::to_string(F.Line) + ":" + std::to_string(F.Column);
   return Where + ": " + SeverityName(F.Severity) + ": " +
-         (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string()) + F.Message;
+         (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string()) +
+         LocalFindingMessage(F.Message);
 }
 
 void RunCheck(const TCliArgs &AArgs, TCliContext &ACtx)
@@ -116,7 +117,8 @@ const TCommand &CheckCommand()
       "well), 0 otherwise, 2 on wrong usage.\n"
       "With --json: a JSON array with one object per file and its findings\n"
       "(kind, severity, glyph, position, byte, line, column, message; those not\n"
-      "known are left out).\n",
+      "known are left out). The messages are in the user's language, as the\n"
+      "lines; tools go by the kind.\n",
       {&OptJson, &OptStrict, &OptMaxSteps},
       RunCheck};
   return Command;

@@ -4,6 +4,8 @@
 #include "ShxCheck.h"
 #include "ShxCompiler.h"
 #include "CliTestSupport.h"
+#include "GlyphwellLanguage.h"
+#include "GlyphwellPaths.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +13,19 @@
 #include <cstdio>
 
 namespace {
+
+// A finding's message as the tool writes it under English.
+std::string English(const TFindingMessage &AMessage)
+{
+  static const TQmCatalog Catalog = [] {
+    TQmCatalog Loaded;
+    EXPECT_TRUE(Loaded.Load(FindDataFile("translations/glyphwell_en.qm")));
+    return Loaded;
+  }();
+  return FindingMessageText(AMessage, [](const char *AContext, const char *AText) {
+    return Catalog.Translate(AContext, AText);
+  });
+}
 
 void Load(TShxFont &AFont, const std::string &ABytes)
 {
@@ -26,7 +41,7 @@ std::string GlyphFindings(std::vector<int> ABytes)
   Load(Font, UniFontFile(Records));
   std::string Text;
   for (const TFinding &F : CheckFont(Font)) {
-    EXPECT_EQ(F.Number, 100) << F.Message;
+    EXPECT_EQ(F.Number, 100) << F.Kind;
     Text += (Text.empty() ? "" : " ") + F.Kind + "@" + std::to_string(F.BytePosition);
   }
   return Text;
@@ -76,17 +91,18 @@ TEST(CliCheck, MessagesSayWhatAndWhere)
   Load(Font, UniFontFile(Records));
   std::vector<TFinding> Findings = CheckFont(Font);
   ASSERT_EQ(Findings.size(), 2u);
-  EXPECT_EQ(Findings[0].Message, "the definition fails to run, print and count: "
-                                 "Неожиданный спецкод (Special Code): [5, 1, 6]!");
-  EXPECT_EQ(Findings[1].Message,
+  EXPECT_EQ(English(Findings[0].Message), "the definition fails to run, print and count: "
+                                          "Unexpected special code: [5, 1, 6]!");
+  EXPECT_EQ(English(Findings[1].Message),
             "code 9 at byte 3: its list has no ending 0,0 pair, so the definition has no ending 0");
 
   Records.back().Bytes = {5, 5, 3, 4, 4, 2, 0};
   Load(Font, UniFontFile(Records));
   Findings = CheckFont(Font);
   ASSERT_EQ(Findings.size(), 2u);
-  EXPECT_EQ(Findings[0].Message, "2 positions pushed by code 5 and never popped");
-  EXPECT_EQ(Findings[1].Message, "codes 3/4 leave the scale at 1/2 times its start (not restored)");
+  EXPECT_EQ(English(Findings[0].Message), "2 positions pushed by code 5 and never popped");
+  EXPECT_EQ(English(Findings[1].Message),
+            "codes 3/4 leave the scale at 1/2 times its start (not restored)");
 }
 
 // "number: kinds" for each glyph with findings, then the font's own.
@@ -122,16 +138,23 @@ TEST(CliCheck, FontFindings)
 
 // No errors; one warning: kst32b's micro sign has a code 9 where a code 8
 // was meant, whose list swallows the moves after it, so the glyph ends 17
-// units up.
+// units up. The message is in the user's language, the tool's own words
+// English.
 TEST(CliCheck, RealFontsAreClean)
 {
-  TCliResult R =
-      RunTool({"check", FontPath("iso3098.shx"), FontPath("kst32b.shx"), FontPath("ltypeshp.shx")});
+  const std::vector<std::string> Args{"check", FontPath("iso3098.shx"), FontPath("kst32b.shx"),
+                                      FontPath("ltypeshp.shx")};
+  TCliResult R = RunToolIn("en", Args);
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out, FontPath("kst32b.shx") +
                        ": warning: glyph 181 (0xB5): ends 17 units above the baseline, so the "
                        "next letter is drawn that much higher\n");
   EXPECT_EQ(R.Err, "");
+  R = RunTool(Args);
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_EQ(R.Out, FontPath("kst32b.shx") +
+                       ": warning: glyph 181 (0xB5): заканчивается на 17 ед. выше базовой линии, и "
+                       "следующая буква рисуется на столько же выше\n");
 }
 
 TEST(CliCheck, LinesJsonAndExitStatus)
@@ -143,7 +166,8 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   WriteFile(Dir / "bad.shx", UniFontFile(Records));
   const std::string Bad = Dir / "bad.shx";
 
-  TCliResult R = RunTool({"check", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")});
+  const std::vector<std::string> Args{"check", Bad, Dir / "missing.shx", FontPath("ltypeshp.shx")};
+  TCliResult R = RunToolIn("en", Args);
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out,
             Bad +
@@ -152,6 +176,14 @@ TEST(CliCheck, LinesJsonAndExitStatus)
                 Bad +
                 ": warning: the font has no line-feed glyph 10, so line breaks in a text are not "
                 "drawn\n");
+  R = RunTool(Args);
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Out, Bad +
+                       ": error: glyph 100 (0x64): код 6 в байте 0 снимает со стека позицию, "
+                       "которой этот символ не сохранял\n" +
+                       Bad +
+                       ": warning: в шрифте нет символа перевода строки 10, и переносы строк в "
+                       "тексте не рисуются\n");
   EXPECT_EQ(R.Err,
             Dir / "missing.shx" + ": Ошибка открытия файла [2]! (No such file or directory)\n");
 
@@ -170,6 +202,9 @@ TEST(CliCheck, LinesJsonAndExitStatus)
   EXPECT_EQ(LineFeed.keys(), (QStringList{"kind", "message", "severity"}));
   EXPECT_EQ(Pop["severity"].toString(), "error");
   EXPECT_EQ(LineFeed["severity"].toString(), "warning");
+  // The message as the line has it, in the user's language.
+  EXPECT_EQ(LineFeed["message"].toString().toStdString(),
+            "в шрифте нет символа перевода строки 10, и переносы строк в тексте не рисуются");
   EXPECT_EQ(Fonts[1].toObject()["error"].toString(), "Ошибка открытия файла [2]!");
   EXPECT_EQ(Fonts[2].toObject()["findings"].toArray().size(), 0);
 
@@ -332,8 +367,9 @@ TEST(CliCheck, CallFindings)
   const std::vector<TFinding> Findings = CallFindings(Font);
   ASSERT_EQ(Findings.size(), 1u);
   EXPECT_EQ(Findings[0].BytePosition, 1);
-  EXPECT_EQ(Findings[0].Message, "code 7 at byte 1 calls glyph 65 (0x41), which leads back here "
-                                 "(65 -> 66 -> 65), so drawing it never ends");
+  EXPECT_EQ(English(Findings[0].Message),
+            "code 7 at byte 1 calls glyph 65 (0x41), which leads back here "
+            "(65 -> 66 -> 65), so drawing it never ends");
 }
 
 // The position stack is one for a glyph and the glyphs it calls: a push
@@ -387,7 +423,7 @@ TEST(CliCheck, StackAcrossCalls)
   std::vector<std::string> Messages;
   for (const TFinding &F : CheckFont(Font))
     Messages.push_back(std::to_string(F.Number) + "@" + std::to_string(F.BytePosition) + " " +
-                       F.Message);
+                       English(F.Message));
   EXPECT_EQ(Messages,
             (std::vector<std::string>{
                 "65@1 code 7 at byte 1 calls glyph 66 (0x42), which pops 2 positions this glyph "
@@ -395,6 +431,26 @@ TEST(CliCheck, StackAcrossCalls)
                 "67@1 code 7 at byte 1 calls glyph 68 (0x44), which makes the position stack 5 "
                 "deep (at most 4)",
                 "67@-1 1 position pushed by code 5 and never popped"}));
+}
+
+// Under English no Russian is left in what "check" writes, also where a
+// finding quotes the font core's message of a glyph that fails.
+TEST(CliCheck, EnglishFindingsHaveNoRussian)
+{
+  TTempDir Dir;
+  WriteFile(Dir / "failing.shx", FontWithFailingGlyphs());
+  for (const bool Json : {false, true}) {
+    std::vector<std::string> Args{"check", Dir / "failing.shx", FontPath("kst32b.shx")};
+    if (Json)
+      Args.push_back("--json");
+    const TCliResult R = RunToolIn("en", Args);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_TRUE(Contains(R.Out, "Unexpected end of the shape definition")) << R.Out;
+    // Cyrillic letters are U+0400..U+04FF: lead bytes 0xD0..0xD3 in UTF-8.
+    const std::size_t At = R.Out.find_first_of("\xD0\xD1\xD2\xD3");
+    EXPECT_EQ(At, std::string::npos)
+        << Json << ": " << R.Out.substr(At == std::string::npos ? 0 : At, 60);
+  }
 }
 
 // A source: its compile errors, or the findings of what it compiles to, at
@@ -410,7 +466,7 @@ TEST(CliCheck, SourcesAndStrict)
                                     std::string(128, 'x') + "\n*00043,2,\n2,0\n");
   const std::string Bad = Dir / "bad.SHP", Broken = Dir / "broken.shp";
 
-  TCliResult R = RunTool({"check", Bad, Broken});
+  TCliResult R = RunToolIn("en", {"check", Bad, Broken});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out, Bad +
                        ":6:3: error: glyph 100 (0x64): code 6 at byte 1 pops a position this glyph "
@@ -429,7 +485,7 @@ TEST(CliCheck, SourcesAndStrict)
   // The compiled font holds its glyphs in the order of their numbers.
   WriteFile(Dir / "unordered.shp",
             "*UNIFONT,6,t\n8,2,0,0,0,0\n*00065,3,\n5,5,0\n*0000A,5,\n2,8,(0,-10),0\n");
-  EXPECT_EQ(RunTool({"check", Dir / "unordered.shp"}).Out,
+  EXPECT_EQ(RunToolIn("en", {"check", Dir / "unordered.shp"}).Out,
             Dir / "unordered.shp" +
                 ":3:1: warning: glyph 101 (0x65): 2 positions pushed by code 5 and never popped\n");
 
@@ -450,7 +506,7 @@ TEST(CliCheck, SourcesAndStrict)
 // source.
 TEST(CliCheck, RealSourcesAreClean)
 {
-  TCliResult R = RunTool({"check", FontPath("iso3098.shp"), FontPath("kst32b.shp")});
+  TCliResult R = RunToolIn("en", {"check", FontPath("iso3098.shp"), FontPath("kst32b.shp")});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out, FontPath("kst32b.shp") +
                        ":3156:1: warning: glyph 181 (0xB5): ends 17 units above the baseline, so "

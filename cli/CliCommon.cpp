@@ -53,6 +53,16 @@ std::string LocalText(const char *AContext, const std::string &AText)
   return Catalog ? Catalog->Translate(AContext, AText) : AText;
 }
 
+std::string LocalFindingMessage(const TFindingMessage &AMessage)
+{
+  const TQmCatalog *Catalog = UserCatalog();
+  if (!Catalog)
+    return FindingMessageText(AMessage);
+  return FindingMessageText(AMessage, [Catalog](const char *AContext, const char *AText) {
+    return Catalog->Translate(AContext, AText);
+  });
+}
+
 void TCliContext::ReportError(const std::string &AFile, const std::string &AMessage)
 {
   Err << FileMessage(AFile, LocalMessage(AMessage)) << '\n';

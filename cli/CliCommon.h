@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+struct TFindingMessage;
+
 enum TExitStatus { esSuccess = 0, esFailure = 1, esUsage = 2 };
 
 class TCliContext {
@@ -93,6 +95,8 @@ std::string LocalMessage(const std::string &AMessage);
 // AText of the viewer (the catalog's context AContext, e.g. "TfrmMain" for
 // its information rows) in the user's language.
 std::string LocalText(const char *AContext, const std::string &AText);
+// A checker finding's message in the user's language.
+std::string LocalFindingMessage(const TFindingMessage &AMessage);
 
 // The "glyphs --json" document of a loaded font, one glyph a line; with
 // APaths each glyph also carries its name as text, its character, its

@@ -42,7 +42,7 @@ void RunExport(const TCliArgs &AArgs, TCliContext &ACtx)
     for (const TFinding &F : NameFindings(Font))
       ACtx.Err << File << ": "
                << (F.Position >= 0 ? "glyph " + GlyphLabel(F.Number) + ": " : std::string())
-               << "warning: " << F.Message << '\n';
+               << "warning: " << LocalFindingMessage(F.Message) << '\n';
   }
 }
 

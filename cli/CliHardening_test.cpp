@@ -155,7 +155,7 @@ TEST(CliHardening, NamesThatDoNotSurviveTheRoundTrip)
           F.toObject().contains("glyph") ? std::to_string(F.toObject()["glyph"].toInt()) : "font");
   EXPECT_EQ(Glyphs, (std::vector<std::string>{"font", "66", "67", "68", "69"}));
 
-  R = RunTool({"export", Dir / "names.shx"});
+  R = RunToolIn("en", {"export", Dir / "names.shx"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(fs::exists(Dir / "names.shp"));
   for (const char *Glyph : {"66 (0x42)", "67 (0x43)", "68 (0x44)", "69 (0x45)"})

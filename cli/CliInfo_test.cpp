@@ -20,19 +20,19 @@ TEST(CliInfo, RowsOfTheRealFonts)
                    "Имя шрифта: iso3098\n"
                    "Тип шрифта: Юникод\n"
                    "Количество символов: 318\n"
-                   "Above: 32\n"
-                   "Below: 0\n"
-                   "Modes: 2\n"
-                   "Encoding: 0\n"
-                   "Type: 0\n"
+                   "Выше базовой линии: 32\n"
+                   "Ниже базовой линии: 0\n"
+                   "Режимы: 2\n"
+                   "Кодировка: 0\n"
+                   "Тип встраивания: 0\n"
                    "\n"
                    "Имя файла: ltypeshp.shx\n"
                    "Имя шрифта: [Файл форм]\n"
                    "Тип шрифта: Формы\n"
                    "Количество символов: 5\n"
-                   "Above: 10\n"
-                   "Below: 3\n"
-                   "Modes: 0\n");
+                   "Выше базовой линии: 10\n"
+                   "Ниже базовой линии: 3\n"
+                   "Режимы: 0\n");
 }
 
 // Files the reader refuses: each message reaches standard error unchanged,

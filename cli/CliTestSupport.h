@@ -63,6 +63,16 @@ RunToolProcess(const std::vector<std::string> &AArgs,
   return R;
 }
 
+// Runs the glyphwell-cli executable under the language ALanguage ("en",
+// "ru"), as a user whose locale asks for it; the tests themselves run in
+// Russian.
+inline TCliResult RunToolIn(const char *ALanguage, const std::vector<std::string> &AArgs)
+{
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(ALanguage));
+  return RunToolProcess(AArgs, Environment);
+}
+
 // Whether AText holds APart.
 inline bool Contains(const std::string &AText, const std::string &APart)
 {

@@ -11,15 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <sstream>
 
-namespace {
+namespace T = ShxFindingTexts;
 
-std::string ByteText(int APosition)
-{
-  return "byte " + std::to_string(APosition);
-}
+namespace {
 
 // The scale factor of codes 3 and 4 as a reduced fraction, so that 3,2 and
 // 4,2 cancel exactly; past 64 bits it falls back to a double.
@@ -70,12 +68,12 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
   const TShxDecoder D(G, AFont.CodeForm());
   const int Last = D.Last();
   std::vector<TFinding> Findings;
-  auto Add = [&](const char *AKind, int AByte, const std::string &AMessage,
+  auto Add = [&](const char *AKind, int AByte, TFindingMessage AMessage,
                  TSeverity ASeverity = TSeverity::Error) {
-    Findings.push_back({AKind, APosition, Shape.Number(), AByte, AMessage, ASeverity});
+    Findings.push_back({AKind, APosition, Shape.Number(), AByte, std::move(AMessage), ASeverity});
   };
   if (G.empty()) {
-    Add("empty", -1, "the definition is empty: it has not even its ending 0");
+    Add("empty", -1, T::Empty);
     return Findings;
   }
 
@@ -86,7 +84,8 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
   int Depth = 0;
   int MaxDepth = 0;
   int MaxDepthAt = -1;
-  std::string MaxDepthBy; // what made it deepest, when a call did
+  std::string MaxDepthBy; // the glyph or primitive whose call made it deepest
+  bool MaxDepthByPrimitive = false;
   TScaleFactor Scale;
   bool ScaleLost = false;
   int P = 0;
@@ -101,22 +100,24 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
     }
     const int Next = Command.IsList() ? D.FindListEnd(Command) : Command.Next();
     if (Next < 0 || Next > Last) {
-      Add("no-end", P,
-          "code " + std::to_string(Code) + " at " + ByteText(P) +
-              (Next < 0 ? ": its list has no ending 0,0 pair"
-                        : ": its operands reach the last byte") +
-              ", so the definition has no ending 0");
+      Add("no-end", P, {Next < 0 ? T::ListNoEnd : T::OperandsNoEnd, {Code, P}});
       return Findings;
     }
     int Callee = -1;
-    std::string CallText;
+    std::string CallText; // the glyph or primitive called
+    bool Extended = false;
+    // A text for the call or for the primitive drawn, the call's values first.
+    const auto Call = [&](const char *ACall, const char *APrimitive,
+                          std::vector<TFindingValue> AMore = {}) {
+      std::vector<TFindingValue> Values{P, CallText};
+      Values.insert(Values.end(), AMore.begin(), AMore.end());
+      return TFindingMessage(Extended ? APrimitive : ACall, std::move(Values));
+    };
     if (Code == 7) {
-      const bool Extended = Command.IsExtendedCall();
+      Extended = Command.IsExtendedCall();
       const unsigned Number = Extended ? D.Primitive(Command) : D.SubShape(Command);
-      const std::string What = Extended ? "code 7,0 at " + ByteText(P) + " draws primitive "
-                                        : "code 7 at " + ByteText(P) + " calls glyph ";
       Callee = AFont.GetShapeIndex(Word(Number));
-      CallText = What + GlyphLabel(Word(Number));
+      CallText = GlyphLabel(Word(Number));
       // Only a call the lookup misses needs the slow search through the list.
       const bool Found = Callee >= 0;
       bool Exists = Found;
@@ -124,16 +125,12 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
         Exists = AFont.Shapes(I).Number() == Number;
       // A big font drawn beside a primary font looks there for what it lacks.
       if (!Exists && AFont.FontKind() == fkBigFont)
-        Add("missing-glyph", P,
-            What + GlyphLabel(Word(Number)) +
-                ", which the font lacks (it draws only beside a primary font that has it)",
+        Add("missing-glyph", P, Call(T::CallMissingBig, T::PrimitiveMissingBig),
             TSeverity::Warning);
       else if (!Exists)
-        Add("missing-glyph", P, What + GlyphLabel(Word(Number)) + ", which the font lacks");
+        Add("missing-glyph", P, Call(T::CallMissing, T::PrimitiveMissing));
       else if (!Found)
-        Add("lookup-miss", P,
-            What + GlyphLabel(Word(Number)) +
-                ", which the lookup by number misses (numbers out of order)");
+        Add("lookup-miss", P, Call(T::CallLookupMiss, T::PrimitiveLookupMiss));
     }
     if (Runs) {
       switch (Code) {
@@ -141,9 +138,7 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
       case 4: {
         const unsigned N = unsigned(D.Operand(Command, 0));
         if (N == 0 && !ScaleLost) {
-          Add("scale", P,
-              "code " + std::to_string(Code) + " at " + ByteText(P) +
-                  (Code == 3 ? " divides the scale by 0" : " multiplies the scale by 0"));
+          Add("scale", P, {Code == 3 ? T::ScaleDividedByZero : T::ScaleTimesZero, {P}});
           ScaleLost = true;
         } else if (N != 0) {
           Code == 3 ? Scale.Divide(N) : Scale.Multiply(N);
@@ -155,14 +150,14 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
           MaxDepth = Depth;
           MaxDepthAt = P;
           MaxDepthBy.clear();
+          MaxDepthByPrimitive = false;
         }
         break;
       case 6:
         if (Depth > 0)
           --Depth;
         else if (Judged)
-          Add("stack-empty-pop", P,
-              "code 6 at " + ByteText(P) + " pops a position this glyph never pushed");
+          Add("stack-empty-pop", P, {T::PopEmpty, {P}});
         break;
       case 7: {
         if (Callee < 0 || std::size_t(Callee) >= AStackEffects.size())
@@ -172,15 +167,15 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
           MaxDepth = Depth + Effect.Peak;
           MaxDepthAt = P;
           MaxDepthBy = CallText;
+          MaxDepthByPrimitive = Extended;
         }
         // Code 6 on an empty stack does nothing: what the callee pops
         // beyond the caller's positions it does not take off.
         const int Short = std::max(0, Effect.Need - Depth);
-        if (Short > 0 && Judged)
-          Add("stack-empty-pop", P,
-              CallText + ", which pops " +
-                  (Short == 1 ? "a position" : std::to_string(Short) + " positions") +
-                  " this glyph never pushed");
+        if (Short == 1 && Judged)
+          Add("stack-empty-pop", P, Call(T::CallPopsOne, T::PrimitivePopsOne));
+        else if (Short > 1 && Judged)
+          Add("stack-empty-pop", P, Call(T::CallPopsMany, T::PrimitivePopsMany, {Short}));
         Depth += Effect.Net + Short;
         break;
       }
@@ -193,31 +188,27 @@ std::vector<TFinding> CheckDefinition(const TShxFont &AFont, int APosition,
   if (G[std::size_t(Last)] != 0) {
     char Hex[8];
     std::snprintf(Hex, sizeof Hex, "0x%02X", unsigned(G[std::size_t(Last)]));
-    Add("no-end", Last,
-        std::string("the definition does not end with 0 (its last byte is ") + Hex + ")");
+    Add("no-end", Last, {T::LastByteNotZero, {std::string(Hex)}});
   }
   if (MaxDepth > MaxGlyphStackDepth && Judged)
     Add("stack-depth", MaxDepthAt,
-        (MaxDepthBy.empty() ? "code 5 at " + ByteText(MaxDepthAt) : MaxDepthBy + ", which") +
-            " makes the position stack " + std::to_string(MaxDepth) + " deep (at most " +
-            std::to_string(MaxGlyphStackDepth) + ")");
+        MaxDepthBy.empty()
+            ? TFindingMessage(T::StackDepth, {MaxDepthAt, MaxDepth, MaxGlyphStackDepth})
+            : TFindingMessage(MaxDepthByPrimitive ? T::PrimitiveStackDepth : T::CallStackDepth,
+                              {MaxDepthAt, MaxDepthBy, MaxDepth, MaxGlyphStackDepth}));
   // A position left on the stack harms only a later unbalanced code 6; a
   // scale left changed ends with the run, except in a big font.
   if (Depth > 0 && Judged)
     Add("stack-left", -1,
-        std::to_string(Depth) + (Depth == 1 ? " position" : " positions") +
-            " pushed by code 5 and never popped",
+        Depth == 1 ? TFindingMessage(T::StackLeftOne) : TFindingMessage(T::StackLeftMany, {Depth}),
         TSeverity::Warning);
   if (!ScaleLost && !Scale.IsOne())
     Add("scale", -1,
-        "codes 3/4 leave the scale at " + Scale.Text() + " times its start (not restored" +
-            (AFont.FontKind() == fkBigFont ? "; a caller in this big font goes on at that scale)"
-                                           : ")"),
+        {AFont.FontKind() == fkBigFont ? T::ScaleLeftBig : T::ScaleLeft, {Scale.Text()}},
         AFont.FontKind() == fkBigFont ? TSeverity::Error : TSeverity::Warning);
   if (G.size() > std::size_t(MaxDefinitionBytes))
     Add("long-definition", MaxDefinitionBytes,
-        "the definition has " + std::to_string(G.size()) + " bytes; CAD programs compile at most " +
-            std::to_string(MaxDefinitionBytes));
+        {T::LongDefinition, {std::to_string(G.size()), MaxDefinitionBytes}});
   return Findings;
 }
 
@@ -243,7 +234,8 @@ TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFind
 {
   TShxShape &Shape = AFont.Shapes(APosition);
   TGlyphEnd End;
-  std::vector<std::pair<std::string, std::string>> Failed; // step, message
+  // The steps that fail, as bits (run 1, print 2, count 4), and the message.
+  std::vector<std::pair<unsigned, std::string>> Failed;
   try {
     AFont.ResetBounds();
     double X = 0.0, Y = 0.0;
@@ -254,39 +246,44 @@ TGlyphEnd CheckRuns(TShxFont &AFont, int APosition, std::vector<TFinding> &AFind
   } catch (const EShxStepBudget &) {
     throw;
   } catch (const std::exception &E) {
-    Failed.emplace_back("run", E.what());
+    Failed.emplace_back(1, E.what());
   }
   try {
     Shape.GetGlyphDefinition(MaxStrLenMax);
   } catch (const std::exception &E) {
-    Failed.emplace_back("print", E.what());
+    Failed.emplace_back(2, E.what());
   }
   try {
     TCodeArray Codes;
     Shape.GetIncludedCodes(&Codes);
   } catch (const std::exception &E) {
-    Failed.emplace_back("count", E.what());
+    Failed.emplace_back(4, E.what());
   }
+  // The steps that fail with one message, by their bits.
+  static constexpr const char *Steps[8] = {
+      nullptr,       T::StepsRun,      T::StepsPrint,      T::StepsRunPrint,
+      T::StepsCount, T::StepsRunCount, T::StepsPrintCount, T::StepsRunPrintCount};
   for (std::size_t I = 0; I < Failed.size(); ++I) {
-    if (Failed[I].first.empty())
+    if (Failed[I].first == 0)
       continue;
-    std::vector<std::string> Steps{Failed[I].first};
+    unsigned Bits = Failed[I].first;
     for (std::size_t J = I + 1; J < Failed.size(); ++J)
       if (Failed[J].second == Failed[I].second) {
-        Steps.push_back(Failed[J].first);
-        Failed[J].first.clear();
+        Bits |= Failed[J].first;
+        Failed[J].first = 0;
       }
-    std::string Verbs = Steps[0];
-    for (std::size_t J = 1; J < Steps.size(); ++J)
-      Verbs += (J + 1 == Steps.size() ? " and " : ", ") + Steps[J];
     // A big font finds what it lacks in the primary font it is drawn
     // beside, which the check does not have: a warning, as the call's own.
     const bool Companion =
         AFont.FontKind() == fkBigFont && Failed[I].second == Format(ShxMessages::ListIndex, -1);
-    AFindings.push_back({"fails", APosition, Shape.Number(), -1,
-                         "the definition fails to " + Verbs + ": " + Failed[I].second +
-                             (Companion ? " (a glyph it calls is not in this font)" : ""),
-                         Companion ? TSeverity::Warning : TSeverity::Error});
+    AFindings.push_back(
+        {"fails",
+         APosition,
+         Shape.Number(),
+         -1,
+         {Companion ? T::FailsCompanion : T::Fails,
+          {{Steps[Bits], TFindingValue::Phrase}, {Failed[I].second, TFindingValue::CoreMessage}}},
+         Companion ? TSeverity::Warning : TSeverity::Error});
   }
   return End;
 }
@@ -297,53 +294,49 @@ void CheckNumber(const TShxFont &AFont, int APosition, std::vector<int> &AFirstA
                  std::vector<TFinding> &AFindings)
 {
   const Word Number = AFont.Shapes(APosition).Number();
-  auto Add = [&](const char *AKind, const std::string &AMessage,
+  auto Add = [&](const char *AKind, TFindingMessage AMessage,
                  TSeverity ASeverity = TSeverity::Error) {
-    AFindings.push_back({AKind, APosition, Number, -1, AMessage, ASeverity});
+    AFindings.push_back({AKind, APosition, Number, -1, std::move(AMessage), ASeverity});
   };
   // The order alone harms nothing; the glyphs the lookup misses for it are
   // errors of their own.
   if (APosition > 0 && Number < AFont.Shapes(APosition - 1).Number())
-    Add("order",
-        "out of ascending order: it follows glyph " +
-            GlyphLabel(AFont.Shapes(APosition - 1).Number()),
+    Add("order", {T::OutOfOrder, {GlyphLabel(AFont.Shapes(APosition - 1).Number())}},
         TSeverity::Warning);
   const int Found = AFont.GetShapeIndex(Number);
   const int First = AFirstAt[Number];
   if (First >= 0) {
-    Add("repeated", "repeats the number of the glyph at list position " + std::to_string(First) +
-                        (Found >= 0 ? "; drawing by number shows the one at list position " +
-                                          std::to_string(Found)
-                                    : "; the lookup by number finds neither"));
+    Add("repeated", Found >= 0 ? TFindingMessage(T::Repeated, {First, Found})
+                               : TFindingMessage(T::RepeatedLost, {First}));
     return;
   }
   AFirstAt[Number] = APosition;
   if (Found < 0)
-    Add("lookup-miss", "the lookup by number misses this glyph (numbers out of order), so it "
-                       "is never drawn");
+    Add("lookup-miss", T::GlyphLookupMiss);
 }
 
 } // namespace
 
 namespace {
 
-// Why AName would not come back from a compile of its SHP header line, or
-// an empty text. The compiler takes the name as the rest of the line up to
-// a ';', without blanks at its ends (see ShxCompiler.h).
-std::string NameProblem(const std::string &AName, bool AGlyph)
+// Why AName would not come back from a compile of its SHP header line (a
+// phrase of ShxFindingTexts), or null. The compiler takes the name as the
+// rest of the line up to a ';', without blanks at its ends (see
+// ShxCompiler.h).
+const char *NameProblem(const std::string &AName, bool AGlyph)
 {
   auto Blank = [](char C) {
     return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\x1a';
   };
   if (AName.find_first_of("\r\n") != std::string::npos)
-    return "holds a line break, so the SHP file written by export does not compile";
+    return T::NameLineBreak;
   if (AName.find(';') != std::string::npos)
-    return "holds ';', which starts a comment in SHP, so a compile cuts the name there";
+    return T::NameSemicolon;
   if (!AName.empty() && (Blank(AName.front()) || Blank(AName.back())))
-    return "begins or ends with blanks, which a compile trims";
+    return T::NameBlanks;
   if (AGlyph && AName == "noname")
-    return "is \"noname\", which a compile takes for no name";
-  return std::string();
+    return T::NameNoname;
+  return nullptr;
 }
 
 } // namespace
@@ -351,16 +344,95 @@ std::string NameProblem(const std::string &AName, bool AGlyph)
 std::vector<TFinding> NameFindings(const TShxFont &AFont)
 {
   std::vector<TFinding> Findings;
-  if (std::string Problem = NameProblem(AFont.FontName(), false); !Problem.empty())
-    Findings.push_back(
-        {"name-round-trip", -1, 0, -1, "the font name " + Problem, TSeverity::Warning});
+  if (const char *Problem = NameProblem(AFont.FontName(), false))
+    Findings.push_back({"name-round-trip",
+                        -1,
+                        0,
+                        -1,
+                        {T::FontNameProblem, {{Problem, TFindingValue::Phrase}}},
+                        TSeverity::Warning});
   for (int I = 0; I < AFont.Count(); ++I) {
     const TShxShape &Shape = AFont.Shapes(I);
-    if (std::string Problem = NameProblem(Shape.Name(), true); !Problem.empty())
-      Findings.push_back(
-          {"name-round-trip", I, Shape.Number(), -1, "the name " + Problem, TSeverity::Warning});
+    if (const char *Problem = NameProblem(Shape.Name(), true))
+      Findings.push_back({"name-round-trip",
+                          I,
+                          Shape.Number(),
+                          -1,
+                          {T::GlyphNameProblem, {{Problem, TFindingValue::Phrase}}},
+                          TSeverity::Warning});
   }
   return Findings;
+}
+
+const std::vector<const char *> &FindingTexts()
+{
+  static const std::vector<const char *> Texts{T::Empty,
+                                               T::ListNoEnd,
+                                               T::OperandsNoEnd,
+                                               T::LastByteNotZero,
+                                               T::CallMissing,
+                                               T::PrimitiveMissing,
+                                               T::CallMissingBig,
+                                               T::PrimitiveMissingBig,
+                                               T::CallLookupMiss,
+                                               T::PrimitiveLookupMiss,
+                                               T::ScaleDividedByZero,
+                                               T::ScaleTimesZero,
+                                               T::ScaleLeft,
+                                               T::ScaleLeftBig,
+                                               T::PopEmpty,
+                                               T::CallPopsOne,
+                                               T::CallPopsMany,
+                                               T::PrimitivePopsOne,
+                                               T::PrimitivePopsMany,
+                                               T::StackDepth,
+                                               T::CallStackDepth,
+                                               T::PrimitiveStackDepth,
+                                               T::StackLeftOne,
+                                               T::StackLeftMany,
+                                               T::LongDefinition,
+                                               T::Fails,
+                                               T::FailsCompanion,
+                                               T::StepsRun,
+                                               T::StepsPrint,
+                                               T::StepsCount,
+                                               T::StepsRunPrint,
+                                               T::StepsRunCount,
+                                               T::StepsPrintCount,
+                                               T::StepsRunPrintCount,
+                                               T::OutOfOrder,
+                                               T::Repeated,
+                                               T::RepeatedLost,
+                                               T::GlyphLookupMiss,
+                                               T::FontNameProblem,
+                                               T::GlyphNameProblem,
+                                               T::NameLineBreak,
+                                               T::NameSemicolon,
+                                               T::NameBlanks,
+                                               T::NameNoname,
+                                               T::DuplicateName,
+                                               T::AboveZero,
+                                               T::AboveSigned,
+                                               T::BelowSigned,
+                                               T::ModesUnknown,
+                                               T::EncodingUnknown,
+                                               T::TypeUnknown,
+                                               T::EndsLeft,
+                                               T::NoAdvance,
+                                               T::AdvanceShort,
+                                               T::AdvanceLong,
+                                               T::EndsAbove,
+                                               T::EndsBelow,
+                                               T::EndsDrawn,
+                                               T::CallsItself,
+                                               T::CallsBack,
+                                               T::UnreachableUnicode,
+                                               T::UnreachableBig,
+                                               T::UnreachableSingleByte,
+                                               T::StepsLeft,
+                                               T::NoLineFeed,
+                                               T::LongLine};
+  return Texts;
 }
 
 const char *SeverityName(TSeverity ASeverity)
@@ -370,9 +442,9 @@ const char *SeverityName(TSeverity ASeverity)
 
 namespace {
 
-TFinding FontFinding(const char *AKind, const std::string &AMessage, TSeverity ASeverity)
+TFinding FontFinding(const char *AKind, TFindingMessage AMessage, TSeverity ASeverity)
 {
-  return {AKind, -1, 0, -1, AMessage, ASeverity};
+  return {AKind, -1, 0, -1, std::move(AMessage), ASeverity};
 }
 
 // The header values CAD programs know. Above is the height a text height
@@ -384,33 +456,23 @@ void CheckHeader(const TShxFont &AFont, std::vector<TFinding> &AFindings)
 {
   if (!AFont.IsFont())
     return;
-  auto Add = [&](const std::string &AMessage, TSeverity ASeverity) {
-    AFindings.push_back(FontFinding("header", AMessage, ASeverity));
+  auto Add = [&](TFindingMessage AMessage, TSeverity ASeverity) {
+    AFindings.push_back(FontFinding("header", std::move(AMessage), ASeverity));
   };
   // A big font's record 0 may give no height: it draws at its companion's.
   if (AFont.Above() == 0 && AFont.FontKind() != fkBigFont)
-    Add("the header's above is 0, so no text height can be set: every drawing divides by it",
-        TSeverity::Error);
-  for (const auto &[Name, Value] : {std::pair<const char *, int>{"above", AFont.Above()},
-                                    std::pair<const char *, int>{"below", AFont.Below()}})
+    Add(T::AboveZero, TSeverity::Error);
+  for (const auto &[Text, Value] : {std::pair<const char *, int>{T::AboveSigned, AFont.Above()},
+                                    std::pair<const char *, int>{T::BelowSigned, AFont.Below()}})
     if (Value > 127)
-      Add(std::string("the header's ") + Name + " is " + std::to_string(Value) +
-              ", past 127 (a negative " + std::to_string(Value - 256) +
-              " in the source?); some programs read it as " + std::to_string(Value - 256),
-          TSeverity::Warning);
+      Add({Text, {Value, Value - 256, Value - 256}}, TSeverity::Warning);
   if (AFont.Modes() != 0 && AFont.Modes() != 2)
-    Add("the header's modes is " + std::to_string(AFont.Modes()) +
-            "; CAD programs know 0 (horizontal) and 2 (horizontal and vertical)",
-        TSeverity::Warning);
+    Add({T::ModesUnknown, {AFont.Modes()}}, TSeverity::Warning);
   if (AFont.FontKind() == fkUniFont) {
     if (AFont.UniEncoding() > 2)
-      Add("the header's encoding is " + std::to_string(AFont.UniEncoding()) +
-              "; CAD programs know 0 (Unicode), 1 (packed multibyte) and 2 (shape file)",
-          TSeverity::Warning);
+      Add({T::EncodingUnknown, {AFont.UniEncoding()}}, TSeverity::Warning);
     if (AFont.UniType() > 2)
-      Add("the header's type is " + std::to_string(AFont.UniType()) +
-              "; CAD programs know 0, 1 and 2 (how the font may be embedded)",
-          TSeverity::Warning);
+      Add({T::TypeUnknown, {AFont.UniType()}}, TSeverity::Warning);
   }
 }
 
@@ -438,10 +500,13 @@ void CheckDuplicateNames(const TShxFont &AFont, std::vector<TFinding> &AFindings
       while (First > 0 && Names[First - 1].first == Names[I].first)
         --First;
       const TShxShape &Shape = AFont.Shapes(Names[I].second);
-      AFindings.push_back({"duplicate-name", Names[I].second, Shape.Number(), -1,
-                           "the name \"" + Shape.Name() + "\" is also the name of glyph " +
-                               GlyphLabel(AFont.Shapes(Names[First].second).Number()) +
-                               ", so inserting a shape by that name finds only one of them"});
+      AFindings.push_back(
+          {"duplicate-name",
+           Names[I].second,
+           Shape.Number(),
+           -1,
+           {T::DuplicateName,
+            {Shape.Name(), GlyphLabel(AFont.Shapes(Names[First].second).Number())}}});
     }
 }
 
@@ -491,26 +556,20 @@ std::vector<TFinding> LayoutFindings(const TShxFont &AFont, const std::vector<TG
     const Word Number = AFont.Shapes(I).Number();
     if (!E.Ran || Number == 10)
       continue;
-    auto Add = [&](const char *AKind, const std::string &AMessage) {
-      Findings.push_back({AKind, I, Number, -1, AMessage, TSeverity::Warning});
+    auto Add = [&](const char *AKind, TFindingMessage AMessage) {
+      Findings.push_back({AKind, I, Number, -1, std::move(AMessage), TSeverity::Warning});
     };
     const bool Mark = AFont.FontKind() == fkUniFont && IsCombiningMark(Number);
     if (E.Ink && E.X <= Tolerance && !Mark)
-      Add("no-advance", (E.X < -Tolerance ? "ends left of its start (x " + UnitsText(E.X) + ")"
-                                          : std::string("ends where it starts (no advance)")) +
-                            ", so the next letter is drawn over it");
+      Add("no-advance", E.X < -Tolerance ? TFindingMessage(T::EndsLeft, {UnitsText(E.X)})
+                                         : TFindingMessage(T::NoAdvance));
     else if (E.X > Tolerance && (E.X < Usual / AdvanceFactor || E.X > Usual * AdvanceFactor))
-      Add("advance", "advances " + UnitsText(E.X) + " units, far from the font's usual " +
-                         UnitsText(Usual) + ", so the next letter " +
-                         (E.X < Usual ? "overlaps it" : "stands far off"));
+      Add("advance",
+          {E.X < Usual ? T::AdvanceShort : T::AdvanceLong, {UnitsText(E.X), UnitsText(Usual)}});
     if (std::fabs(E.Y) > Tolerance)
-      Add("off-baseline", "ends " + UnitsText(std::fabs(E.Y)) + " units " +
-                              (E.Y > 0 ? "above" : "below") +
-                              " the baseline, so the next letter is drawn that much " +
-                              (E.Y > 0 ? "higher" : "lower"));
+      Add("off-baseline", {E.Y > 0 ? T::EndsAbove : T::EndsBelow, {UnitsText(std::fabs(E.Y))}});
     if (E.Ink && E.EndsDrawn)
-      Add("ends-drawn", "ends with its pen down: its last stroke reaches where the next letter "
-                        "starts, so the two touch");
+      Add("ends-drawn", T::EndsDrawn);
   }
   return Findings;
 }
@@ -614,11 +673,12 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
           Loop += std::to_string(AFont.Shapes(Path[K].Node).Number()) + " -> ";
         Loop += std::to_string(AFont.Shapes(Target).Number());
         const int Node = Path.back().Node;
-        Findings.push_back({"cycle", Node, AFont.Shapes(Node).Number(), At,
-                            "code 7 at " + ByteText(At) + " calls glyph " +
-                                GlyphLabel(AFont.Shapes(Target).Number()) +
-                                (Target == Node ? ", itself" : ", which leads back here") + " (" +
-                                Loop + "), so drawing it never ends"});
+        Findings.push_back({"cycle",
+                            Node,
+                            AFont.Shapes(Node).Number(),
+                            At,
+                            {Target == Node ? T::CallsItself : T::CallsBack,
+                             {At, GlyphLabel(AFont.Shapes(Target).Number()), Loop}}});
       }
     }
   }
@@ -648,15 +708,11 @@ std::vector<TFinding> CallFindings(const TShxFont &AFont)
     // A glyph the lookup misses, or a repeat, is an error of its own.
     if (Reached[std::size_t(I)] || AFont.GetShapeIndex(Number) != I)
       continue;
-    Findings.push_back(
-        {"unreachable", I, Number, -1,
-         "no text can show it: " +
-             std::string(AFont.FontKind() == fkUniFont ? "a surrogate is no character"
-                         : AFont.FontKind() == fkBigFont
-                             ? "the number is no character of the big font's code page"
-                             : "a single-byte font's text reaches no number past 999 (%%nnn)") +
-             ", and no glyph a text shows calls it",
-         TSeverity::Warning});
+    Findings.push_back({"unreachable", I, Number, -1,
+                        AFont.FontKind() == fkUniFont   ? T::UnreachableUnicode
+                        : AFont.FontKind() == fkBigFont ? T::UnreachableBig
+                                                        : T::UnreachableSingleByte,
+                        TSeverity::Warning});
   }
   return Findings;
 }
@@ -738,16 +794,16 @@ std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AS
   // The runs of all glyphs share one budget; past it the glyphs left are
   // checked without running them.
   TDefaultStepBudget Budget(AFont);
-  std::string Stopped;
+  std::optional<TFindingMessage> Stopped;
   for (int I = 0; I < AFont.Count(); ++I) {
     if (AStopped && AStopped())
       return Findings;
-    if (Stopped.empty()) {
+    if (!Stopped) {
       try {
         Ends.push_back(CheckRuns(AFont, I, Findings));
       } catch (const EShxStepBudget &E) {
-        Stopped = "the glyphs from position " + std::to_string(I) + " of " +
-                  std::to_string(AFont.Count()) + " on were not run: " + E.what();
+        Stopped = TFindingMessage(T::StepsLeft,
+                                  {I, AFont.Count(), {E.what(), TFindingValue::CoreMessage}});
         Ends.push_back({});
       }
     } else {
@@ -766,16 +822,13 @@ std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AS
     return unsigned(A.Position) < unsigned(B.Position);
   });
   CheckHeader(AFont, Findings);
-  if (!Stopped.empty())
-    Findings.push_back(FontFinding("steps", Stopped, TSeverity::Error));
+  if (Stopped)
+    Findings.push_back(FontFinding("steps", std::move(*Stopped), TSeverity::Error));
   // Text breaks into lines through the font's glyph 10; CAD programs that
   // lay out lines themselves do without it. A big font's single bytes, the
   // line feed among them, come from the primary font.
   if (AFont.IsFont() && AFont.FontKind() != fkBigFont && FirstAt[10] < 0)
-    Findings.push_back(
-        FontFinding("no-line-feed",
-                    "the font has no line-feed glyph 10, so line breaks in a text are not drawn",
-                    TSeverity::Warning));
+    Findings.push_back(FontFinding("no-line-feed", T::NoLineFeed, TSeverity::Warning));
   const std::vector<TFinding> Names = NameFindings(AFont);
   Findings.insert(Findings.end(), Names.begin(), Names.end());
   return Findings;
@@ -794,11 +847,14 @@ void CheckLineLengths(std::string_view ASource, std::vector<TFinding> &AFindings
     if (!End && ASource[I] != '\n' && ASource[I] != '\r')
       continue;
     if (I - Start > std::size_t(MaxSourceLineLength))
-      AFindings.push_back({"long-line", -1, 0, -1,
-                           "the line has " + std::to_string(I - Start) +
-                               " characters; CAD programs compile at most " +
-                               std::to_string(MaxSourceLineLength),
-                           TSeverity::Error, Line, MaxSourceLineLength + 1});
+      AFindings.push_back({"long-line",
+                           -1,
+                           0,
+                           -1,
+                           {T::LongLine, {std::to_string(I - Start), MaxSourceLineLength}},
+                           TSeverity::Error,
+                           Line,
+                           MaxSourceLineLength + 1});
     if (!End && ASource[I] == '\r' && I + 1 < ASource.size() && ASource[I + 1] == '\n')
       ++I;
     ++Line;
@@ -863,8 +919,14 @@ std::vector<TFinding> CheckShpSource(std::string_view ASource, const std::string
   const TShpCompilation Compiled = CompileShpReporting(ASource, ASourceName);
   std::vector<TFinding> Findings;
   for (const TShpDiagnostic &Error : Compiled.Errors)
-    Findings.push_back(
-        {"compile", -1, 0, -1, Error.Message, TSeverity::Error, Error.Pos.Line, Error.Pos.Column});
+    Findings.push_back({"compile",
+                        -1,
+                        0,
+                        -1,
+                        {T::CompileError, {{Error.Message, TFindingValue::CoreMessage}}},
+                        TSeverity::Error,
+                        Error.Pos.Line,
+                        Error.Pos.Column});
   CheckLineLengths(ASource, Findings);
   std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding &A, const TFinding &B) {
     return A.Line != B.Line ? A.Line < B.Line : A.Column < B.Column;

@@ -16,12 +16,12 @@ std::vector<TInfoRow> FontInfoRows(const TShxFont &AFont)
     Rows.push_back({"font_name", "Имя шрифта", "[Файл форм]", InfoRowContext});
   Rows.push_back({"kind", "Тип шрифта", FontKindName(AFont.FontKind()), FontKindContext});
   Rows.push_back({"count", "Количество символов", std::to_string(AFont.Count())});
-  Rows.push_back({"above", "Above", std::to_string(AFont.Above())});
-  Rows.push_back({"below", "Below", std::to_string(AFont.Below())});
-  Rows.push_back({"modes", "Modes", std::to_string(AFont.Modes())});
+  Rows.push_back({"above", "Выше базовой линии", std::to_string(AFont.Above())});
+  Rows.push_back({"below", "Ниже базовой линии", std::to_string(AFont.Below())});
+  Rows.push_back({"modes", "Режимы", std::to_string(AFont.Modes())});
   if (AFont.FontKind() == fkUniFont) {
-    Rows.push_back({"encoding", "Encoding", std::to_string(AFont.UniEncoding())});
-    Rows.push_back({"type", "Type", std::to_string(AFont.UniType())});
+    Rows.push_back({"encoding", "Кодировка", std::to_string(AFont.UniEncoding())});
+    Rows.push_back({"type", "Тип встраивания", std::to_string(AFont.UniType())});
   }
   if (AFont.FontKind() == fkBigFont) {
     Rows.push_back({"escape_ranges", "Диапазоны кодов", EscapeRangesText(AFont.EscapeRanges())});

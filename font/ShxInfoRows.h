@@ -18,8 +18,8 @@ struct TInfoRow {
   // "kind", "count", "above", "below", "modes", "encoding", "type",
   // "escape_ranges", "char_width".
   std::string Key;
-  // The label in the system's own language (a header field keeps its
-  // English name, "Above"); a surface translates it in InfoRowContext.
+  // The label in the system's own language; a surface translates it in
+  // InfoRowContext.
   std::string Label;
   std::string Value;
   // The catalog context of a value that is a text of the system's own (the

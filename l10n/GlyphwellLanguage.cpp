@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphwellLanguage.h"
 
+#include "ShxCheck.h"
 #include "ShxError.h"
 
 #include <cstdint>
@@ -265,4 +266,28 @@ std::string FillFormat(const std::string &AFormat, const std::vector<std::string
     Text += AFormat[I];
   }
   return Text;
+}
+
+std::string FindingMessageText(const TFindingMessage &AMessage, const TTranslator &ATranslate)
+{
+  std::vector<std::string> Values;
+  for (const TFindingValue &Value : AMessage.Values)
+    switch (Value.Kind) {
+    case TFindingValue::Phrase:
+      Values.push_back(ATranslate(FindingContext, Value.Text.c_str()));
+      break;
+    case TFindingValue::CoreMessage:
+      Values.push_back(TranslateFontMessage(Value.Text, [&ATranslate](const char *AText) {
+        return ATranslate(FontMessageContext, AText);
+      }));
+      break;
+    default:
+      Values.push_back(Value.Text);
+    }
+  return FillFormat(ATranslate(FindingContext, AMessage.Text), Values);
+}
+
+std::string FindingMessageText(const TFindingMessage &AMessage)
+{
+  return FindingMessageText(AMessage, [](const char *, const char *AText) { return AText; });
 }

@@ -6,9 +6,12 @@
 // fallback for languages without one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+struct TFindingMessage;
 
 // The languages asked for, best first, as Qt reads them on Unix: the
 // entries of LANGUAGE ("de:ru"), else the first of LC_ALL, LC_MESSAGES,
@@ -56,6 +59,18 @@ bool MatchFormat(const std::string &AMessage, const char *AFormat,
                  std::vector<std::string> &AValues, std::size_t &ABegin, std::size_t &AEnd);
 // AFormat with its conversions replaced by AValues in order.
 std::string FillFormat(const std::string &AFormat, const std::vector<std::string> &AValues);
+
+// A translation of the catalogs: (context, source text) to the text in the
+// user's language, the source text itself where there is none.
+using TTranslator = std::function<std::string(const char *AContext, const char *AText)>;
+
+// A checker finding's message (font/ShxCheck.h) in the language ATranslate
+// gives: its text and phrases translated in FindingContext, a font core
+// message among its values as TranslateFontMessage does, the data as it
+// is, put in the translated text in order.
+std::string FindingMessageText(const TFindingMessage &AMessage, const TTranslator &ATranslate);
+// The same in the system's own language, as the checker wrote it.
+std::string FindingMessageText(const TFindingMessage &AMessage);
 
 template <typename TTranslate>
 std::string TranslateFontMessage(const std::string &AMessage, TTranslate ATranslate)

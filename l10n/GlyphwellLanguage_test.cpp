@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphwellLanguage.h"
 
+#include "ShxCheck.h"
 #include "ShxError.h"
+#include "ShxFileBuilder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -106,30 +108,94 @@ TEST(GlyphwellLanguage, FontMessagesTranslatedWithTheirValues)
     EXPECT_EQ(TranslateFontMessage(C.In, English), C.Out) << C.In;
 }
 
+// The Russian texts a header of the core defines as constants.
+std::ptrdiff_t RussianConstants(const char *APath)
+{
+  const std::string Header = ReadFile(APath);
+  const std::regex Cyrillic(
+      "inline constexpr const char \\*\\w+ =\\s*\"(?:[^\"\\\\]|\\\\.)*[\\xD0\\xD1]");
+  return std::distance(std::sregex_iterator(Header.begin(), Header.end(), Cyrillic),
+                       std::sregex_iterator());
+}
+
 // The compiled English catalog holds a translation of every message of the
-// font core; a new message in font/ShxError.h must be added to the list
-// and to l10n/shxfont_en.ts, or this fails.
+// font core and of every text of the checker's findings; a new message in
+// font/ShxError.h or font/ShxCheck.h must be added to its list and to
+// l10n/shxfont_en.ts, or this fails.
 TEST(GlyphwellLanguage, EnglishCatalogCoversEveryCoreMessage)
 {
   TQmCatalog Catalog;
   if (!Catalog.Load(GLYPHWELL_QM_EN))
     GTEST_SKIP() << "no compiled catalog (lrelease missing): " << GLYPHWELL_QM_EN;
-  for (const char *Text : FontMessageTexts()) {
-    const std::string English = Catalog.Translate(FontMessageContext, Text);
-    EXPECT_NE(English, Text);
-    EXPECT_EQ(std::count(English.begin(), English.end(), '%'),
-              std::count(Text, Text + std::strlen(Text), '%'))
-        << English;
-  }
+  for (const auto &[Context, Texts] : {std::pair(FontMessageContext, FontMessageTexts()),
+                                       std::pair(FindingContext, FindingTexts())})
+    for (const char *Text : Texts) {
+      const std::string English = Catalog.Translate(Context, Text);
+      EXPECT_NE(English, Text);
+      EXPECT_EQ(std::count(English.begin(), English.end(), '%'),
+                std::count(Text, Text + std::strlen(Text), '%'))
+          << English;
+    }
   EXPECT_EQ(Catalog.Translate("ShxFontKind", "Юникод"), "Unicode");
   EXPECT_EQ(Catalog.Translate("ShxFontKind", "no such text"), "no such text");
 
-  const std::string Header = ReadFile(GLYPHWELL_SHXERROR_H);
-  const std::regex Cyrillic("inline constexpr const char \\*\\w+ =\\s*\"[^\"]*[\\xD0\\xD1]");
-  const auto Count = std::distance(std::sregex_iterator(Header.begin(), Header.end(), Cyrillic),
-                                   std::sregex_iterator());
-  EXPECT_EQ(std::size_t(Count), FontMessageTexts().size())
+  EXPECT_EQ(std::size_t(RussianConstants(GLYPHWELL_SHXERROR_H)), FontMessageTexts().size())
       << "font/ShxError.h has Russian messages not listed in FontMessageTexts()";
+  EXPECT_EQ(std::size_t(RussianConstants(GLYPHWELL_SHXCHECK_H)), FindingTexts().size())
+      << "font/ShxCheck.h has Russian texts not listed in FindingTexts()";
+}
+
+// Findings as the surfaces show them, with their values: in Russian as the
+// checker writes them, in English through the catalog, with a font core
+// message among the values and the phrases translated too.
+TEST(GlyphwellLanguage, FindingsInBothLanguages)
+{
+  TQmCatalog Catalog;
+  if (!Catalog.Load(GLYPHWELL_QM_EN))
+    GTEST_SKIP() << "no compiled catalog (lrelease missing): " << GLYPHWELL_QM_EN;
+  const TRecord Header{0, "t", {8, 2, 0, 0, 0, 0}}, LineFeed{10, "", {2, 8, 0, -10, 0}};
+  struct TCase {
+    const char *Kind;
+    std::string Font, Russian, English;
+  } Cases[] = {
+      {"fails", UniFontFile({Header, LineFeed, {100, "", {3, 2, 5, 9, 1, 1, 2}}}),
+       "описание не удаётся выполнить, вывести текстом SHP и перечислить спецкоды: "
+       "Неожиданный спецкод (Special Code): [5, 1, 6]!",
+       "the definition fails to run, print and count: Unexpected special code: [5, 1, 6]!"},
+      {"stack-empty-pop",
+       UniFontFile({Header, LineFeed, {65, "", {7, 0, 66, 0}}, {66, "", {6, 6, 0x20, 0}}}),
+       "код 7 в байте 0 вызывает символ 66 (0x42), а тот снимает со стека позиций, которых "
+       "этот символ не сохранял: 2",
+       "code 7 at byte 0 calls glyph 66 (0x42), which pops 2 positions this glyph never pushed"},
+      {"header", UniFontFile({{0, "t", {8, 2, 1, 0, 0, 0}}, LineFeed}),
+       "режимы в заголовке — 1; программы CAD знают 0 (горизонтально) и 2 (горизонтально и "
+       "вертикально)",
+       "the header's modes is 1; CAD programs know 0 (horizontal) and 2 (horizontal and "
+       "vertical)"},
+      {"name-round-trip", UniFontFile({{0, "t;x", {8, 2, 0, 0, 0, 0}}, LineFeed}),
+       "имя шрифта содержит ';', которой в SHP начинается комментарий, и компиляция обрезает "
+       "имя на ней",
+       "the font name holds ';', which starts a comment in SHP, so a compile cuts the name there"},
+      {"unreachable", ShapesFile({{0, "t", {8, 2, 0, 0}}, LineFeed, {1000, "", {0x20, 0}}}),
+       "никакой текст не может его показать: текст однобайтового шрифта не доходит до номеров "
+       "больше 999 (%%nnn), и его не вызывает ни один символ, который текст показывает",
+       "no text can show it: a single-byte font's text reaches no number past 999 (%%nnn), and "
+       "no glyph a text shows calls it"},
+  };
+  for (const TCase &C : Cases) {
+    TShxFont Font;
+    Font.LoadFromBytes(reinterpret_cast<const Byte *>(C.Font.data()), C.Font.size(), "t.shx");
+    const std::vector<TFinding> Findings = CheckFont(Font);
+    const auto Found = std::find_if(Findings.begin(), Findings.end(),
+                                    [&C](const TFinding &F) { return F.Kind == C.Kind; });
+    ASSERT_NE(Found, Findings.end()) << C.Kind;
+    EXPECT_EQ(FindingMessageText(Found->Message), C.Russian);
+    EXPECT_EQ(FindingMessageText(Found->Message,
+                                 [&Catalog](const char *AContext, const char *AText) {
+                                   return Catalog.Translate(AContext, AText);
+                                 }),
+              C.English);
+  }
 }
 
 TEST(GlyphwellLanguage, DamagedCatalogIsRefused)

@@ -49,6 +49,14 @@ QString LocalFontMessage(const std::string &AMessage)
   }));
 }
 
+QString LocalFindingMessage(const TFindingMessage &AMessage)
+{
+  return QString::fromStdString(
+      FindingMessageText(AMessage, [](const char *AContext, const char *AText) {
+        return QCoreApplication::translate(AContext, AText).toStdString();
+      }));
+}
+
 QString LocalFontKindName(const std::string &AName)
 {
   return QCoreApplication::translate("ShxFontKind", AName.c_str());

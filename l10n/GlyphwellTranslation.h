@@ -10,6 +10,7 @@
 #include <string>
 
 class QCoreApplication;
+struct TFindingMessage;
 
 // Loads and installs the catalog for the user's language (see
 // ChooseCatalog) into AApplication. Returns the catalog's path, empty when
@@ -18,6 +19,9 @@ QString InstallGlyphwellTranslation(QCoreApplication &AApplication);
 
 // A message of the font core (an exception's text) in the user's language.
 QString LocalFontMessage(const std::string &AMessage);
+
+// A checker finding's message in the user's language.
+QString LocalFindingMessage(const TFindingMessage &AMessage);
 
 // FontKindName's text ("Юникод") in the user's language.
 QString LocalFontKindName(const std::string &AName);

@@ -165,8 +165,9 @@ void UseLanguage(const char *ALanguage)
 }
 
 // Every text the window shows on its pages, menus and status bar, with the
-// widget's name: labels, buttons, combo entries, tab titles, menu items,
-// place holders, the information list's row names.
+// widget's name: labels and their tool tips, buttons, combo entries, tab
+// titles, menu items, place holders, the information list's row names, the
+// glyph list's tool tips.
 QStringList VisibleTexts(TfrmMain &AForm)
 {
   QStringList Texts;
@@ -174,8 +175,10 @@ QStringList VisibleTexts(TfrmMain &AForm)
     if (!AText.isEmpty())
       Texts << AObject->objectName() + QStringLiteral(": ") + AText;
   };
-  for (const QLabel *Label : AForm.findChildren<QLabel *>())
+  for (const QLabel *Label : AForm.findChildren<QLabel *>()) {
     Add(Label, Label->text());
+    Add(Label, Label->toolTip());
+  }
   for (const QAbstractButton *Button : AForm.findChildren<QAbstractButton *>())
     Add(Button, Button->text());
   for (const QComboBox *Combo : AForm.findChildren<QComboBox *>())
@@ -198,27 +201,44 @@ QStringList VisibleTexts(TfrmMain &AForm)
   if (const QAbstractItemModel *Params = AForm.findChild<TParamGrid *>()->model())
     for (int Row = 0; Row < Params->rowCount(); ++Row)
       Add(Params, Params->index(Row, 0).data().toString());
+  const auto *List = AForm.findChild<QListView *>(QStringLiteral("lvGlyphs"));
+  for (int Row = 0; Row < List->model()->rowCount(); ++Row)
+    Add(List, List->model()->index(Row, 0).data(Qt::ToolTipRole).toString());
   return Texts;
 }
 
-// The window with a font open, a glyph that fails to draw in the list and
-// a glyph with a checker's finding selected, so that the status bar speaks.
-QStringList VisibleTextsOfAFont(const char *ALanguage)
+// The window with fonts that have checker's findings, so that the status
+// bar and the glyph list speak: a Unicode font without a line feed, with a
+// glyph that leaves a position on the stack and one whose codes cannot be
+// listed, none of its glyphs selected (the count of findings, the font's
+// own in the tool tip); then glyphs that fail to draw, quoting the font
+// core's messages, one of them selected.
+QStringList VisibleTextsOfFonts(const char *ALanguage)
 {
   UseLanguage(ALanguage);
   QTemporaryDir Temp;
-  const QString Path = Temp.filePath(QStringLiteral("failing.shx"));
-  QFile File(Path);
-  File.open(QIODevice::WriteOnly);
-  File.write(QByteArray::fromStdString(FontWithFailingGlyphs()));
-  File.close();
+  const auto Write = [&Temp](const char *AName, const std::string &ABytes) {
+    QFile File(Temp.filePath(QString::fromLatin1(AName)));
+    File.open(QIODevice::WriteOnly);
+    File.write(QByteArray::fromStdString(ABytes));
+    return File.fileName();
+  };
+  const QString NoLineFeed = Write("nolf.shx", UniFontFile({{0, "nolf", {8, 2, 0, 0, 0, 0}},
+                                                            {65, "", {5, 0x24, 0}},
+                                                            {66, "", {9, 1, 1, 2}}}));
+  const QString Failing = Write("failing.shx", FontWithFailingGlyphs());
   TfrmMain Form(Temp.filePath(QStringLiteral("glyphwell.ini")));
-  Form.OpenPath(Path);
+  Form.OpenPath(NoLineFeed);
+  Settle(Form);
+  QStringList Texts = VisibleTexts(Form);
+  EXPECT_FALSE(Form.findChild<QLabel *>(QStringLiteral("sbFindings"))->toolTip().isEmpty());
+  Form.OpenPath(Failing);
   Settle(Form);
   auto *List = Form.findChild<QListView *>(QStringLiteral("lvGlyphs"));
-  List->setCurrentIndex(List->model()->index(2, 0));
+  List->setCurrentIndex(List->model()->index(1, 0));
   Settle(Form);
-  return VisibleTexts(Form);
+  EXPECT_FALSE(Form.findChild<QLabel *>(QStringLiteral("sbFindings"))->toolTip().isEmpty());
+  return Texts + VisibleTexts(Form);
 }
 
 } // namespace
@@ -228,24 +248,27 @@ QStringList VisibleTextsOfAFont(const char *ALanguage)
 TEST(GlyphwellTranslation, VisibleTextsInOneLanguage)
 {
   const QRegularExpression Cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-  for (const QString &Text : VisibleTextsOfAFont("en")) {
+  for (const QString &Text : VisibleTextsOfFonts("en")) {
     QString Checked = Text;
     // The find field's example: a Cyrillic character to type.
     Checked.remove(QStringLiteral("or Ж"));
     EXPECT_FALSE(Checked.contains(Cyrillic)) << Text.toStdString();
   }
-  // Keys, numbers and CAD codes first; then the words the design's own
-  // Russian texts use: file formats and programs, the Enter key, the code
-  // pages' names, and the header fields the File page names as the format
-  // does (Above, Below, Modes).
+  // Keys, numbers and CAD codes first, and the English the design writes in
+  // the font core's messages (a glyph that calls one the font lacks, the
+  // special codes' name); then the words the design's own Russian texts
+  // use: file formats and programs, the Enter key, the code pages' names.
   const QRegularExpression Codes(QStringLiteral(
       "(Ctrl|Shift)\\+\\S+|0x[0-9A-F]+|[0-9A-F]+h\\b|U\\+[0-9A-F]+|%%\\w+|\\*\\.\\w+"));
-  const QStringList Technical = {"AutoCAD", "CAD",       "SHX",   "SHP",   "shp",  "PDF",
-                                 "Enter",   "Glyphwell", "GBK",   "Big",   "JIS",  "Windows",
-                                 "DOS",     "Shift",     "Above", "Below", "Modes"};
+  const QString ListIndex = QString::fromStdString(Format(ShxMessages::ListIndex, -1));
+  const QStringList Technical = {"AutoCAD",   "CAD", "SHX", "SHP", "shp",     "PDF", "Enter",
+                                 "Glyphwell", "GBK", "Big", "JIS", "Windows", "DOS", "Shift"};
   const QRegularExpression Word(QStringLiteral("[A-Za-z]{3,}"));
-  for (const QString &Text : VisibleTextsOfAFont("ru")) {
-    const QString Shown = Text.section(QStringLiteral(": "), 1).remove(Codes);
+  for (const QString &Text : VisibleTextsOfFonts("ru")) {
+    const QString Shown = Text.section(QStringLiteral(": "), 1)
+                              .remove(ListIndex)
+                              .remove(QStringLiteral("(Special Code)"))
+                              .remove(Codes);
     for (auto It = Word.globalMatch(Shown); It.hasNext();) {
       const QString Found = It.next().captured();
       EXPECT_TRUE(Technical.contains(Found)) << Found.toStdString() << " in " << Text.toStdString();

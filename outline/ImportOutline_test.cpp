@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "GlyphwellLanguage.h"
 #include "ImportOutline.h"
 #include "ShxCheck.h"
 #include "TestFiles.h"
@@ -23,7 +24,7 @@ TEST(ImportOutline, WritesANewSourceEachTime)
   EXPECT_EQ(Second, Dir / "DejaVuSans-2.shp");
   EXPECT_EQ(ReadFile(First), ReadFile(Second));
   for (const TFinding &F : CheckShpSource(ReadFile(First), First))
-    EXPECT_NE(F.Severity, TSeverity::Error) << F.Message;
+    EXPECT_NE(F.Severity, TSeverity::Error) << FindingMessageText(F.Message);
 
   const std::string Temporary = ImportOutlineFont(DejaVuSans, Options);
   EXPECT_EQ(ReadFile(Temporary), ReadFile(First));

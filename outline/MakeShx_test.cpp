@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "GlyphwellLanguage.h"
 #include "MakeShx.h"
 #include "OutlineFont.h"
 #include "OutlineTestSupport.h"
@@ -30,7 +31,8 @@ std::string CheckErrors(TShxFont &AFont)
   std::string Errors;
   for (const TFinding &F : CheckFont(AFont))
     if (F.Severity == TSeverity::Error)
-      Errors += F.Kind + " " + std::to_string(F.Number) + ": " + F.Message + "\n";
+      Errors +=
+          F.Kind + " " + std::to_string(F.Number) + ": " + FindingMessageText(F.Message) + "\n";
   return Errors;
 }
 
@@ -79,7 +81,7 @@ void ExpectSound(const TMakeShxResult &AResult, const std::string &AFontFile,
   TShxFont Font;
   EXPECT_EQ(CheckErrors(Load(Font, AResult)), "");
   for (const TFinding &F : CheckShpSource(AResult.Source, "made.shp"))
-    EXPECT_NE(F.Severity, TSeverity::Error) << F.Line << ": " << F.Message;
+    EXPECT_NE(F.Severity, TSeverity::Error) << F.Line << ": " << FindingMessageText(F.Message);
   EXPECT_EQ(CompileShp(AResult.Source, "made.shp"), AResult.Shx);
   EXPECT_TRUE(AResult.Notes.empty()) << AResult.Notes.front();
   double Worst = 0.0;

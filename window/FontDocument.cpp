@@ -184,7 +184,7 @@ TNote DrawFailuresNote(const TShxFont *AFont, const std::vector<TGlyphFailure> &
 
 QString FindingText(const TFinding &AFinding)
 {
-  QString Note = QString::fromStdString(AFinding.Message);
+  QString Note = LocalFindingMessage(AFinding.Message);
   if (AFinding.Line > 0)
     Note = (AFinding.Column > 0 ? QStringLiteral("%1:%2: ").arg(AFinding.Line).arg(AFinding.Column)
                                 : QStringLiteral("%1: ").arg(AFinding.Line)) +
@@ -268,7 +268,7 @@ void TFontDocument::SetFindings(std::vector<TFinding> AFindings, bool AStopped)
     Marks[Row] = std::max(Marks[Row], Mark);
     if (!Texts[Row].isEmpty())
       Texts[Row] += u'\n';
-    Texts[Row] += QString::fromStdString(Finding.Message);
+    Texts[Row] += LocalFindingMessage(Finding.Message);
   }
   FModel->SetMarks(std::move(Marks), std::move(Texts));
 }
@@ -292,7 +292,7 @@ QStringList TFontDocument::FontNotes() const
   QStringList Notes;
   for (const TFinding &Finding : FFindings)
     if (Finding.Position < 0)
-      Notes << QString::fromStdString(Finding.Message);
+      Notes << LocalFindingMessage(Finding.Message);
   return Notes;
 }
 

@@ -140,8 +140,7 @@ void TFontDocumentTest::FailingGlyphsMeasuredAroundAndFindingsPerGlyph()
   // Each glyph gets only its own findings.
   for (const TFinding &Finding : Document->Findings())
     if (Finding.Position >= 0) {
-      QVERIFY(Document->GlyphNotes(Finding.Position, Error)
-                  .contains(QString::fromStdString(Finding.Message)));
+      QVERIFY(Document->GlyphNotes(Finding.Position, Error).contains(FindingText(Finding)));
     }
   QVERIFY(Document->GlyphNotes(99, Error).isEmpty());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphInfo.h"
 
+#include "GlyphwellTranslation.h"
 #include "ShxCodePage.h"
 #include "ShxLabels.h"
 #include "ShxTextLayout.h"
@@ -65,7 +66,7 @@ QString GlyphToolTip(const TShxFont &AFont, int AIndex)
     if (Codes.isEmpty())
       Codes = QCoreApplication::translate("GlyphInfo", "нет");
   } catch (const EShxError &E) {
-    Codes = QString::fromUtf8(E.what());
+    Codes = LocalFontMessage(E.what());
   }
   return GlyphSummary(AFont, AIndex) + u'\n' +
          QCoreApplication::translate("GlyphInfo", "Спецкоды: %1").arg(Codes);

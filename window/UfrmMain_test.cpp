@@ -422,8 +422,9 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
     if (Name == QStringLiteral("kst32b.shx")) {
       QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=kst32b.shx", "Имя шрифта=kst32b",
                                     "Тип шрифта=" + QString::fromStdString(FontKindName(fkUniFont)),
-                                    "Количество символов=6721", "Above=32", "Below=0", "Modes=2",
-                                    "Encoding=0", "Type=0"}));
+                                    "Количество символов=6721", "Выше базовой линии=32",
+                                    "Ниже базовой линии=0", "Режимы=2", "Кодировка=0",
+                                    "Тип встраивания=0"}));
       QCOMPARE(List->model()->index(0, 0).data().toString(), QStringLiteral("10 (0xA)"));
       const int A = ThumbnailRow(65);
       QVERIFY(A >= 0);
@@ -433,7 +434,8 @@ void TfrmMainTest::LoadsUnicodeFontAndShapesFile()
     } else {
       QCOMPARE(Rows(), QStringList({"Файл=*", "Имя файла=ltypeshp.shx", "Имя шрифта=[Файл форм]",
                                     "Тип шрифта=" + QString::fromStdString(FontKindName(fkShpFont)),
-                                    "Количество символов=5", "Above=10", "Below=3", "Modes=0"}));
+                                    "Количество символов=5", "Выше базовой линии=10",
+                                    "Ниже базовой линии=3", "Режимы=0"}));
     }
     const QVariant Icon = List->model()->index(0, 0).data(Qt::DecorationRole);
     QCOMPARE(Icon.value<QPixmap>().size(), QSize(64, 64));
