@@ -40,7 +40,8 @@ std::unique_ptr<TFontDocument> Opened(const QString &APath)
   TPassControl CheckControl;
   bool Stopped = true;
   std::vector<TFinding> Findings =
-      CheckFontForViewer(APath, Source, Document->Font()->Count(), CheckControl, Stopped);
+      CheckFontForViewer(APath, Document->Font()->FileBytes(), Document->Font()->FileBytesSize(),
+                         Source, Document->Font()->Count(), CheckControl, Stopped);
   Document->SetFindings(std::move(Findings), Stopped);
   return Document;
 }
@@ -210,8 +211,9 @@ void TFontDocumentTest::StoppedPassesKeepWhatTheyMade()
   bool Stopped = false;
   std::vector<TFinding> Findings;
   std::thread Checker([&] {
-    Findings =
-        CheckFontForViewer(Path(QStringLiteral("bomb.shx")), {}, Count, CheckControl, Stopped);
+    Findings = CheckFontForViewer(Path(QStringLiteral("bomb.shx")), Document.Font()->FileBytes(),
+                                  Document.Font()->FileBytesSize(), {}, Count, CheckControl,
+                                  Stopped);
   });
   QTRY_VERIFY_WITH_TIMEOUT(CheckControl.Done >= 5, 20000);
   CheckControl.Stop = true;
@@ -221,9 +223,11 @@ void TFontDocumentTest::StoppedPassesKeepWhatTheyMade()
   QVERIFY(Document.Checked());
   QVERIFY(Document.CheckStopped());
 
-  // A file that no longer has the glyphs on show gives no findings.
+  // Bytes that no longer make the glyphs on show give no findings.
   TPassControl Other;
-  QVERIFY(CheckFontForViewer(Path(QStringLiteral("bomb.shx")), {}, 7, Other, Stopped).empty());
+  QVERIFY(CheckFontForViewer(Path(QStringLiteral("bomb.shx")), Document.Font()->FileBytes(),
+                             Document.Font()->FileBytesSize(), {}, 7, Other, Stopped)
+              .empty());
 }
 
 void TFontDocumentTest::ReplacedFontIsAnnouncedBeforeItGoes()

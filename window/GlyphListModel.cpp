@@ -64,6 +64,14 @@ void TGlyphListModel::Clear()
   SetFont(nullptr, std::nullopt);
 }
 
+void TGlyphListModel::ReleaseFont()
+{
+  FFont = nullptr;
+  DropPictures();
+  FMarks.clear();
+  FMarkTexts.clear();
+}
+
 void TGlyphListModel::ReleaseThumbnails()
 {
   // A glyph that failed fails again: its message stays for the tool tip.

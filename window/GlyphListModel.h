@@ -61,6 +61,10 @@ public:
   // Frees every picture and keeps the rows; they are drawn again when the
   // list is next painted (the caller repaints it when it must be now).
   void ReleaseThumbnails();
+  // The font is about to be freed: the rows stay, so that the view lays
+  // nothing out again before the next SetFont or Clear, but draw empty
+  // from now on; the pictures and marks are freed.
+  void ReleaseFont();
 
   // Logical size of a thumbnail's side and the screen's device pixel ratio:
   // pictures are drawn at ASize x ARatio pixels so that they stay sharp.

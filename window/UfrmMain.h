@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -143,10 +144,16 @@ private:
   // AReload: the same file again after a change on disk; the selected
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
+  // Any other file is read with the font on show freed first (see
+  // FreeShownFont).
   void LoadSelectedFont(bool AReload = false);
   // The worker has read (or failed to read) a font: it goes on show, or
-  // the reason is shown and the font on show stays.
+  // the reason is shown and the font shown before comes back.
   void FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload);
+  // Frees the font on show with its pictures, so that it and the next font
+  // are not held at once (the list keeps its rows, empty, meanwhile);
+  // FFreed remembers it, to be read again should the next one fail.
+  void FreeShownFont();
   void ShowSourceErrors(const QString &APath, const QStringList &AErrors);
   // The checker's findings for the font on show have come.
   void FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad);
@@ -248,6 +255,16 @@ private:
   TFontPasses *FPasses;
   // The glyph number to select once the font being read is on show.
   int FPendingGlyph = -1;
+  // The font freed for the one being read: its file, the glyph selected
+  // (its number, or -1) and where the list was scrolled. FRestoring: it
+  // is being read again, the next one having failed.
+  struct TFreedFont {
+    QString Path;
+    int Glyph = -1;
+    int Scroll = 0;
+  };
+  std::optional<TFreedFont> FFreed;
+  bool FRestoring = false;
   // Counts loads, so that a check scheduled for an older one is dropped.
   unsigned FLoadCount = 0;
   bool FShown = false;
