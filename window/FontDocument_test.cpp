@@ -145,6 +145,17 @@ void TFontDocumentTest::FailingGlyphsMeasuredAroundAndFindingsPerGlyph()
                   .contains(QString::fromStdString(Finding.Message)));
     }
   QVERIFY(Document->GlyphNotes(99, Error).isEmpty());
+
+  // The checker loads the bytes the font on show was read from, not the
+  // file again: a file changed since gives the same findings.
+  WriteFile(Path(QStringLiteral("fail.shx")), "not a font");
+  TPassControl Control;
+  bool Stopped = true;
+  const std::vector<TFinding> Again = CheckFontForViewer(
+      Path(QStringLiteral("fail.shx")), Document->Font()->FileBytes(),
+      Document->Font()->FileBytesSize(), {}, Document->Font()->Count(), Control, Stopped);
+  QVERIFY(!Stopped);
+  QCOMPARE(Again.size(), Document->Findings().size());
 }
 
 void TFontDocumentTest::SourceLinesOfAGlyph()
