@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The caption of a shape number: decimal, then upper-case hexadecimal; for
@@ -104,8 +105,9 @@ private:
   TColor FGlyphColor = clBlack;
   // Drawn on demand from const data(): the cache is not the model's state.
   mutable std::vector<QImage> FPictures;
-  // Per row the font's message when its glyph failed to draw, else empty.
-  mutable std::vector<std::string> FFailed;
+  // The font's message for each row whose glyph failed to draw: few rows,
+  // so not a text per row (2 MB for 65,534 rows).
+  mutable std::unordered_map<int, std::string> FFailed;
   mutable std::deque<int> FOrder;
   mutable qint64 FPictureBytes = 0;
   mutable std::unique_ptr<TThumbnailPainter> FPainter;
