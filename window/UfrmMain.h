@@ -144,8 +144,8 @@ private:
   // AReload: the same file again after a change on disk; the selected
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
-  // Any other file is read with the font on show freed first (see
-  // FreeShownFont).
+  // Any other read frees the font on show first (see FreeShownFont),
+  // but that of the source on show, compiled again.
   void LoadSelectedFont(bool AReload = false);
   // The worker has read (or failed to read) a font: it goes on show, or
   // the reason is shown and the font shown before comes back.
