@@ -49,6 +49,7 @@ void TShxFont::Clear()
   FShapeBlocks.clear();
   FShapeBlockNext = FShapeBlockEnd = nullptr;
   FFileBytes.reset();
+  FFileBytesSize = 0;
 }
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape)

@@ -396,6 +396,16 @@ public:
   bool LoadFromFile(const std::string &AFileName);
   // The same over bytes already in memory; AFileName names the source.
   bool LoadFromBytes(const Byte *AData, std::size_t ASize, const std::string &AFileName);
+  // The same over bytes another font was loaded from (its FileBytes),
+  // shared rather than copied: the shapes of both point into them, and
+  // they live while either font holds them. Loaded bytes are never written
+  // (a shape whose bytes change takes its own copy first), so fonts used
+  // by different threads may share them.
+  bool LoadFromSharedBytes(std::shared_ptr<const Byte[]> AData, std::size_t ASize,
+                           const std::string &AFileName);
+  // The bytes the font was last loaded from, and how many (null, 0: none).
+  const std::shared_ptr<const Byte[]> &FileBytes() const { return FFileBytes; }
+  std::size_t FileBytesSize() const { return FFileBytesSize; }
   void ResetFontInfo();
 
   // SHP output: the whole font as source text, and the file written from it.
@@ -574,7 +584,7 @@ private:
   // A shape made in the font's shape blocks; AMore says how many more the
   // reader is about to make, for the size of a new block.
   std::unique_ptr<TShxShape> NewLoadedShape(Word ANumber, Word ABytesCount, int AMore);
-  void LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASize,
+  void LoadFromFileBytes(std::shared_ptr<const Byte[]> AData, std::size_t ASize,
                          const std::string &AFileName);
   void BeginDrawing(TCanvas *ACanvas, const TMapInfo &AMapInfo, int AX, int AY, double &X,
                     double &Y);
@@ -589,7 +599,8 @@ private:
 
   // The bytes of the file last loaded, which loaded shapes point into;
   // declared before the list so that the shapes go first.
-  std::unique_ptr<Byte[]> FFileBytes;
+  std::shared_ptr<const Byte[]> FFileBytes;
+  std::size_t FFileBytesSize = 0;
   // Memory of the shapes the reader made, a block per run of shapes.
   std::vector<std::unique_ptr<std::byte[]>> FShapeBlocks;
   std::byte *FShapeBlockNext = nullptr;

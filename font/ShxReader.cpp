@@ -163,11 +163,19 @@ bool TShxFont::LoadFromBytes(const Byte *AData, std::size_t ASize, const std::st
   return true;
 }
 
-void TShxFont::LoadFromFileBytes(std::unique_ptr<Byte[]> AData, std::size_t ASize,
+bool TShxFont::LoadFromSharedBytes(std::shared_ptr<const Byte[]> AData, std::size_t ASize,
+                                   const std::string &AFileName)
+{
+  LoadFromFileBytes(std::move(AData), ASize, AFileName);
+  return true;
+}
+
+void TShxFont::LoadFromFileBytes(std::shared_ptr<const Byte[]> AData, std::size_t ASize,
                                  const std::string &AFileName)
 {
   Clear();
   FFileBytes = std::move(AData);
+  FFileBytesSize = ASize;
   TByteReader Reader(FFileBytes.get(), ASize);
 
   Byte Probe[32];

@@ -284,3 +284,28 @@ TEST(ShxReader, LoadedShapesKeepTheirBytesApart)
   EXPECT_EQ(F.Shapes(1).Name(), "B");
   EXPECT_EQ(F.Shapes(1).GlyphBytes(), (std::vector<Byte>{3, 4, 0}));
 }
+
+// A font loaded from another's bytes points into them, without a copy of
+// its own, and keeps them alive; a change to either font's shapes stays
+// that font's own.
+TEST(ShxReader, FontsShareTheBytesTheyWereLoadedFrom)
+{
+  auto First = std::make_unique<TShxFont>();
+  First->LoadFromFile(FontPath("iso3098.shx"));
+  const std::string Text = First->GetShpText();
+  TShxFont Second;
+  Second.LoadFromSharedBytes(First->FileBytes(), First->FileBytesSize(), FontPath("iso3098.shx"));
+  EXPECT_EQ(Second.FileBytes().get(), First->FileBytes().get());
+  EXPECT_EQ(Second.FileBytesSize(), First->FileBytesSize());
+  EXPECT_EQ(Second.GetShpText(), Text);
+
+  First->Shapes(3).SetGlyph(0, 0);
+  EXPECT_EQ(Second.GetShpText(), Text);
+  First.reset();
+  EXPECT_EQ(Second.FileBytes().use_count(), 1);
+  EXPECT_EQ(Second.GetShpText(), Text);
+
+  // Too few bytes fail as a short file does.
+  TShxFont Third;
+  EXPECT_NE(ErrorOf([&] { Third.LoadFromSharedBytes(Second.FileBytes(), 20, "short"); }), "");
+}

@@ -130,14 +130,16 @@ std::unique_ptr<TFontRead> ReadFontForViewer(const QString &APath, TPassControl 
   return Read;
 }
 
-std::vector<TFinding> CheckFontForViewer(const QString &APath, const TShpCompilation &ASource,
-                                         int AExpectedCount, TPassControl &AControl, bool &AStopped)
+std::vector<TFinding> CheckFontForViewer(const QString &APath,
+                                         std::shared_ptr<const Byte[]> ABytes, std::size_t ASize,
+                                         const TShpCompilation &ASource, int AExpectedCount,
+                                         TPassControl &AControl, bool &AStopped)
 {
   AStopped = false;
   TFontRead Copy;
   TShxFont &Font = NewFont(Copy);
   try {
-    LoadFontFrom(Font, APath, ASource);
+    Font.LoadFromSharedBytes(std::move(ABytes), ASize, ToUtf8Path(APath));
   } catch (const EShxError &) {
     return {};
   }
@@ -237,6 +239,12 @@ void TFontDocument::Adopt(std::unique_ptr<TFontRead> ARead)
 void TFontDocument::Clear()
 {
   FModel->Clear();
+  Release();
+}
+
+void TFontDocument::Release()
+{
+  FModel->ReleaseFont();
   std::unique_ptr<TFontRead> Previous = std::move(FRead);
   FFindings.clear();
   FGlyphFindings.clear();

@@ -8,8 +8,10 @@
 // font, so they run on fonts of their own (TFontRead, with their own
 // position stacks) that touch nothing shared; a finished read is then
 // handed whole to the document, on the window's thread, which from then
-// on alone uses that font. The checker runs on a second copy read from
-// the same file, so that the font on show is never used by two threads.
+// on alone uses that font. The checker runs on a second font loaded from
+// the bytes the font on show was read from (shared, not copied: loaded
+// bytes are never written), so that the font on show is never used by two
+// threads and its bytes are not held twice.
 #pragma once
 
 #include "GlyphThumbnails.h"
@@ -75,14 +77,16 @@ struct TFontRead {
 // raises; safe in any thread.
 std::unique_ptr<TFontRead> ReadFontForViewer(const QString &APath, TPassControl &AControl);
 
-// The checker's findings for the font at APath, read again into a font of
-// its own (from ASource's bytes for a source), placed in the source. Ends
-// early when AControl asks to stop, with AStopped set. AExpectedCount is
-// the glyph count of the font on show: a file that no longer has it (it
-// changed meanwhile) gives no findings.
-std::vector<TFinding> CheckFontForViewer(const QString &APath, const TShpCompilation &ASource,
-                                         int AExpectedCount, TPassControl &AControl,
-                                         bool &AStopped);
+// The checker's findings for the font on show from APath, loaded again
+// into a font of its own from ABytes (ASize of them: the FileBytes of the
+// font on show, shared), placed in ASource for a source. Ends early when
+// AControl asks to stop, with AStopped set. AExpectedCount is the glyph
+// count of the font on show: bytes that do not load into as many give no
+// findings.
+std::vector<TFinding> CheckFontForViewer(const QString &APath,
+                                         std::shared_ptr<const Byte[]> ABytes, std::size_t ASize,
+                                         const TShpCompilation &ASource, int AExpectedCount,
+                                         TPassControl &AControl, bool &AStopped);
 
 // The status bar's note on the glyphs that fail to draw: the count, and
 // the tool tip listing the first ones (AFont names them).
@@ -118,6 +122,9 @@ public:
   void Adopt(std::unique_ptr<TFontRead> ARead);
   // Nothing on show.
   void Clear();
+  // Frees the font on show for one about to be read in its place; the
+  // model keeps its rows, without the font, until Adopt or Clear.
+  void Release();
 
   // The errors of the open source's last compile, shown while they last.
   const QStringList &SourceErrors() const { return FSourceErrors; }

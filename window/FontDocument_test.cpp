@@ -40,7 +40,8 @@ std::unique_ptr<TFontDocument> Opened(const QString &APath)
   TPassControl CheckControl;
   bool Stopped = true;
   std::vector<TFinding> Findings =
-      CheckFontForViewer(APath, Source, Document->Font()->Count(), CheckControl, Stopped);
+      CheckFontForViewer(APath, Document->Font()->FileBytes(), Document->Font()->FileBytesSize(),
+                         Source, Document->Font()->Count(), CheckControl, Stopped);
   Document->SetFindings(std::move(Findings), Stopped);
   return Document;
 }
@@ -143,6 +144,17 @@ void TFontDocumentTest::FailingGlyphsMeasuredAroundAndFindingsPerGlyph()
       QVERIFY(Document->GlyphNotes(Finding.Position, Error).contains(FindingText(Finding)));
     }
   QVERIFY(Document->GlyphNotes(99, Error).isEmpty());
+
+  // The checker loads the bytes the font on show was read from, not the
+  // file again: a file changed since gives the same findings.
+  WriteFile(Path(QStringLiteral("fail.shx")), "not a font");
+  TPassControl Control;
+  bool Stopped = true;
+  const std::vector<TFinding> Again = CheckFontForViewer(
+      Path(QStringLiteral("fail.shx")), Document->Font()->FileBytes(),
+      Document->Font()->FileBytesSize(), {}, Document->Font()->Count(), Control, Stopped);
+  QVERIFY(!Stopped);
+  QCOMPARE(Again.size(), Document->Findings().size());
 }
 
 void TFontDocumentTest::SourceLinesOfAGlyph()
@@ -210,7 +222,8 @@ void TFontDocumentTest::StoppedPassesKeepWhatTheyMade()
   std::vector<TFinding> Findings;
   std::thread Checker([&] {
     Findings =
-        CheckFontForViewer(Path(QStringLiteral("bomb.shx")), {}, Count, CheckControl, Stopped);
+        CheckFontForViewer(Path(QStringLiteral("bomb.shx")), Document.Font()->FileBytes(),
+                           Document.Font()->FileBytesSize(), {}, Count, CheckControl, Stopped);
   });
   QTRY_VERIFY_WITH_TIMEOUT(CheckControl.Done >= 5, 20000);
   CheckControl.Stop = true;
@@ -220,9 +233,11 @@ void TFontDocumentTest::StoppedPassesKeepWhatTheyMade()
   QVERIFY(Document.Checked());
   QVERIFY(Document.CheckStopped());
 
-  // A file that no longer has the glyphs on show gives no findings.
+  // Bytes that no longer make the glyphs on show give no findings.
   TPassControl Other;
-  QVERIFY(CheckFontForViewer(Path(QStringLiteral("bomb.shx")), {}, 7, Other, Stopped).empty());
+  QVERIFY(CheckFontForViewer(Path(QStringLiteral("bomb.shx")), Document.Font()->FileBytes(),
+                             Document.Font()->FileBytesSize(), {}, 7, Other, Stopped)
+              .empty());
 }
 
 void TFontDocumentTest::ReplacedFontIsAnnouncedBeforeItGoes()

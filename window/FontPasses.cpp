@@ -37,16 +37,19 @@ void TFontPasses::StartRead(const QString &APath, bool AReload)
   });
 }
 
-void TFontPasses::StartCheck(const QString &APath, TShpCompilation ASource, int AExpectedCount,
+void TFontPasses::StartCheck(const QString &APath, std::shared_ptr<const Byte[]> ABytes,
+                             std::size_t ASize, TShpCompilation ASource, int AExpectedCount,
                              unsigned ALoad)
 {
   auto Source = std::make_shared<TShpCompilation>(std::move(ASource));
   Run(TStage::Checking,
-      [this, APath, Source, AExpectedCount,
-       ALoad](TPassControl &AControl) -> std::function<void()> {
+      [this, APath, Bytes = std::move(ABytes), ASize, Source, AExpectedCount,
+       ALoad](TPassControl &AControl) mutable -> std::function<void()> {
         bool Stopped = false;
-        auto Findings = std::make_shared<std::vector<TFinding>>(
-            CheckFontForViewer(APath, *Source, AExpectedCount, AControl, Stopped));
+        // The bytes go with the checker's font: nothing here keeps them
+        // once it is done.
+        auto Findings = std::make_shared<std::vector<TFinding>>(CheckFontForViewer(
+            APath, std::move(Bytes), ASize, *Source, AExpectedCount, AControl, Stopped));
         return [this, Findings, Stopped, ALoad] { emit Checked(Findings, Stopped, ALoad); };
       });
 }

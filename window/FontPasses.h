@@ -29,10 +29,11 @@ public:
 
   // Reads and measures APath; Read(...) follows.
   void StartRead(const QString &APath, bool AReload);
-  // Checks the font at APath (compiled from ASource for a source) that
-  // has AExpectedCount glyphs; Checked(...) follows, with ALoad.
-  void StartCheck(const QString &APath, TShpCompilation ASource, int AExpectedCount,
-                  unsigned ALoad);
+  // Checks the font on show from APath, loaded again from ABytes (its
+  // FileBytes, shared: ASize of them; compiled from ASource for a source),
+  // that has AExpectedCount glyphs; Checked(...) follows, with ALoad.
+  void StartCheck(const QString &APath, std::shared_ptr<const Byte[]> ABytes, std::size_t ASize,
+                  TShpCompilation ASource, int AExpectedCount, unsigned ALoad);
   // Asks the running pass to stop; it hands over what it has made so far.
   void Stop();
   // Stops the running pass and waits for its thread; nothing is handed

@@ -35,10 +35,10 @@ void TGlyphListModel::SetFont(TShxFont *AFont, std::optional<TThumbnailBox> ABox
   for (std::size_t I = 0; I < FNumbers.size(); ++I)
     FNumbers[I] = AFont->Shapes(int(I)).Number();
   FPictures.resize(FNumbers.size());
-  FFailed.assign(FNumbers.size(), std::string());
+  FFailed.clear();
   for (const TGlyphFailure &Failure : AFailures)
-    if (Failure.Index >= 0 && std::size_t(Failure.Index) < FFailed.size())
-      FFailed[std::size_t(Failure.Index)] = Failure.Message;
+    if (Failure.Index >= 0 && std::size_t(Failure.Index) < FNumbers.size())
+      FFailed[Failure.Index] = Failure.Message;
   FMarks.clear();
   FMarkTexts.clear();
   endResetModel();
@@ -64,6 +64,14 @@ void TGlyphListModel::Clear()
   SetFont(nullptr, std::nullopt);
 }
 
+void TGlyphListModel::ReleaseFont()
+{
+  FFont = nullptr;
+  DropPictures();
+  FMarks.clear();
+  FMarkTexts.clear();
+}
+
 void TGlyphListModel::ReleaseThumbnails()
 {
   // A glyph that failed fails again: its message stays for the tool tip.
@@ -72,9 +80,8 @@ void TGlyphListModel::ReleaseThumbnails()
 
 QString TGlyphListModel::Failure(int ARow) const
 {
-  return ARow >= 0 && std::size_t(ARow) < FFailed.size()
-             ? LocalFontMessage(FFailed[std::size_t(ARow)])
-             : QString();
+  const auto Found = FFailed.find(ARow);
+  return Found != FFailed.end() ? LocalFontMessage(Found->second) : QString();
 }
 
 void TGlyphListModel::DropPictures()
@@ -154,8 +161,7 @@ void TGlyphListModel::DrawRows(int AFirst, int ALast) const
     if (!Picture.isNull())
       continue;
     if (!FBox || Row >= FFont->Count() ||
-        FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)] ||
-        !FFailed[std::size_t(Row)].empty()) {
+        FFont->Shapes(Row).Number() != FNumbers[std::size_t(Row)] || FFailed.count(Row)) {
       Picture = FPainter->Blank();
     } else {
       try {
@@ -164,7 +170,7 @@ void TGlyphListModel::DrawRows(int AFirst, int ALast) const
         // One bad glyph must not cost the list: an empty frame, and its
         // tool tip says what went wrong.
         Picture = FPainter->Blank();
-        FFailed[std::size_t(Row)] = E.what();
+        FFailed[Row] = E.what();
       }
     }
     Picture.setDevicePixelRatio(FRatio);
@@ -210,7 +216,7 @@ QVariant TGlyphListModel::data(const QModelIndex &AIndex, int ARole) const
     if (!FFont || Row >= FFont->Count())
       return QVariant();
     QString Tip = GlyphToolTip(*FFont, Row);
-    if (!FFailed[std::size_t(Row)].empty())
+    if (FFailed.count(Row))
       Tip += u'\n' + tr("Символ не рисуется: %1").arg(Failure(Row));
     if (std::size_t(Row) < FMarkTexts.size() && !FMarkTexts[std::size_t(Row)].isEmpty())
       Tip += u'\n' + FMarkTexts[std::size_t(Row)];

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The caption of a shape number: decimal, then upper-case hexadecimal; for
@@ -61,6 +62,10 @@ public:
   // Frees every picture and keeps the rows; they are drawn again when the
   // list is next painted (the caller repaints it when it must be now).
   void ReleaseThumbnails();
+  // The font is about to be freed: the rows stay, so that the view lays
+  // nothing out again before the next SetFont or Clear, but draw empty
+  // from now on; the pictures and marks are freed.
+  void ReleaseFont();
 
   // Logical size of a thumbnail's side and the screen's device pixel ratio:
   // pictures are drawn at ASize x ARatio pixels so that they stay sharp.
@@ -100,8 +105,9 @@ private:
   TColor FGlyphColor = clBlack;
   // Drawn on demand from const data(): the cache is not the model's state.
   mutable std::vector<QImage> FPictures;
-  // Per row the font's message when its glyph failed to draw, else empty.
-  mutable std::vector<std::string> FFailed;
+  // The font's message for each row whose glyph failed to draw: few rows,
+  // so not a text per row (2 MB for 65,534 rows).
+  mutable std::unordered_map<int, std::string> FFailed;
   mutable std::deque<int> FOrder;
   mutable qint64 FPictureBytes = 0;
   mutable std::unique_ptr<TThumbnailPainter> FPainter;

@@ -141,6 +141,11 @@ void TGlyphPage::ApplyThumbnailSize()
     ScrollToGlyph(lvGlyphs->currentIndex());
 }
 
+void TGlyphPage::RepaintThumbnails()
+{
+  lvGlyphs->viewport()->update();
+}
+
 void TGlyphPage::FindTyped()
 {
   const QString Text = edGlyphFind->text().trimmed();

@@ -51,6 +51,10 @@ public:
   // ratio (after a change of screen); the chosen glyph stays in sight.
   void ApplyThumbnailSize();
 
+  // Paints the thumbnails again, as the model now gives them (after the
+  // document let its font go, its rows are drawn empty).
+  void RepaintThumbnails();
+
   // Looks up the find field's text, as Enter there does: the glyph found
   // is scrolled to and chosen; anything else is said through Message.
   void FindTyped();

@@ -56,7 +56,10 @@ private slots:
     QVERIFY(Progress.isHidden());
 
     // Checking says so.
-    Passes.StartCheck(Path, TShpCompilation(), Glyphs + 3, 1);
+    TShxFont Font;
+    Font.LoadFromFile(Path.toStdString());
+    Passes.StartCheck(Path, Font.FileBytes(), Font.FileBytesSize(), TShpCompilation(), Glyphs + 3,
+                      1);
     QTRY_VERIFY_WITH_TIMEOUT(Progress.isVisible() && Bar->value() > 0, 20000);
     QVERIFY2(Bar->text().startsWith(QStringLiteral("Проверка: ")), qPrintable(Bar->text()));
     Passes.Cancel();

@@ -643,18 +643,50 @@ void TfrmMain::LoadSelectedFont(bool AReload)
   if (FFontFileName.isEmpty())
     return;
   FWatch->Watch(Path);
-  // Read and measured in the worker; the font on show stays until the new
-  // one is in (a reload that fails leaves it as it is).
+  // Read and measured in the worker. The font on show stays until the new
+  // one is in for a reload (one that fails leaves it as it is) and for its
+  // source compiled again (errors show above the last good state); for
+  // any other read it goes first, and comes back should the read fail.
+  if (FDocument->Path() != Path || !(AReload || IsShpSourceName(Path)))
+    FreeShownFont();
+  FRestoring = false;
   FPasses->StartRead(Path, AReload);
+}
+
+void TfrmMain::FreeShownFont()
+{
+  // Nothing on show: a font freed earlier stays the one to read again.
+  if (!FDocument->Font())
+    return;
+  FFreed = TFreedFont{FDocument->Path(), tsGlyphs->Place()};
+  FDocument->Release();
+  tsGlyphs->RepaintThumbnails();
+  FGlyphStatus->ShowDrawFailures();
+  ClearGlyphDetails();
+  imGlyph->ShowNothing();
 }
 
 void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
 {
   const QString Path = ARead->Path;
-  // Read for a font no longer chosen.
-  if (Path != FFontsDirPath + FFontFileName)
+  // The font freed for a read that failed, read again.
+  const bool Restored = FRestoring;
+  if (Restored) {
+    if (!FFreed || Path != FFreed->Path)
+      return;
+    FRestoring = false;
+    if (!ARead->Font) {
+      // Gone or broken meanwhile: nothing stays on show.
+      FFreed.reset();
+      FDocument->Clear();
+      return;
+    }
+  } else if (Path != FFontsDirPath + FFontFileName) {
+    // Read for a font no longer chosen.
     return;
+  }
   if (!ARead->SourceErrors.isEmpty()) {
+    FFreed.reset();
     ShowSourceErrors(Path, ARead->SourceErrors);
     return;
   }
@@ -665,12 +697,23 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
     else
       // The designed message, with the file it is about and what it means.
       ShowError(FontLoadErrorText(FFontFileName, ARead->Error));
+    // The font shown before comes back, unless it was this very file.
+    if (FFreed && FFreed->Path != Path) {
+      FRestoring = true;
+      FPasses->StartRead(FFreed->Path, false);
+    } else {
+      FFreed.reset();
+      if (!FDocument->Font())
+        FDocument->Clear();
+    }
     return;
   }
-  // A reload keeps the glyph the user looks at, and where the list is.
-  const bool Keep = AReload && FDocument->Path() == Path;
-  const TGlyphPage::TPlace Place = tsGlyphs->Place();
+  // A reload keeps the glyph the user looks at, and where the list is; a
+  // font read again after a failed open comes back as it was.
+  const bool Keep = Restored || (AReload && FDocument->Path() == Path);
+  const TGlyphPage::TPlace Place = Restored ? FFreed->Place : tsGlyphs->Place();
   const int Pending = std::exchange(FPendingGlyph, -1);
+  FFreed.reset();
   tsFile->Clear();
   // The previous font's pictures go before the next font comes in.
   ilGlyphs->ReleaseThumbnails();
@@ -683,11 +726,12 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
 #endif
   TShxFont &Font = *FDocument->Font();
   tsText->Refill(FFontsDirPath, Font);
-  // The check runs the whole font, in the worker, on a copy of its own.
-  // A font whose thumbnails cannot be measured is checked too; its
-  // findings say which glyphs fail.
-  FPasses->StartCheck(Path, FDocument->Source() ? *FDocument->Source() : TShpCompilation(),
-                      Font.Count(), FLoadCount);
+  // The check runs the whole font, in the worker, on a font of its own
+  // over the same bytes. A font whose thumbnails cannot be measured is
+  // checked too; its findings say which glyphs fail.
+  FPasses->StartCheck(Path, Font.FileBytes(), Font.FileBytesSize(),
+                      FDocument->Source() ? *FDocument->Source() : TShpCompilation(), Font.Count(),
+                      FLoadCount);
   // Nothing of the previous font stays on show.
   ClearGlyphDetails();
   FGlyphStatus->ShowDrawFailures();
@@ -695,7 +739,10 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   if (Keep)
     tsGlyphs->RestorePlace(Place);
 
-  tsFile->ShowFont(Font);
+  // After a failed open the information stays empty, as it was: it is
+  // about the file chosen, which did not read.
+  if (!Restored)
+    tsFile->ShowFont(Font);
   // The view shows what it showed, now in this font (a glyph only when one
   // is selected, and the new list has none selected).
   RunGuarded([this] { RedrawView(); });

@@ -13,6 +13,7 @@
 
 #include "FontDocument.h"
 #include "FontList.h"
+#include "GlyphPage.h"
 #include "GlyphThumbnails.h"
 #include "GlyphView.h"
 #include "ShxCheck.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -43,7 +45,6 @@ class TFileWatch;
 class TFontInfoPage;
 class TFontPasses;
 class TGlyphListModel;
-class TGlyphPage;
 class TGlyphStatus;
 class TParamGrid;
 class TParamsModel;
@@ -127,10 +128,16 @@ private:
   // AReload: the same file again after a change on disk; the selected
   // glyph stays selected, and a file that does not read leaves everything
   // as it was (the status bar says why) rather than asking the user.
+  // Any other read frees the font on show first (see FreeShownFont),
+  // but that of the source on show, compiled again.
   void LoadSelectedFont(bool AReload = false);
   // The worker has read (or failed to read) a font: it goes on show, or
-  // the reason is shown and the font on show stays.
+  // the reason is shown and the font shown before comes back.
   void FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload);
+  // Frees the font on show with its pictures, so that it and the next font
+  // are not held at once (the list keeps its rows, empty, meanwhile);
+  // FFreed remembers it, to be read again should the next one fail.
+  void FreeShownFont();
   void ShowSourceErrors(const QString &APath, const QStringList &AErrors);
   // The checker's findings for the font on show have come.
   void FontChecked(std::vector<TFinding> &AFindings, bool AStopped, unsigned ALoad);
@@ -205,6 +212,15 @@ private:
   TFontPasses *FPasses;
   // The glyph number to select once the font being read is on show.
   int FPendingGlyph = -1;
+  // The font freed for the one being read: its file, and the glyph
+  // selected and where the list was scrolled. FRestoring: it is being read
+  // again, the next one having failed.
+  struct TFreedFont {
+    QString Path;
+    TGlyphPage::TPlace Place;
+  };
+  std::optional<TFreedFont> FFreed;
+  bool FRestoring = false;
   // Counts loads, so that a check scheduled for an older one is dropped.
   unsigned FLoadCount = 0;
   bool FShown = false;

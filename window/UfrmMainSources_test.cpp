@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
   void SourceWithErrorsAtFirstOpen();
   void ReloadOnSaveKeepsGlyphOriginAndZoom_data();
   void ReloadOnSaveKeepsGlyphOriginAndZoom();
+  void FailedReloadKeepsTheFontOnShow();
   void SourceLinesAndCopyOfFileLine();
   void SourceLinesWithAnyLineEndsAndCodePage_data();
   void SourceLinesWithAnyLineEndsAndCodePage();
@@ -378,6 +380,30 @@ void TfrmMainSourcesTest::ReloadOnSaveKeepsGlyphOriginAndZoom()
     QCOMPARE(this->View() == First, Save == 1);
   }
   QVERIFY(FErrors.isEmpty());
+}
+
+// A save caught half written: unlike any other read, a reload keeps the
+// font on show while it reads, so all of it stays as it was, and only the
+// status bar says why.
+void TfrmMainSourcesTest::FailedReloadKeepsTheFontOnShow()
+{
+  const QString File = Path(QStringLiteral("font.shx"));
+  const QByteArray Whole = Compiled(SourceText());
+  WriteFile(File, Whole);
+  Open(QStringLiteral("font.shx"));
+  SelectRow(1);
+  const int Count = Rows();
+  const QImage Before = View();
+  FForm->statusBar()->clearMessage();
+
+  WriteFile(File, Whole.left(Whole.size() / 2));
+  QTRY_VERIFY_WITH_TIMEOUT(!FForm->statusBar()->currentMessage().isEmpty(), ReloadTimeoutMs);
+  Settle();
+  QVERIFY(FErrors.isEmpty());
+  QVERIFY(FForm->Font());
+  QCOMPARE(Rows(), Count);
+  QCOMPARE(SelectedRow(), 1);
+  QCOMPARE(View(), Before);
 }
 
 void TfrmMainSourcesTest::SourceLinesAndCopyOfFileLine()

@@ -149,6 +149,8 @@ private slots:
   void ExportMatchesFontCoreExport();
   void FailedLoadShowsMessageAndKeepsThumbnails_data();
   void FailedLoadShowsMessageAndKeepsThumbnails();
+  void FailedOpenBringsBackTheFontShownBefore_data();
+  void FailedOpenBringsBackTheFontShownBefore();
   void HelpOpensPdfBesideExecutable();
   void SettingsSavedOnClose();
   void BigFontWithACompanion();
@@ -766,6 +768,81 @@ void TfrmMainTest::FailedLoadShowsMessageAndKeepsThumbnails()
   Settle();
   QCOMPARE(FErrors.size(), 1);
   QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 8);
+}
+
+void TfrmMainTest::FailedOpenBringsBackTheFontShownBefore_data()
+{
+  // What happens to the file on show (kst32b, in memory no more while
+  // the next one is read) before the failed open, and the rows then.
+  QTest::addColumn<QString>("Meanwhile");
+  QTest::addColumn<int>("Rows");
+  QTest::newRow("unchanged") << QString() << 6721;
+  QTest::newRow("changed") << QStringLiteral("ltypeshp.shx") << 5;
+  QTest::newRow("deleted") << QStringLiteral("-") << 0;
+}
+
+void TfrmMainTest::FailedOpenBringsBackTheFontShownBefore()
+{
+  QFETCH(QString, Meanwhile);
+  QFETCH(int, Rows);
+  const QString Dir = FTemp->filePath(QStringLiteral("fonts"));
+  QVERIFY(QDir().mkpath(Dir));
+  CopyFonts(Dir, {{"kst32b.shx", "a.shx"}, {"iso3098.shx", "c.shx"}});
+  WriteFile(Dir + QStringLiteral("/b-bad.shx"), QByteArray("not a font"));
+  ChooseFolder(Dir);
+  auto *Names = Find<QComboBox>("cbFontNames");
+  Names->setCurrentIndex(Names->findText(QStringLiteral("a.shx")));
+  Settle();
+  FErrors.clear();
+  auto *List = Find<QListView>("lvGlyphs");
+  // A glyph far down the list, found as a user finds it.
+  const Word Number = Form().Font()->Shapes(3000).Number();
+  Find<QTabWidget>("pcInfo")->setCurrentIndex(1);
+  Find<QLineEdit>("edGlyphFind")->setText(QString::number(Number));
+  QTest::keyClick(Find<QLineEdit>("edGlyphFind"), Qt::Key_Return);
+  Settle();
+  const int Scroll = List->verticalScrollBar()->value();
+  QVERIFY(Scroll > 0);
+  const TColor Ink = ToTColor(Form().palette().color(QPalette::Text));
+  const QImage Before = View();
+  QVERIFY(DrawnPixels(Before, Ink) > 20);
+  if (Meanwhile == QStringLiteral("-"))
+    QVERIFY(QFile::remove(Dir + QStringLiteral("/a.shx")));
+  else if (!Meanwhile.isEmpty())
+    QVERIFY(QFile::remove(Dir + QStringLiteral("/a.shx")) &&
+            QFile::copy(FontPath(Meanwhile), Dir + QStringLiteral("/a.shx")));
+
+  Names->setCurrentIndex(Names->findText(QStringLiteral("b-bad.shx")));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QVERIFY2(FErrors.first().contains(QStringLiteral("b-bad.shx")), qPrintable(FErrors.first()));
+  QCOMPARE(List->model()->rowCount(), Rows);
+  QCOMPARE(Form().Font() ? Form().Font()->Count() : 0, Rows);
+  const QModelIndexList Selected = List->selectionModel()->selectedIndexes();
+  auto *Definition = Find<QPlainTextEdit>("memGlyphDef");
+  if (Meanwhile.isEmpty()) {
+    // As it was: the glyph selected and drawn, the list where it was.
+    QCOMPARE(Selected.size(), 1);
+    QCOMPARE(Form().Font()->Shapes(Selected.first().row()).Number(), Number);
+    QCOMPARE(List->verticalScrollBar()->value(), Scroll);
+    QCOMPARE(View(), Before);
+    QVERIFY(!Definition->toPlainText().isEmpty());
+  } else {
+    // The glyph is not in what the file holds now, or the file is gone:
+    // nothing selected, nothing of the freed font drawn or described.
+    QVERIFY(Selected.isEmpty());
+    QCOMPARE(DrawnPixels(View(), Ink), 0);
+    QCOMPARE(Definition->toPlainText(), QString());
+    QCOMPARE(Find<QLabel>("sbGlyphInfo")->text(), QString());
+  }
+  QCOMPARE(Find<TzebPropView>("pvFontInfo")->Props().Count(), 0);
+
+  // The window goes on: another font opens.
+  Names->setCurrentIndex(Names->findText(QStringLiteral("c.shx")));
+  Settle();
+  QCOMPARE(FErrors.size(), 1);
+  QCOMPARE(Form().Font()->Count(), 318);
+  QCOMPARE(List->model()->rowCount(), 318);
 }
 
 void TfrmMainTest::HelpOpensPdfBesideExecutable()
