@@ -130,10 +130,9 @@ std::unique_ptr<TFontRead> ReadFontForViewer(const QString &APath, TPassControl 
   return Read;
 }
 
-std::vector<TFinding> CheckFontForViewer(const QString &APath,
-                                         std::shared_ptr<const Byte[]> ABytes, std::size_t ASize,
-                                         const TShpCompilation &ASource, int AExpectedCount,
-                                         TPassControl &AControl, bool &AStopped)
+std::vector<TFinding> CheckFontForViewer(const QString &APath, std::shared_ptr<const Byte[]> ABytes,
+                                         std::size_t ASize, const TShpCompilation &ASource,
+                                         int AExpectedCount, TPassControl &AControl, bool &AStopped)
 {
   AStopped = false;
   TFontRead Copy;

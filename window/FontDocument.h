@@ -83,10 +83,10 @@ std::unique_ptr<TFontRead> ReadFontForViewer(const QString &APath, TPassControl 
 // AControl asks to stop, with AStopped set. AExpectedCount is the glyph
 // count of the font on show: bytes that do not load into as many give no
 // findings.
-std::vector<TFinding> CheckFontForViewer(const QString &APath,
-                                         std::shared_ptr<const Byte[]> ABytes, std::size_t ASize,
-                                         const TShpCompilation &ASource, int AExpectedCount,
-                                         TPassControl &AControl, bool &AStopped);
+std::vector<TFinding> CheckFontForViewer(const QString &APath, std::shared_ptr<const Byte[]> ABytes,
+                                         std::size_t ASize, const TShpCompilation &ASource,
+                                         int AExpectedCount, TPassControl &AControl,
+                                         bool &AStopped);
 
 // The status bar's note on the glyphs that fail to draw: the count, and
 // the tool tip listing the first ones (AFont names them).
