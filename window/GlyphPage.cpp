@@ -67,6 +67,19 @@ TGlyphPage::TGlyphPage(TFontDocument &ADocument, QWidget *AParent)
   });
   connect(lvGlyphs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { emit GlyphChosen(SelectedRow()); });
+  // The list lays out its rows again in batches now and then (after a
+  // font comes in, a resize), which starts the scroll range over from the
+  // first batch and pulls the scroll back with it: a glyph the program
+  // scrolled to is scrolled to again as the range grows, until the user
+  // moves the scroll bar or the wheel, or another font comes in.
+  QScrollBar *Scroll = lvGlyphs->verticalScrollBar();
+  connect(Scroll, &QScrollBar::rangeChanged, this, [this] {
+    if (FKeepInSight && lvGlyphs->currentIndex().isValid())
+      lvGlyphs->scrollTo(lvGlyphs->currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
+  connect(Scroll, &QScrollBar::actionTriggered, this, [this] { FKeepInSight = false; });
+  connect(FDocument.Model(), &QAbstractItemModel::modelReset, this,
+          [this] { FKeepInSight = false; });
 }
 
 int TGlyphPage::SelectedRow() const
@@ -187,6 +200,7 @@ void TGlyphPage::ScrollToGlyph(const QModelIndex &AIndex)
 {
   LayOutAll();
   lvGlyphs->scrollTo(AIndex, QAbstractItemView::PositionAtCenter);
+  FKeepInSight = true;
 }
 
 void TGlyphPage::LayOutAll()

@@ -73,6 +73,9 @@ private:
   void LayOutAll();
 
   TFontDocument &FDocument;
+  // The glyph scrolled to stays in sight while the list lays out its rows
+  // again.
+  bool FKeepInSight = false;
   QLineEdit *edGlyphFind;
   QComboBox *cbThumbSize;
   QListView *lvGlyphs;

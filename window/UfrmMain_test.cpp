@@ -165,6 +165,7 @@ private slots:
   void ZoomFitAndPan();
   void OpenPathFolderFontAndDrop();
   void RemembersWhereTheUserWas();
+  void RememberedGlyphInSight();
   void NoStalePictures();
   void DrawErrorsShownWhereTheWorkStarts();
   void FailingGlyphsLeaveTheRestOfTheFont();
@@ -1271,6 +1272,46 @@ void TfrmMainTest::RemembersWhereTheUserWas()
   Settle();
   QCOMPARE(Form().FontsDirPath(), QString());
   QVERIFY(FErrors.isEmpty());
+}
+
+// The glyph remembered from the last run is selected and in sight once its
+// font and its check are in, also far down a large font's list.
+void TfrmMainTest::RememberedGlyphInSight()
+{
+  FForm.reset();
+  {
+    TShxIniFile Ini(FTemp->filePath(QStringLiteral("glyphwell.ini")));
+    Ini.WriteString(QStringLiteral("Viewer"), QStringLiteral("LastFolder"), FontsDir);
+    Ini.WriteString(QStringLiteral("Viewer"), QStringLiteral("LastFont"),
+                    QStringLiteral("kst32b.shx"));
+    Ini.WriteInteger(QStringLiteral("Viewer"), QStringLiteral("Page"), 1);
+    Ini.WriteInteger(QStringLiteral("Viewer"), QStringLiteral("Glyph"), 0x416);
+    Ini.UpdateFile();
+  }
+  NewForm();
+  Form().Start();
+  Settle();
+  QVERIFY(Form().Checked());
+  auto *List = Find<QListView>("lvGlyphs");
+  const QModelIndexList Selected = List->selectionModel()->selectedIndexes();
+  QCOMPARE(Selected.size(), 1);
+  QCOMPARE(Form().Font()->Shapes(Selected.first().row()).Number(), Word(0x416));
+  QVERIFY2(List->viewport()->rect().intersects(List->visualRect(Selected.first())),
+           qPrintable(QStringLiteral("scrolled to %1").arg(List->verticalScrollBar()->value())));
+
+  // A resize lays the rows out again: the glyph stays in sight, and after
+  // the user has scrolled, the place the user scrolled to stays.
+  Form().resize(Form().width() - 40, Form().height() - 30);
+  Settle();
+  QVERIFY(List->viewport()->rect().intersects(List->visualRect(Selected.first())));
+  QScrollBar *Scroll = List->verticalScrollBar();
+  Scroll->triggerAction(QAbstractSlider::SliderToMaximum);
+  Scroll->triggerAction(QAbstractSlider::SliderPageStepSub);
+  const int Scrolled = Scroll->value();
+  QVERIFY(!List->viewport()->rect().intersects(List->visualRect(Selected.first())));
+  Form().resize(Form().width() + 40, Form().height() + 30);
+  Settle();
+  QCOMPARE(Scroll->value(), Scrolled);
 }
 
 void TfrmMainTest::NoStalePictures()
