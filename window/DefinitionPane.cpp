@@ -2,13 +2,13 @@
 #include "DefinitionPane.h"
 
 #include "FontDocument.h"
+#include "WindowLook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QStyle>
 
 #include <memory>
 
@@ -26,8 +26,7 @@ TDefinitionPane::TDefinitionPane(const TFontDocument &ADocument, QWidget *AParen
   setReadOnly(true);
   // Read-only but selectable from the keyboard too.
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  const QIcon CopyIcon = QIcon::fromTheme(QStringLiteral("edit-copy"),
-                                          QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  const QIcon CopyIcon = ThemeIcon(QStringLiteral("edit-copy"), QStyle::SP_FileIcon);
   acCopyDefinition = new QAction(CopyIcon, tr("Копировать"), this);
   acCopyDefinition->setObjectName(QStringLiteral("acCopyDefinition"));
   acCopyDefinition->setToolTip(tr("Копировать описание символа"));

@@ -12,6 +12,11 @@
 
 #include <algorithm>
 
+std::string ToUtf8Path(const QString &APath)
+{
+  return QFile::encodeName(APath).toStdString();
+}
+
 namespace {
 
 // The window's texts: the same catalog context as the window's own.
@@ -20,10 +25,6 @@ QString Tr(const char *AText, const char *AComment = nullptr)
   return QCoreApplication::translate("TfrmMain", AText, AComment);
 }
 
-std::string ToUtf8Path(const QString &APath)
-{
-  return QFile::encodeName(APath).toStdString();
-}
 
 // A new font that uses its own position stack, held in ARead.
 TShxFont &NewFont(TFontRead &ARead)
@@ -223,8 +224,6 @@ void TFontDocument::Adopt(std::unique_ptr<TFontRead> ARead)
   FChecked = false;
   FCheckStopped = false;
   TShxFont &Font = *FRead->Font;
-  // A big font's codes read best in hexadecimal alone ("0x8140").
-  FModel->SetHexCaptions(Font.FontKind() == fkBigFont);
   // The shapes the pass did not reach show as empty frames that say so: a
   // shape of a hostile font may take long to draw.
   std::vector<TGlyphFailure> Blank = FRead->Failures;

@@ -33,6 +33,9 @@ class TGlyphListModel;
 // A shape source (*.shp, any letter case), compiled when opened.
 bool IsShpSourceName(const QString &AFileName);
 
+// A path as the font core takes it: in the file system's encoding.
+std::string ToUtf8Path(const QString &APath);
+
 // A source's text as lines, as the compiler counts them (LF, CR LF or a
 // lone CR ends a line): UTF-8 when it reads as such, else the names' code
 // page.

@@ -2,8 +2,8 @@
 #include "FontList.h"
 
 #include "FontDocument.h"
+#include "WindowLook.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -179,8 +178,7 @@ void TFontList::Refill(const QString &ASelect)
   FNames->clear();
   FNames->addItems(Names);
   // Sources carry a text file's icon and say what opening them does.
-  const QIcon SourceIcon = QIcon::fromTheme(
-      QStringLiteral("text-x-generic"), QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  const QIcon SourceIcon = ThemeIcon(QStringLiteral("text-x-generic"), QStyle::SP_FileIcon);
   for (int I = 0; I < Names.size(); ++I)
     if (IsShpSourceName(Names[I])) {
       FNames->setItemData(I, true, FontSourceRole);

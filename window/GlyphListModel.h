@@ -86,7 +86,6 @@ public:
 
   // Captions in hexadecimal alone, for the codes of a big font (SetFont
   // sets it from the font's kind).
-  void SetHexCaptions(bool AValue) { FHexCaptions = AValue; }
 
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;

@@ -10,15 +10,12 @@
 #include "GlyphListModel.h"
 #include "GlyphPage.h"
 #include "GlyphStatus.h"
-#include "GlyphThumbnails.h"
 #include "GlyphwellTranslation.h"
 #include "ImportOutlineDialog.h"
 #include "LoadErrorText.h"
 #include "ParamGrid.h"
 #include "PassProgress.h"
 #include "QtCanvas.h"
-#include "ShxCodePage.h"
-#include "ShxCadText.h"
 #include "TextPage.h"
 #include "UfrmAbout.h"
 #include "WindowLook.h"
@@ -33,14 +30,11 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHeaderView>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -48,7 +42,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
-
 
 #include <algorithm>
 #include <utility>
@@ -63,11 +56,6 @@ constexpr int LeftPanelWidth = 361;
 QString FromUtf8Path(const std::string &APath)
 {
   return QFile::decodeName(QByteArray::fromStdString(APath));
-}
-
-std::string ToUtf8Path(const QString &APath)
-{
-  return QFile::encodeName(APath).toStdString();
 }
 
 // Lays out AWidget's subtree now, as showing it would, so that a window
@@ -91,9 +79,7 @@ QVBoxLayout *NewColumn(QWidget *AParent, int AMargin)
   return Layout;
 }
 
-
 } // namespace
-
 
 TfrmMain::TfrmMain(const QString &AIniFileName, QWidget *AParent) : QMainWindow(AParent)
 {
@@ -323,7 +309,6 @@ void TfrmMain::CreateComponents()
   FFontList = tsFile->FontList();
   pcInfo->addTab(tsFile, tr("Фа&йл"));
 
-  ilGlyphs = FDocument->Model();
   tsGlyphs = new TGlyphPage(*FDocument);
   tsGlyphs->setObjectName(QStringLiteral("tsGlyphs"));
   pcInfo->addTab(tsGlyphs, tr("&Символы"));
@@ -398,14 +383,7 @@ void TfrmMain::ConnectHandlers()
   connect(tsGlyphs, &TGlyphPage::ThumbnailSizeChanged, this,
           [this](int ASize) { FState.ThumbnailSize = ASize; });
   connect(imGlyph, &TGlyphView::ViewChanged, this, &TfrmMain::imGlyphViewChanged);
-  connect(
-      imGlyph, &TGlyphView::DrawFailed, this,
-      [this](const QString &AMessage) {
-        // A glyph that fails has said so in the pane already.
-        if (!(FLastDraw == ldGlyph && FGlyphFailed))
-          ShowError(AMessage);
-      },
-      Queued);
+  connect(imGlyph, &TGlyphView::DrawFailed, this, &TfrmMain::ShowViewError, Queued);
   connect(pmRecent, &QMenu::aboutToShow, this, &TfrmMain::FillRecentMenu);
   connect(acFileExportAsShp, &QAction::triggered, this, &TfrmMain::acFileExportAsShpExecute,
           Queued);
@@ -467,7 +445,7 @@ void TfrmMain::FormCreate(const QString &AIniFileName)
   dgParams->setCurrentIndex(FParamsModel->ValueIndex(prMaxStrLen));
 
   FFontList->SetByName(FState.FontsByName);
-  ilGlyphs->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
+  FDocument->Model()->SetColors(FFrameColor, ToTColor(palette().color(QPalette::Text)));
   tsGlyphs->SetThumbnailSize(FState.ThumbnailSize);
   imGlyph->SetZoom(FState.Zoom);
   if (FState.Page < pcInfo->count())
@@ -485,6 +463,13 @@ void TfrmMain::RunGuarded(const std::function<void()> &AWork)
   } catch (const EShxError &E) {
     ShowError(LocalFontMessage(E.what()));
   }
+}
+
+void TfrmMain::ShowViewError(const QString &AMessage)
+{
+  // A glyph that fails has said so in the pane already.
+  if (!(FLastDraw == ldGlyph && FGlyphFailed))
+    ShowError(AMessage);
 }
 
 void TfrmMain::ShowError(const QString &AMessage)
@@ -715,8 +700,6 @@ void TfrmMain::FontRead(const std::shared_ptr<TFontRead> &ARead, bool AReload)
   const int Pending = std::exchange(FPendingGlyph, -1);
   FFreed.reset();
   tsFile->Clear();
-  // The previous font's pictures go before the next font comes in.
-  ilGlyphs->ReleaseThumbnails();
   FDocument->Adopt(std::make_unique<TFontRead>(std::move(*ARead)));
   ++FLoadCount;
 #ifdef __GLIBC__
@@ -867,9 +850,7 @@ void TfrmMain::acViewFitExecute()
   try {
     imGlyph->FitToView();
   } catch (const EShxError &E) {
-    // A glyph that fails has said so in the pane already.
-    if (!(FLastDraw == ldGlyph && FGlyphFailed))
-      ShowError(LocalFontMessage(E.what()));
+    ShowViewError(LocalFontMessage(E.what()));
   }
 }
 

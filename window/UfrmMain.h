@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The viewer's main window: the font folder and its *.shx and *.shp list,
-// font loading (a source compiled in memory) with live reload of the open
-// file, the checker's findings, the information list, the glyph thumbnails, the glyph view
-// with axes and extents, the parameter grid, and the commands.
+// The viewer's main window: lays out the pages (the File page, the glyphs
+// page, the parameter grid, the text page), the glyph view, the definition
+// pane and the status bar around one font document, and connects them;
+// decides what to read and when (the folder, live reload, the font brought
+// back after a failed open) and holds the commands.
 //
 // Signals from Qt's widgets reach the handlers through queued connections,
 // so a handler runs straight from the event loop. A handler that starts
@@ -14,11 +15,7 @@
 #include "FontDocument.h"
 #include "FontList.h"
 #include "GlyphPage.h"
-#include "GlyphThumbnails.h"
 #include "GlyphView.h"
-#include "ShxCheck.h"
-#include "ShxCompiler.h"
-#include "ShxFont.h"
 #include "ShxOptions.h"
 #include "ViewerState.h"
 
@@ -33,9 +30,7 @@
 
 class QAction;
 class QFrame;
-class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -44,7 +39,6 @@ class TDefinitionPane;
 class TFileWatch;
 class TFontInfoPage;
 class TFontPasses;
-class TGlyphListModel;
 class TGlyphStatus;
 class TParamGrid;
 class TParamsModel;
@@ -52,7 +46,6 @@ class TTextPage;
 
 // What the glyph view shows, so that a repaint repeats it.
 enum TLastDraw { ldNone, ldGlyph, ldText };
-
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -105,6 +98,9 @@ private:
   // Runs AWork; the font's error is shown, and the program goes on.
   void RunGuarded(const std::function<void()> &AWork);
   void ShowError(const QString &AMessage);
+  // An error of the view's drawing, unless the glyph on show has already
+  // said why it does not draw.
+  void ShowViewError(const QString &AMessage);
 
   // Handlers.
   void acFileSelDirExecute();
@@ -172,7 +168,6 @@ private:
   TFontInfoPage *tsFile;
   TFontList *FFontList;
   TGlyphPage *tsGlyphs;
-  TGlyphListModel *ilGlyphs;
   QWidget *tsParams;
   TParamGrid *dgParams;
   TParamsModel *FParamsModel = nullptr;
