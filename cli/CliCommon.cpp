@@ -119,10 +119,7 @@ void ForEachFile(const TCliArgs &AArgs, TCliContext &ACtx, const TFileFailed &AF
 
 std::int64_t MaxStepsOf(const TCliArgs &AArgs)
 {
-  for (const TOption *Option : AArgs.Options())
-    if (Option == &OptMaxSteps)
-      return AArgs.Int(OptMaxSteps);
-  return DefaultFontSteps;
+  return AArgs.Takes(OptMaxSteps) ? AArgs.Int(OptMaxSteps) : DefaultFontSteps;
 }
 
 void TFontBatch::LoadNext()
@@ -132,7 +129,6 @@ void TFontBatch::LoadNext()
     const std::string &File = FFiles[FNext++];
     try {
       FFont.emplace().LoadFromFile(File);
-      FBudget.reset();
       FBudget.emplace(FMaxSteps);
       FFont->SetStepBudget(&*FBudget);
       return;

@@ -15,7 +15,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct TFindingMessage;

@@ -11,6 +11,7 @@
 // 2.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -122,6 +123,11 @@ public:
   double Double(const TOption &AOption) const;
 
   const TOptionList &Options() const { return FOptions; }
+  // Whether the command declares AOption.
+  bool Takes(const TOption &AOption) const
+  {
+    return std::find(FOptions.begin(), FOptions.end(), &AOption) != FOptions.end();
+  }
 
 private:
   // The given value of AOption, null when not given; EOptionLookupError

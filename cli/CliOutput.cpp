@@ -8,10 +8,7 @@
 
 long long MaxOutputSizeOf(const TCliArgs &AArgs)
 {
-  for (const TOption *Option : AArgs.Options())
-    if (Option == &OptMaxOutputSize)
-      return AArgs.Int(OptMaxOutputSize);
-  return DefaultMaxOutputSize;
+  return AArgs.Takes(OptMaxOutputSize) ? AArgs.Int(OptMaxOutputSize) : DefaultMaxOutputSize;
 }
 
 EOutputLimit::EOutputLimit(long long ALimit)

@@ -72,7 +72,6 @@ class TBlockStream : public std::ostream {
 public:
   TBlockStream(TBlockBuffer::TWrite AWrite, long long ALimit);
   void Finish() { FBuffer.Finish(); }
-  long long Written() const { return FBuffer.Written(); }
 
 private:
   TBlockBuffer FBuffer;

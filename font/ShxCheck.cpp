@@ -778,11 +778,6 @@ std::vector<TStackEffect> StackEffects(const TShxFont &AFont)
   return Effects;
 }
 
-std::vector<TFinding> CheckFont(TShxFont &AFont)
-{
-  return CheckFont(AFont, {});
-}
-
 std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AStopped)
 {
   std::vector<TFinding> Findings;

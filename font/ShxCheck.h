@@ -279,10 +279,9 @@ std::vector<TFinding> NameFindings(const TShxFont &AFont);
 // calls across the font (see CallFindings). The glyph runs share the
 // font's step budget (a budget of DefaultFontSteps without one); past it
 // the glyphs left are not run, and a font finding "steps" says from where.
-std::vector<TFinding> CheckFont(TShxFont &AFont);
-// The same, asking AStopped before each glyph: once it says yes, the
-// findings of the glyphs run so far come back and AStopped is left true.
-std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AStopped);
+// With AStopped, asked before each glyph: once it says yes, the findings of
+// the glyphs checked so far come back.
+std::vector<TFinding> CheckFont(TShxFont &AFont, const std::function<bool()> &AStopped = {});
 
 // Where one glyph's run (no canvas, scale 1, from (0, 0)) left the pen.
 struct TGlyphEnd {
